@@ -1,0 +1,2 @@
+// Scripted answerer for message boxes (filled in with the Messages interface).
+#pragma once
