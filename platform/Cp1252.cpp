@@ -108,7 +108,7 @@ bool IsValidUtf8(std::string_view text) {
   return true;
 }
 
-std::size_t Utf8Length(std::string_view utf8) {
+std::size_t Utf8CharCount(std::string_view utf8) {
   std::size_t count = 0;
   for (std::size_t i = 0; i < utf8.size(); ++count) {
     char32_t cp = 0;

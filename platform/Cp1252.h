@@ -25,10 +25,10 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 bool IsValidUtf8(std::string_view text);
 
 // Number of characters of a UTF-8 text; a malformed byte counts as one character.
-std::size_t Utf8Length(std::string_view utf8);
+std::size_t Utf8CharCount(std::string_view utf8);
 
 // The first `maxChars` characters of a UTF-8 text, never splitting a character.
-// A malformed byte counts as one character, as in Utf8Length.
+// A malformed byte counts as one character, as in Utf8CharCount.
 std::string Utf8Cut(std::string_view utf8, std::size_t maxChars);
 
 }  // namespace zqt
