@@ -1,0 +1,109 @@
+// The interest engine. TIntObj turns one set of calculation parameters
+// (TIntInput) into result lines: rate starts and changes, days-per-year
+// changes, interest applications, compounding, daily compounding, payments and
+// a total. It first builds its event-day lists from the parameters and the
+// interest-rate file, then walks the period day by day and applies the events
+// of each day in a fixed order. Amounts are cut, never rounded: interest to
+// whole cents, the daily rate to 10 decimals, a day's daily-compound interest
+// to 8. Every line's text is made by the narrative's token replacement
+// (calc/Narrative.h), which also tells the finished lines in words. With a
+// repayment plan Calculate hands over to the repayment solvers, which drive the
+// same set-up and walk through the public members below.
+#pragma once
+
+#include "calc/IntRecords.h"
+#include "calc/RateFile.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zqt {
+
+struct TNarrativeTemplates;
+class TNarrativeTarget;
+class TIntObj;
+
+// A repayment-plan solver: runs the whole calculation of its style on the
+// engine (whose Input, date range and ranges Calculate has set) and returns
+// what Calculate returns.
+using TRepaySolver = int (*)(TIntObj& engine);
+
+// The repayment module registers its two solvers at start-up; until it has,
+// a calculation with a repayment plan fails (-1).
+void SetRepaySolvers(TRepaySolver findAmount, TRepaySolver findEnd);
+
+class TIntObj : public TIntState {
+ public:
+  TIntObj();
+  virtual ~TIntObj();
+  TIntObj(const TIntObj&) = delete;
+  TIntObj& operator=(const TIntObj&) = delete;
+
+  // Runs a calculation: 0 when it ran, -1 without parameters, with a basis
+  // other than 0-4, or when the rate file is missing or invalid. With a
+  // repayment style 1 or 2 the solver's result.
+  int Calculate(TIntInput* input);
+
+  // Adds a kind-0 line whose flags hold the one bit and whose text is `text`
+  // after token replacement (the main window adds its instructions with bit 10).
+  TIntLine* AddTextLine(int flagBit, std::string_view text);
+
+  // Frees every line, restarts the line and footnote numbers and clears the pool.
+  void ClearLines();
+  // Frees the event lists, every line and the pool (at program close).
+  void ReleaseLists();
+  // Empties the seven event lists.
+  void ClearEventLists();
+  // Frees every line after `line` (the repayment end search cuts the walk off there).
+  void FreeLinesAfter(TIntLine* line);
+
+  // Rate style 1 or 2.
+  bool UsesRateFile() const;
+  // Frees the engine's image; with rate style 1 or 2 loads IntRateFilename,
+  // warning when there is no name or the file is invalid. True when loaded.
+  bool LoadEngineRateFile();
+  // The rate of a day (a fraction) and its comment; the rate's 6-decimal text
+  // joins the rate-text list.
+  DayRate EngineRate(double day);
+
+  // Makes and appends a line; the template is expanded against it. Null when
+  // no memory was left for the line (a warning has been shown).
+  TIntLine* AddLine(std::uint8_t kind, std::int32_t days, std::string_view comment, double payment,
+                    double rate, double amount, std::string_view tmpl, std::uint16_t flags,
+                    double day);
+  // Appends the total line.
+  void Totals();
+  // Fills the event lists from the parameters, the ranges and the rate file.
+  void BuildEvents();
+  // The day-by-day walk over WalkFirst..WalkLast, then Totals; the total interest.
+  double Walk();
+
+  // The narrative (made by calc/Narrative.cpp): each result line told by its
+  // template, paragraphs joined by a blank line, the closing paragraph first
+  // or last; shown in an error box on request.
+  std::string BuildNarrative(const TNarrativeTemplates& templates, bool closingLast,
+                             bool showInBox);
+  // BuildNarrative with the closing last, paragraphs lettered "(a) ", "(b) ",
+  // ...; the text goes into the target when one is given and is returned.
+  std::string NarrativeToStrings(TNarrativeTarget* target, const TNarrativeTemplates& templates);
+
+ private:
+  void ApplyInterest(std::int32_t day);
+  void CompoundDaily(std::int32_t day);
+  void ApplyPayment(std::int32_t day);
+  TIntLine* MakeLine(std::uint8_t kind, std::int32_t days, std::string_view comment,
+                     double payment, double rate, double amount, std::string_view tmpl,
+                     std::uint16_t flags, double day, const double* openPrincipal,
+                     std::string_view footnoteText);
+
+  std::int32_t walkDays_ = 0;        // days since the last interest application
+  bool firstRateLine_ = true;
+  std::string dailyList_;            // scratch for a stretch of daily compounding
+};
+
+// For each year y from `firstYear` to `lastYear` - 1, adds 31 December of y
+// when years y and y + 1 differ in length.
+void AddYearEnds(TEventList& list, int firstYear, int lastYear);
+
+}  // namespace zqt

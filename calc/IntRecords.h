@@ -1,0 +1,266 @@
+// Calculation records: what passes into and out of the interest engine. The
+// caller fills a TIntInput (the period, principal, rate source, days-per-year
+// basis, frequencies, compounding and the repayment settings TRepayParams); the
+// engine (calc/IntObj.h) answers with a doubly linked list of TIntLine result
+// lines whose texts live in a de-duplicated text pool. TIntState is everything
+// the engine keeps while it calculates and afterwards: the ranges it works
+// over, its running counters, the seven event-day lists and the pool. The
+// narrative and the report engine read the lines and this state; the repayment
+// solvers drive the engine through it.
+#pragma once
+
+#include "calc/RateFile.h"
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace zqt {
+
+// Where the rates of a calculation come from.
+enum TRateStyle : std::uint8_t {
+  rsSingleRate = 0,   // "Single Rate": TIntInput::SingleIntRate
+  rsFileRate = 1,     // "File Rate": the rates of an interest-rate file
+  rsAdjFileRate = 2,  // "Adj File Rate": those rates adjusted by TIntInput::RateAdjust
+};
+
+// Daily compounding on the Daily page.
+enum TCompoundStyle : std::uint8_t {
+  csNo = 0,            // "No"
+  csRounded = 1,       // "Yes, Rounded": each day's interest cut to cents
+  csNotRounded = 2,    // "Yes, not Rounded": each day's interest kept to 8 decimals
+};
+
+// What a repayment plan solves for.
+enum TRepayStyle : std::uint8_t {
+  rpNone = 0,        // no plan
+  rpFindAmount = 1,  // find the payment that clears the debt by RepayBy
+  rpFindEnd = 2,     // find the day by which REachRepayment clears it
+};
+
+// The repayment settings (first field of TIntInput).
+struct TRepayParams {
+  double FirstRepay = 0;               // first repayment day; the payment series is aligned on it
+  double RepayBy = 0;                  // the day by which the debt is to be cleared (style 1)
+  std::uint8_t RepayStyle = rpNone;    // TRepayStyle
+  double REachRepayment = 0;           // the amount of each payment
+  std::uint8_t RepayFreq = 0;          // TFrequency ordinal of the payments
+  std::int32_t RepUnits = 0;           // frequency periods between payments
+  double ReduceToAmt = 0;              // style 2: the balance that counts as cleared
+  bool RCalcIntOnRepayDates = false;   // payment days are also interest days
+  bool RCalcComOnRepayDates = false;   // payment days are also compounding days
+  double RepayFirstDay = 0;            // working value: first day of the payment series
+  double RepayLastDay = 0;             // working value: last day of the payment series
+};
+
+// The calculation parameters. The caller owns the record; the engine keeps a
+// pointer to it while it works and writes the effective first and last day of
+// the period back into Startdate and EndDate.
+struct TIntInput {
+  TRepayParams Repay;
+  std::uint8_t RateStyle = rsSingleRate;  // TRateStyle
+  double Startdate = 0;                   // first day of the period
+  double EndDate = 0;                     // last day of the period
+  bool IncludeStartDate = false;          // the first day counts (Daily page)
+  bool IncludeEndDate = false;            // the last day counts (Daily page)
+  double StartPrincipal = 0;              // the principal on the first day
+  double SingleIntRate = 0;               // a fraction: 0.0525 for 5.25 %
+  std::uint8_t DPY = 0;                   // TY2D: 0 calendar year, 1 365.25, 2 366, 3 365, 4 360
+  std::string IntRateFilename;            // the rate file; may hold a path macro
+  TRateAdjust RateAdjust;                 // applied to every rate read from the file
+  bool FreqMode = false;                  // the Other page: interest and compounding at frequencies
+  std::uint8_t IntFreq = 0;               // TFrequency of the interest days
+  std::int32_t IntUnits = 0;
+  double IntSynchDate = 0;
+  std::uint8_t ComFreq = 0;               // TFrequency of the compounding days
+  std::int32_t ComUnits = 0;
+  double ComSynchDate = 0;
+  bool IntAlwaysStartdate = false;        // the first day is always an interest day
+  bool IntAlwaysEndDate = false;          // the last day is always an interest day
+  bool ComAlwaysStartdate = false;        // the first day is always a compounding day
+  bool ComAlwaysEndDate = false;          // the last day is always a compounding day
+  std::uint8_t CompoundStyle = csNo;      // TCompoundStyle
+};
+
+// What a result line is (its flags).
+enum TIntLineFlag : std::uint16_t {
+  lfRate = 1,              // rate started or changed
+  lfCompounded = 2,        // interest compounded
+  lfInterest = 4,          // interest applied
+  lfDailyCompound = 8,     // daily compound interest
+  lfPayment = 16,          // payment
+  lfPaidOff = 32,          // the balance reached its target here (repayment end search)
+  lfTotal = 64,            // the total
+  lfNarrativeText = 512,   // a text line the narrative prints as it stands
+  lfText = 1024,           // a text line added by the main window (flag bit 10)
+  lfDpyChanged = 2048,     // days per year changed
+  lfWholeYear = 4096,      // interest for a whole calendar year
+};
+
+// Line kinds.
+inline constexpr std::uint8_t kTextLine = 0;  // a total or text line
+inline constexpr std::uint8_t kCalcLine = 1;  // a calculation line
+
+// One result line. Text fields are indexes into the engine's text pool; index 0
+// is always the empty text, so a field left at zero reads as "no text".
+struct TIntLine {
+  std::uint8_t Kind = kTextLine;
+  std::uint16_t Flags = 0;
+  std::int32_t LineNo = 0;            // 1, 2, 3, ... in order of making
+  std::int32_t Day = 0;               // whole day number (0 for the total)
+  std::int32_t Days = 0;              // days the line covers
+  std::int32_t Text = 0;              // pool index of the line's own text
+  double PrevBalance = 0;             // the balance after the line before
+  double Balance = 0;                 // principal plus accrued interest after the line
+  double Accrued = 0;                 // interest accrued and not yet compounded or paid
+  double Payment = 0;                 // the payment of a payment line
+  double OpenPrincipal = 0;           // the principal at the start of the day
+  double Principal = 0;               // the principal after the line
+  double Amount = 0;                  // interest of the line; total interest on the total line
+  std::int32_t RateText = 0;          // pool index of the rate as a fraction with 6 decimals
+  std::int32_t CommentFootnote = 0;   // footnote number of the comment (0: none)
+  std::int32_t IntFootnote = 0;       // footnote number of the daily list
+  std::int32_t IntFootnoteText = 0;   // pool index of the daily list
+  std::int32_t Comment = 0;           // pool index of the rate's comment
+  TIntLine* Prev = nullptr;
+  TIntLine* Next = nullptr;
+};
+
+// The text pool: each distinct text stored once with a use count; an index
+// never changes until the pool is cleared. Index 0 is the empty text.
+class TTextPool {
+ public:
+  TTextPool();
+  TTextPool(const TTextPool&) = delete;
+  TTextPool& operator=(const TTextPool&) = delete;
+
+  // Adds the text with the count 1, or counts it once more; returns its index.
+  std::int32_t CountString(std::string_view text);
+  // The text at `index`; empty for an index outside the pool.
+  const std::string& Text(std::int32_t index) const;
+  // How often the text at `index` was added (0 outside the pool).
+  std::int32_t UseCount(std::int32_t index) const;
+  std::int32_t Count() const { return static_cast<std::int32_t>(texts_.size()); }
+  // Drops every text; the empty text is index 0 again.
+  void Clear();
+  // Clear, and gives the memory back.
+  void Release();
+
+ private:
+  std::deque<std::string> texts_;  // a deque keeps the strings (and their views) in place
+  std::vector<std::int32_t> counts_;
+  std::unordered_map<std::string_view, std::int32_t> index_;
+};
+
+// A list of event days: whole day numbers, sorted, each at most once. Its
+// keys are the days as "yyyymmdd" texts.
+class TEventList {
+ public:
+  // Adds the whole day of `day`; false when it was already listed.
+  bool Add(double day);
+  bool Contains(std::int32_t day) const;
+  std::int32_t Count() const { return static_cast<std::int32_t>(days_.size()); }
+  std::int32_t Day(std::int32_t index) const { return days_[static_cast<std::size_t>(index)]; }
+  // The day at `index` as "yyyymmdd".
+  std::string Key(std::int32_t index) const;
+  const std::vector<std::int32_t>& Days() const { return days_; }
+  void Clear() { days_.clear(); }
+  void Release();
+
+ private:
+  std::vector<std::int32_t> days_;
+};
+
+// The distinct rate texts of a calculation, sorted, each at most once.
+class TRateTextList {
+ public:
+  // Adds the text unless it is listed; returns its index.
+  std::int32_t Add(std::string_view text);
+  std::int32_t Count() const { return static_cast<std::int32_t>(texts_.size()); }
+  const std::string& Text(std::int32_t index) const { return texts_[static_cast<std::size_t>(index)]; }
+  void Clear() { texts_.clear(); }
+  void Release();
+
+ private:
+  std::vector<std::string> texts_;
+};
+
+// The result lines: a doubly linked list that owns its nodes.
+class TIntLineList {
+ public:
+  TIntLineList() = default;
+  TIntLineList(const TIntLineList&) = delete;
+  TIntLineList& operator=(const TIntLineList&) = delete;
+
+  TIntLine* First() const { return first_; }
+  TIntLine* Last() const { return last_; }
+  std::int32_t Count() const { return static_cast<std::int32_t>(nodes_.size()); }
+
+  // A zero-filled node, not yet linked (throws std::bad_alloc when memory runs out).
+  TIntLine* Make();
+  // Links the node made last at the end of the list.
+  void LinkLast(TIntLine* line);
+  // Drops the node made last when it was not linked.
+  void DropUnlinked(TIntLine* line);
+  // Frees every line after `line` (every line when it is null).
+  void FreeAfter(TIntLine* line);
+  void Clear();
+  void Release();
+
+ private:
+  std::deque<TIntLine> nodes_;  // in list order; a deque keeps nodes in place
+  TIntLine* first_ = nullptr;
+  TIntLine* last_ = nullptr;
+};
+
+// The engine's state. The ranges are set by Calculate (or by the repayment
+// solvers) before the events are built; the counters run during the walk and
+// keep their last values afterwards.
+struct TIntState {
+  TIntInput* Input = nullptr;       // the parameters in use (not owned)
+
+  std::string InclusionText;        // the date range's inclusion wording
+  std::string RangeMessage;         // the date range's message ('' when all is well)
+  std::int32_t RangeDays = 0;       // days of the date range
+
+  double WalkFirst = 0;             // the walk's first and last day
+  double WalkLast = 0;
+  double EventFirst = 0;            // the event range (also the rate rule's first and last day)
+  double EventLast = 0;
+  double ComFirst = 0;              // the compounding range
+  double ComLast = 0;
+
+  TIntFileImagePtr Image;           // the loaded rate file, or none
+
+  std::int32_t DaysCounted = 0;
+  double Balance = 0;
+  double PrevBalance = 0;
+  double Accrued = 0;
+  double TotalInterest = 0;
+  double OpenPrincipal = 0;         // the principal at the start of the day
+  double Principal = 0;
+  double InterestPaid = 0;
+  double TotalPaid = 0;
+
+  TIntLineList Lines;
+  TTextPool Pool;
+  std::int32_t FootnoteCount = 0;
+
+  // The seven event lists.
+  TRateTextList RateTexts;          // each distinct rate used, as a fraction with 6 decimals
+  TEventList InterestDays;          // interest is applied
+  TEventList YearEndDays;           // 31 December when the next year differs in length (basis 0)
+  TEventList DailyCompoundDays;     // a stretch of daily compounding ends
+  TEventList CompoundDays;          // accrued interest is added to the principal
+  TEventList RateDays;              // the rate is looked up again
+  TEventList PaymentDays;           // repayment plan
+
+  // The walk's current rate and its comment.
+  double CurRate = 0;
+  std::string CurComment;
+};
+
+}  // namespace zqt
