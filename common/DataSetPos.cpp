@@ -1,0 +1,3 @@
+#include "common/DataSetPos.h"
+
+#include "common/MemTable.h"
