@@ -1,4 +1,5 @@
 #include "support/TestEnv.h"
+#include "support/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +36,11 @@ class EnvListener : public ::testing::EmptyTestEventListener {
     set("XDG_STATE_HOME", g_home / ".local/state");
     set("XDG_CACHE_HOME", g_home / ".cache");
     set("TMPDIR", g_home / "tmp");
+    ResetMessagesForTest();
     for (auto& h : Hooks()) h();
   }
   void OnTestEnd(const ::testing::TestInfo&) override {
+    VerifyMessagesAfterTest();
     std::error_code ec;
     std::filesystem::remove_all(g_home, ec);
   }
