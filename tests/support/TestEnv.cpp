@@ -1,5 +1,6 @@
 #include "support/TestEnv.h"
 #include "support/ScriptedMessages.h"
+#include "common/GeneralHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,7 @@ class EnvListener : public ::testing::EmptyTestEventListener {
     set("XDG_CACHE_HOME", g_home / ".cache");
     set("TMPDIR", g_home / "tmp");
     ResetMessagesForTest();
+    zqt::ResetGeneralHelpers();
     for (auto& h : Hooks()) h();
   }
   void OnTestEnd(const ::testing::TestInfo&) override {
