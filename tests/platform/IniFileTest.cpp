@@ -1,0 +1,263 @@
+#include "platform/IniFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/AtomicFile.h"
+#include "support/TestEnv.h"
+
+namespace zqt {
+namespace {
+namespace fs = std::filesystem;
+
+class IniFileTest : public ::testing::Test {
+ protected:
+  std::string path = (zqt::test::TestHome() / "k8t.ini").string();
+  void Put(const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+  std::string Disk() {
+    std::string s;
+    ReadFileBytes(path, s);
+    return s;
+  }
+};
+
+const char* const kSample =
+    "; settings of the calculator\r\n"
+    "[Main]\r\n"
+    "Principal = 1000 \r\n"
+    "Name=\"  quoted  \"\r\n"
+    "Single='x'\r\n"
+    "Mixed=\"x'\r\n"
+    "Dup=first\r\n"
+    "dup=second\r\n"
+    "junk line without equals\r\n"
+    "\r\n"
+    "[ Other ]\r\n"
+    "Key=value=with=equals\r\n"
+    "[main]\r\n"
+    "Late=hidden\r\n";
+
+struct ReadCase {
+  const char* name;
+  const char* section;
+  const char* key;
+  const char* expected;
+};
+
+class IniRead : public IniFileTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(IniRead, FollowsTheProfileRules) {
+  Put(kSample);
+  IniFile ini(path);
+  EXPECT_EQ(ini.ReadString(GetParam().section, GetParam().key, "<default>"), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniRead,
+    ::testing::Values(ReadCase{"blanks_trimmed", "Main", "Principal", "1000"},
+                      ReadCase{"names_ignore_case", "MAIN", "principal", "1000"},
+                      ReadCase{"double_quotes_stripped", "Main", "Name", "  quoted  "},
+                      ReadCase{"single_quotes_stripped", "Main", "Single", "x"},
+                      ReadCase{"mismatched_quotes_kept", "Main", "Mixed", "\"x'"},
+                      ReadCase{"first_duplicate_wins", "Main", "DUP", "first"},
+                      ReadCase{"section_name_trimmed", "Other", "Key", "value=with=equals"},
+                      ReadCase{"second_section_of_same_name_unseen", "Main", "Late", "<default>"},
+                      ReadCase{"missing_key", "Main", "Nope", "<default>"},
+                      ReadCase{"missing_section", "Nope", "Principal", "<default>"},
+                      ReadCase{"comment_is_no_key", "Main", "; settings of the calculator", "<default>"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(IniFileTest, MissingFileReadsAsEmpty) {
+  IniFile ini(path);
+  EXPECT_EQ(ini.ReadString("A", "B", "d"), "d");
+  EXPECT_TRUE(ini.ReadSections().empty());
+  EXPECT_FALSE(ini.SectionExists("A"));
+}
+
+struct IntCase {
+  const char* text;
+  int32_t expected;  // with default 99
+};
+
+class IniReadInteger : public IniFileTest, public ::testing::WithParamInterface<IntCase> {};
+
+TEST_P(IniReadInteger, ReadsDecimalAndHexOrGivesTheDefault) {
+  Put(std::string("[S]\nK=") + GetParam().text + "\n");
+  IniFile ini(path);
+  EXPECT_EQ(ini.ReadInteger("S", "K", 99), GetParam().expected) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IniReadInteger,
+                         ::testing::Values(IntCase{"12", 12}, IntCase{" -5 ", -5}, IntCase{"+7", 7},
+                                           IntCase{"$FF", 255}, IntCase{"$ff", 255}, IntCase{"0x10", 16},
+                                           IntCase{"$FFFFFFFF", -1}, IntCase{"-$A", -10},
+                                           IntCase{"2147483647", 2147483647},
+                                           IntCase{"-2147483648", INT32_MIN}, IntCase{"2147483648", 99},
+                                           IntCase{"$100000000", 99}, IntCase{"1.5", 99}, IntCase{"abc", 99},
+                                           IntCase{"", 99}, IntCase{"12abc", 99}, IntCase{"\"7\"", 7}));
+
+struct BoolCase {
+  const char* text;  // nullptr: key missing
+  bool defaultValue;
+  bool expected;
+};
+
+class IniReadBool : public IniFileTest, public ::testing::WithParamInterface<BoolCase> {};
+
+TEST_P(IniReadBool, IsAnIntegerOtherThanZero) {
+  Put(GetParam().text ? std::string("[S]\nK=") + GetParam().text + "\n" : std::string("[S]\n"));
+  IniFile ini(path);
+  EXPECT_EQ(ini.ReadBool("S", "K", GetParam().defaultValue), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IniReadBool,
+                         ::testing::Values(BoolCase{"1", false, true}, BoolCase{"0", true, false},
+                                           BoolCase{"2", false, true}, BoolCase{"-1", false, true},
+                                           BoolCase{"True", false, false}, BoolCase{"True", true, true},
+                                           BoolCase{nullptr, true, true}, BoolCase{nullptr, false, false}));
+
+TEST_F(IniFileTest, ListsSectionsKeysAndValues) {
+  Put(kSample);
+  IniFile ini(path);
+  EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"Main", "Other"}));
+  EXPECT_EQ(ini.ReadSection("main"), (std::vector<std::string>{"Principal", "Name", "Single", "Mixed", "Dup"}));
+  EXPECT_EQ(ini.ReadSectionValues("Other"), (std::vector<std::string>{"Key=value=with=equals"}));
+  EXPECT_EQ(ini.ReadSectionValues("Main").at(1), "Name=  quoted  ");
+  EXPECT_TRUE(ini.SectionExists("OTHER"));
+  EXPECT_FALSE(ini.SectionExists("Third"));
+  EXPECT_TRUE(ini.ValueExists("Main", "single"));
+  EXPECT_FALSE(ini.ValueExists("Main", "junk line without equals"));
+}
+
+TEST_F(IniFileTest, WritesKeepCommentsOrderAndUnknownLines) {
+  Put("; head comment\n[A]\nx=1\n; inner comment\n\n[B]\ny=2\nstray text\n");
+  IniFile ini(path);
+  ASSERT_TRUE(ini.WriteString("a", "X", "10"));       // replaced in place, file's spelling kept
+  ASSERT_TRUE(ini.WriteString("A", "z", "new"));      // after the section's last non-blank line
+  ASSERT_TRUE(ini.WriteString("C", "k", " spaced ")); // new section at the end
+  EXPECT_EQ(Disk(),
+            "; head comment\n[A]\nx=10\n; inner comment\nz=new\n\n[B]\ny=2\nstray text\n\n[C]\nk= spaced \n");
+  IniFile again(path);
+  EXPECT_EQ(again.ReadString("C", "k", ""), "spaced");
+  EXPECT_EQ(again.ReadInteger("A", "x", 0), 10);
+}
+
+TEST_F(IniFileTest, IntegersAndBooleansAreWrittenAsDecimalAndOneOrZero) {
+  IniFile ini(path);
+  ASSERT_TRUE(ini.WriteInteger("S", "n", -42));
+  ASSERT_TRUE(ini.WriteBool("S", "on", true));
+  ASSERT_TRUE(ini.WriteBool("S", "off", false));
+  EXPECT_EQ(Disk(), "[S]\nn=-42\non=1\noff=0\n");
+}
+
+struct RefusedCase {
+  const char* name;
+  std::string section;
+  std::string key;
+  std::string value;
+};
+
+class IniRefusedWrite : public IniFileTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(IniRefusedWrite, NeverBreaksTheLineStructure) {
+  Put("[S]\nk=v\n");
+  IniFile ini(path);
+  EXPECT_FALSE(ini.WriteString(GetParam().section, GetParam().key, GetParam().value));
+  EXPECT_FALSE(ini.errorString().empty());
+  EXPECT_EQ(Disk(), "[S]\nk=v\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniRefusedWrite,
+    ::testing::Values(RefusedCase{"value_newline", "S", "k", "a\n[Evil]\nx=1"},
+                      RefusedCase{"value_cr", "S", "k", "a\rb"}, RefusedCase{"key_equals", "S", "a=b", "v"},
+                      RefusedCase{"key_bracket", "S", "[x", "v"}, RefusedCase{"key_semicolon", "S", ";x", "v"},
+                      RefusedCase{"key_empty", "S", " ", "v"}, RefusedCase{"section_bracket", "S]x", "k", "v"},
+                      RefusedCase{"section_empty", "", "k", "v"}, RefusedCase{"key_newline", "S", "a\nb", "v"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(IniFileTest, EraseSectionAndDeleteKeyRemoveEveryCopy) {
+  Put("[MRU]\nCount=2\n1=a\n2=b\n[Keep]\nk=v\n[mru]\n3=c\n");
+  IniFile ini(path);
+  ASSERT_TRUE(ini.DeleteKey("Keep", "K"));
+  ASSERT_TRUE(ini.EraseSection("MRU"));
+  EXPECT_EQ(Disk(), "[Keep]\n");
+  EXPECT_FALSE(ini.SectionExists("mru"));
+  EXPECT_TRUE(ini.DeleteKey("Nope", "x"));  // nothing to do is no failure
+}
+
+TEST_F(IniFileTest, AWriteThatFailsAnswersFalseAndTheFileStaysAsItWas) {
+  Put("[S]\nk=old\n");
+  IniFile ini(path);
+  {
+    ScopedAtomicFault fault([](AtomicStep step, const fs::path&) { return step == AtomicStep::Replace; });
+    EXPECT_FALSE(ini.WriteString("S", "k", "new"));
+    EXPECT_FALSE(ini.errorString().empty());
+  }
+  EXPECT_EQ(Disk(), "[S]\nk=old\n");
+  EXPECT_EQ(ini.ReadString("S", "k", ""), "old");  // memory does not claim the lost write
+  EXPECT_TRUE(ini.WriteString("S", "k", "new"));
+  EXPECT_TRUE(ini.errorString().empty());
+}
+
+TEST_F(IniFileTest, AMissingFolderIsAFailedWrite) {
+  IniFile ini((zqt::test::TestHome() / "absent" / "x.ini").string());
+  EXPECT_FALSE(ini.WriteString("S", "k", "v"));
+  EXPECT_FALSE(fs::exists(zqt::test::TestHome() / "absent"));
+}
+
+TEST_F(IniFileTest, ReadsWindows1252AndRewritesAsUtf8) {
+  Put("[S]\r\nName=Caf\xE9 \x80 5\r\n");
+  IniFile ini(path);
+  EXPECT_EQ(ini.ReadString("S", "Name", ""), "Caf\xC3\xA9 \xE2\x82\xAC 5");
+  ASSERT_TRUE(ini.WriteString("S", "Other", "1"));
+  EXPECT_EQ(Disk(), "[S]\nName=Caf\xC3\xA9 \xE2\x82\xAC 5\nOther=1\n");
+}
+
+TEST_F(IniFileTest, Utf8WithByteOrderMarkIsRead) {
+  Put("\xEF\xBB\xBF[S]\nName=\xC3\xA9t\xC3\xA9\n");
+  IniFile ini(path);
+  EXPECT_EQ(ini.ReadString("s", "name", ""), "\xC3\xA9t\xC3\xA9");
+}
+
+TEST_F(IniFileTest, TwoObjectsOnOneFileSeeEachOthersWrites) {
+  IniFile a(path);
+  IniFile b(path);
+  ASSERT_TRUE(a.WriteString("S", "one", "1"));
+  EXPECT_EQ(b.ReadString("S", "one", ""), "1");
+  ASSERT_TRUE(b.WriteString("S", "two", "2"));
+  ASSERT_TRUE(a.WriteString("S", "three", "3"));  // must not drop b's key
+  IniFile c(path);
+  EXPECT_EQ(c.ReadSection("S"), (std::vector<std::string>{"one", "two", "three"}));
+}
+
+TEST_F(IniFileTest, AnUpdateGathersWritesIntoOneReplace) {
+  Put("[S]\nk=0\n");
+  IniFile ini(path);
+  ini.beginUpdate();
+  ASSERT_TRUE(ini.WriteString("S", "k", "1"));
+  ini.beginUpdate();
+  ASSERT_TRUE(ini.WriteString("S", "j", "2"));
+  EXPECT_TRUE(ini.endUpdate());
+  EXPECT_EQ(ini.ReadString("S", "j", ""), "2");
+  EXPECT_EQ(Disk(), "[S]\nk=0\n");
+  EXPECT_TRUE(ini.endUpdate());
+  EXPECT_EQ(Disk(), "[S]\nk=1\nj=2\n");
+}
+
+TEST_F(IniFileTest, AFailedGatheredUpdateAnswersFalse) {
+  Put("[S]\nk=0\n");
+  IniFile ini(path);
+  ini.beginUpdate();
+  ASSERT_TRUE(ini.WriteString("S", "k", "1"));
+  ScopedAtomicFault fault([](AtomicStep step, const fs::path&) { return step == AtomicStep::Write; });
+  EXPECT_FALSE(ini.endUpdate());
+  EXPECT_EQ(Disk(), "[S]\nk=0\n");
+}
+
+}  // namespace
+}  // namespace zqt
