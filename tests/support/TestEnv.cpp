@@ -1,6 +1,7 @@
 #include "support/TestEnv.h"
 #include "support/ScriptedMessages.h"
 #include "common/GeneralHelpers.h"
+#include "common/ValueStack.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,7 @@ class EnvListener : public ::testing::EmptyTestEventListener {
     set("TMPDIR", g_home / "tmp");
     ResetMessagesForTest();
     zqt::ResetGeneralHelpers();
+    zqt::ResetValueStack();
     for (auto& h : Hooks()) h();
   }
   void OnTestEnd(const ::testing::TestInfo&) override {
