@@ -33,8 +33,8 @@ void SplitCsvEx(std::string_view text, std::vector<std::string>* list, bool equa
   std::string delim = CutChars(delimiter, 1);
   std::string s(text);
   if (equalsAsDelimiter) {
-    if (delim.empty()) delim = ";";
-    if (auto p = s.find('='); p != std::string::npos) s.replace(p, 1, delim);
+    // The '=' becomes a delimiter in the text; the delimiters looked for stay as given.
+    if (auto p = s.find('='); p != std::string::npos) s.replace(p, 1, delim.empty() ? ";" : delim);
   }
   if (Utf8Length(brackets) == 2) {
     const std::string open = CutChars(brackets, 1);
