@@ -1,0 +1,267 @@
+#include "calc/RateFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include "common/PathMacros.h"
+#include "platform/Cp1252.h"
+
+namespace zqt {
+
+const char kRateFileNotice[] = "Interest Rate Tiers File 2";
+static_assert(sizeof(kRateFileNotice) - 1 == kRateNoticeWidth, "the notice fills its field exactly");
+
+namespace {
+
+// Header offsets.
+constexpr std::size_t kOffVersion = 0;
+constexpr std::size_t kOffJurisdiction = 4;
+constexpr std::size_t kOffHeaderSize = 8;
+constexpr std::size_t kOffTierSize = 12;
+constexpr std::size_t kOffNotice = 16;
+constexpr std::size_t kOffFileName = 81;
+constexpr std::size_t kOffCount = 340;
+constexpr std::size_t kOffDefaultRate = 344;
+constexpr std::size_t kOffMenu = 352;
+constexpr std::size_t kOffShortHint = 417;
+constexpr std::size_t kOffImageSize = 676;
+constexpr std::size_t kOffLockRvw = 680;
+constexpr std::size_t kOffRateRule = 681;
+constexpr std::size_t kOffCompound = 682;
+constexpr std::size_t kOffDpy = 683;
+constexpr std::size_t kOffExportStamp = 684;
+constexpr std::size_t kOffExportMark = 692;
+
+// Tier offsets.
+constexpr std::size_t kOffDFrom = 0;
+constexpr std::size_t kOffRate = 8;
+constexpr std::size_t kOffComments = 16;
+
+template <typename T>
+T GetLE(const std::uint8_t* p) {
+  using U = std::make_unsigned_t<T>;
+  U v = 0;
+  for (std::size_t i = 0; i < sizeof(T); ++i) v |= static_cast<U>(static_cast<U>(p[i]) << (8 * i));
+  return static_cast<T>(v);
+}
+
+template <typename T>
+void PutLE(std::uint8_t* p, T value) {
+  using U = std::make_unsigned_t<T>;
+  U v = static_cast<U>(value);
+  for (std::size_t i = 0; i < sizeof(T); ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+double GetDouble(const std::uint8_t* p) { return std::bit_cast<double>(GetLE<std::uint64_t>(p)); }
+void PutDouble(std::uint8_t* p, double v) { PutLE<std::uint64_t>(p, std::bit_cast<std::uint64_t>(v)); }
+
+// A length-prefixed text of `width` characters: the length byte is trusted
+// only up to the field's width, so a damaged length never reads a neighbour.
+std::string GetText(const std::uint8_t* p, int width) {
+  std::size_t n = p[0];
+  if (n > static_cast<std::size_t>(width)) n = static_cast<std::size_t>(width);
+  return Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(p + 1), n));
+}
+
+void PutText(std::uint8_t* p, int width, const std::string& utf8) {
+  std::string bytes = Utf8ToCp1252(utf8);
+  if (bytes.size() > static_cast<std::size_t>(width)) bytes.resize(static_cast<std::size_t>(width));
+  p[0] = static_cast<std::uint8_t>(bytes.size());
+  if (!bytes.empty()) std::memcpy(p + 1, bytes.data(), bytes.size());
+}
+
+// Reads exactly `n` bytes at `offset`; false on any error or a short file.
+bool ReadAt(int fd, void* buffer, std::size_t n, off_t offset) {
+  auto* out = static_cast<std::uint8_t*>(buffer);
+  std::size_t done = 0;
+  while (done < n) {
+    ssize_t r = ::pread(fd, out + done, n - done, offset + static_cast<off_t>(done));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (r == 0) return false;
+    done += static_cast<std::size_t>(r);
+  }
+  return true;
+}
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// The check of an open file. On success `fileSize` and `header` hold what the
+// loader needs; the message is '' then.
+std::string CheckOpenFile(int fd, const std::string& name, std::int64_t& fileSize,
+                          std::array<std::uint8_t, kRateHeaderSize>& header) {
+  const std::string unreadable = "File cannot be read:\r\n" + name;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return unreadable;
+  fileSize = static_cast<std::int64_t>(st.st_size);
+  if (fileSize < 2) return "File is faulty:\r\n" + name;
+  std::uint8_t first[2];
+  if (!ReadAt(fd, first, 2, 0)) return unreadable;
+  if (GetLE<std::int16_t>(first) != kRateFileVersion) return "Interest File is wrong version:\r\n" + name;
+  if (fileSize < kRateHeaderSize) {
+    return "File has incorrect format.\r\nShould be at least " + std::to_string(kRateHeaderSize) +
+           " bytes, but is only " + std::to_string(fileSize) + ":\r\n" + name;
+  }
+  if (!ReadAt(fd, header.data(), header.size(), 0)) return unreadable;
+  if (GetLE<std::int32_t>(header.data() + kOffHeaderSize) != kRateHeaderSize)
+    return "Header size incorrect in:\r\n" + name;
+  if (GetLE<std::int32_t>(header.data() + kOffTierSize) != kRateTierSize)
+    return "Tier size incorrect in:\r\n" + name;
+  const std::int64_t count = GetLE<std::int32_t>(header.data() + kOffCount);
+  if (fileSize != kRateHeaderSize + kRateTierSize * count) return "Wrong tier count in file:\r\n" + name;
+  return {};
+}
+
+// Opens a file for the check: '' and an open descriptor, or the message.
+std::string OpenForCheck(const std::string& name, int& fd) {
+  fd = -1;
+  struct stat st {};
+  if (name.empty() || ::stat(name.c_str(), &st) != 0) {
+    if (name.empty() || errno == ENOENT || errno == ENOTDIR) return "File does not exist:\r\n" + name;
+    return "File cannot be read:\r\n" + name;
+  }
+  // Non-blocking so that a named pipe in place of a file cannot stall the check.
+  fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return "File cannot be read:\r\n" + name;
+  return {};
+}
+
+}  // namespace
+
+std::array<std::uint8_t, kRateHeaderSize> EncodeRateHeader(const InterestFileHeader& h) {
+  std::array<std::uint8_t, kRateHeaderSize> b{};
+  PutLE<std::int16_t>(b.data() + kOffVersion, h.version);
+  PutLE<std::int32_t>(b.data() + kOffJurisdiction, h.jurisdiction);
+  PutLE<std::int32_t>(b.data() + kOffHeaderSize, h.headerSize);
+  PutLE<std::int32_t>(b.data() + kOffTierSize, h.tierSize);
+  PutText(b.data() + kOffNotice, kRateNoticeWidth, h.notice);
+  PutText(b.data() + kOffFileName, kRateFileNameWidth, h.fileName);
+  PutLE<std::int32_t>(b.data() + kOffCount, h.count);
+  PutDouble(b.data() + kOffDefaultRate, h.defaultRate);
+  PutText(b.data() + kOffMenu, kRateMenuWidth, h.Menu);
+  PutText(b.data() + kOffShortHint, kRateHintWidth, h.ShortHint);
+  PutLE<std::int32_t>(b.data() + kOffImageSize, h.imageSize);
+  b[kOffLockRvw] = h.LockRvw ? 1 : 0;
+  b[kOffRateRule] = h.rateRule;
+  b[kOffCompound] = h.Compound;
+  b[kOffDpy] = h.Dpy;
+  std::memcpy(b.data() + kOffExportStamp, h.exportStamp.data(), h.exportStamp.size());
+  b[kOffExportMark] = h.exportMark;
+  return b;
+}
+
+InterestFileHeader DecodeRateHeader(const std::uint8_t* b) {
+  InterestFileHeader h;
+  h.version = GetLE<std::int16_t>(b + kOffVersion);
+  h.jurisdiction = GetLE<std::int32_t>(b + kOffJurisdiction);
+  h.headerSize = GetLE<std::int32_t>(b + kOffHeaderSize);
+  h.tierSize = GetLE<std::int32_t>(b + kOffTierSize);
+  h.notice = GetText(b + kOffNotice, kRateNoticeWidth);
+  h.fileName = GetText(b + kOffFileName, kRateFileNameWidth);
+  h.count = GetLE<std::int32_t>(b + kOffCount);
+  h.defaultRate = GetDouble(b + kOffDefaultRate);
+  h.Menu = GetText(b + kOffMenu, kRateMenuWidth);
+  h.ShortHint = GetText(b + kOffShortHint, kRateHintWidth);
+  h.imageSize = GetLE<std::int32_t>(b + kOffImageSize);
+  h.LockRvw = b[kOffLockRvw] != 0;
+  h.rateRule = b[kOffRateRule];
+  h.Compound = b[kOffCompound];
+  h.Dpy = b[kOffDpy];
+  std::memcpy(h.exportStamp.data(), b + kOffExportStamp, h.exportStamp.size());
+  h.exportMark = b[kOffExportMark];
+  return h;
+}
+
+std::array<std::uint8_t, kRateTierSize> EncodeRateTier(const InterestTier& t) {
+  std::array<std::uint8_t, kRateTierSize> b{};
+  PutDouble(b.data() + kOffDFrom, t.DFrom);
+  PutDouble(b.data() + kOffRate, t.Rate);
+  PutText(b.data() + kOffComments, kRateCommentsWidth, t.Comments);
+  return b;
+}
+
+InterestTier DecodeRateTier(const std::uint8_t* b) {
+  InterestTier t;
+  t.DFrom = GetDouble(b + kOffDFrom);
+  t.Rate = GetDouble(b + kOffRate);
+  t.Comments = GetText(b + kOffComments, kRateCommentsWidth);
+  return t;
+}
+
+std::vector<std::uint8_t> RateFileBytes(const InterestFileHeader& header,
+                                        const std::vector<InterestTier>& tiers) {
+  InterestFileHeader h = header;
+  h.version = kRateFileVersion;
+  h.notice = kRateFileNotice;
+  h.headerSize = kRateHeaderSize;
+  h.tierSize = kRateTierSize;
+  h.count = static_cast<std::int32_t>(tiers.size());
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(kRateHeaderSize + kRateTierSize * tiers.size());
+  const auto head = EncodeRateHeader(h);
+  bytes.insert(bytes.end(), head.begin(), head.end());
+  for (const InterestTier& t : tiers) {
+    const auto tier = EncodeRateTier(t);
+    bytes.insert(bytes.end(), tier.begin(), tier.end());
+  }
+  return bytes;
+}
+
+std::string CheckRateFile(const std::string& fileName) {
+  int raw = -1;
+  std::string message = OpenForCheck(fileName, raw);
+  if (!message.empty()) return message;
+  Fd fd(raw);
+  std::int64_t size = 0;
+  std::array<std::uint8_t, kRateHeaderSize> header{};
+  return CheckOpenFile(fd.get(), fileName, size, header);
+}
+
+TIntFileImagePtr LoadRateFile(const std::string& fileName, const std::string& macroList) {
+  const std::string name = ExpandPathMacros(macroList, fileName);
+  int raw = -1;
+  if (!OpenForCheck(name, raw).empty()) return nullptr;
+  Fd fd(raw);
+  std::int64_t size = 0;
+  std::array<std::uint8_t, kRateHeaderSize> head{};
+  if (!CheckOpenFile(fd.get(), name, size, head).empty()) return nullptr;
+
+  // Read everything before building the image, so that an image is never
+  // partly filled: a file that shrinks under us gives none.
+  const std::size_t count = static_cast<std::size_t>((size - kRateHeaderSize) / kRateTierSize);
+  std::vector<std::uint8_t> tierBytes(count * kRateTierSize);
+  if (!tierBytes.empty() && !ReadAt(fd.get(), tierBytes.data(), tierBytes.size(), kRateHeaderSize))
+    return nullptr;
+
+  auto image = std::make_unique<TIntFileImage>();
+  image->header = DecodeRateHeader(head.data());
+  image->header.fileName = name;
+  image->header.imageSize = static_cast<std::int32_t>(size);
+  image->tiers.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) image->tiers.push_back(DecodeRateTier(tierBytes.data() + i * kRateTierSize));
+  return image;
+}
+
+void FreeRateFile(TIntFileImagePtr& image) { image.reset(); }
+
+}  // namespace zqt
