@@ -1,6 +1,7 @@
 #include "support/TestEnv.h"
 #include "support/ScriptedMessages.h"
 #include "common/GeneralHelpers.h"
+#include "common/PathMacros.h"
 #include "common/ValueStack.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,7 @@ class EnvListener : public ::testing::EmptyTestEventListener {
     set("TMPDIR", g_home / "tmp");
     ResetMessagesForTest();
     zqt::ResetGeneralHelpers();
+    zqt::SetMacroList({});
     zqt::ResetValueStack();
     for (auto& h : Hooks()) h();
   }
