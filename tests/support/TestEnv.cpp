@@ -1,5 +1,6 @@
 #include "support/TestEnv.h"
 #include "support/ScriptedMessages.h"
+#include "common/IntlSettings.h"
 #include "common/GeneralHelpers.h"
 #include "common/PathMacros.h"
 #include "common/ValueStack.h"
@@ -40,6 +41,7 @@ class EnvListener : public ::testing::EmptyTestEventListener {
     set("XDG_CACHE_HOME", g_home / ".cache");
     set("TMPDIR", g_home / "tmp");
     ResetMessagesForTest();
+    zqt::SetTestIntlSettings();
     zqt::ResetGeneralHelpers();
     zqt::SetMacroList({});
     zqt::ResetValueStack();
