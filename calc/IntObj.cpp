@@ -1,0 +1,469 @@
+#include "calc/IntObj.h"
+
+#include "calc/Narrative.h"
+#include "common/CursorStack.h"
+#include "common/Dates.h"
+#include "common/FreqDates.h"
+#include "common/Messages.h"
+#include "common/Numbers.h"
+#include "common/PathMacros.h"
+
+#include <charconv>
+#include <cmath>
+#include <new>
+#include <vector>
+
+namespace zqt {
+namespace {
+
+TRepaySolver g_findAmount = nullptr;
+TRepaySolver g_findEnd = nullptr;
+
+constexpr std::uint8_t kHighestFrequency = fqHalfYearStart;
+constexpr std::uint8_t kHighestBasis = yd360;
+
+// A frequency that moves dates; anything else makes no series.
+bool MovesDates(std::uint8_t kind) { return kind >= fqNDay && kind <= kHighestFrequency; }
+
+std::string IntText(std::int64_t value) {
+  char buf[24];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  return ec == std::errc() ? std::string(buf, end) : std::string("0");
+}
+
+// Walks a sorted day list alongside the day-by-day walk: each question is
+// answered by moving forward, so a whole walk costs one pass over the list.
+class DayCursor {
+ public:
+  explicit DayCursor(const TEventList& list) : days_(list.Days()) {}
+  bool At(std::int32_t day) {
+    while (pos_ < days_.size() && days_[pos_] < day) ++pos_;
+    return pos_ < days_.size() && days_[pos_] == day;
+  }
+
+ private:
+  const std::vector<std::int32_t>& days_;
+  std::size_t pos_ = 0;
+};
+
+// Adds every series date inside [first, last] to the list, plus the edge days.
+void CollectSeries(TEventList& list, std::uint8_t kind, std::int32_t units, double first,
+                   double last, double sync, std::uint8_t firstMode, std::uint8_t lastMode) {
+  if (!MovesDates(kind)) return;
+  ForEachFrequencyDate(
+      kind, units, first, last, sync,
+      [&list](double date, double rangeFirst, double rangeLast) {
+        if (date >= rangeFirst && date <= rangeLast) list.Add(date);
+      },
+      firstMode, lastMode);
+}
+
+}  // namespace
+
+void SetRepaySolvers(TRepaySolver findAmount, TRepaySolver findEnd) {
+  g_findAmount = findAmount;
+  g_findEnd = findEnd;
+}
+
+void AddYearEnds(TEventList& list, int firstYear, int lastYear) {
+  for (int y = firstYear; y < lastYear; ++y)
+    if (YearLength(y) != YearLength(y + 1)) list.Add(SafeEncodeDate(y, 12, 31));
+}
+
+TIntObj::TIntObj() = default;
+TIntObj::~TIntObj() = default;
+
+int TIntObj::Calculate(TIntInput* input) {
+  if (!input) return -1;
+  Input = input;
+  // A basis outside the list would divide every rate by 0 days.
+  if (input->DPY > kHighestBasis) {
+    MsgWarning("DPY out of bounds.");
+    return -1;
+  }
+
+  const bool includeFirst = input->FreqMode || input->IncludeStartDate;
+  const bool includeLast = input->FreqMode || input->IncludeEndDate;
+  // The dates and the effective days are kept apart, so that a single-day
+  // period keeps its day whatever the inclusion flags say.
+  double first = input->Startdate;
+  double last = input->EndDate;
+  double effectiveFirst = 0;
+  double effectiveLast = 0;
+  RangeDays = DateRangeDays(first, last, includeFirst, includeLast, true, effectiveFirst,
+                            effectiveLast, InclusionText, RangeMessage);
+  input->Startdate = effectiveFirst;
+  input->EndDate = effectiveLast;
+  WalkFirst = EventFirst = ComFirst = effectiveFirst;
+  WalkLast = EventLast = ComLast = effectiveLast;
+
+  if (input->Repay.RepayStyle == rpFindAmount || input->Repay.RepayStyle == rpFindEnd) {
+    TRepaySolver solver = input->Repay.RepayStyle == rpFindAmount ? g_findAmount : g_findEnd;
+    return solver ? solver(*this) : -1;
+  }
+
+  CursorGuard hourglass;
+  ClearLines();
+  if (UsesRateFile() && !LoadEngineRateFile()) return -1;
+  ClearEventLists();
+  BuildEvents();
+  Walk();
+  return 0;
+}
+
+TIntLine* TIntObj::AddTextLine(int flagBit, std::string_view text) {
+  const auto flags =
+      (flagBit >= 0 && flagBit < 16) ? static_cast<std::uint16_t>(1u << flagBit) : std::uint16_t{0};
+  return AddLine(kTextLine, 0, {}, 0, 0, 0, text, flags, 0);
+}
+
+void TIntObj::ClearLines() {
+  Lines.Clear();
+  Pool.Clear();
+  FootnoteCount = 0;
+}
+
+void TIntObj::ReleaseLists() {
+  Lines.Release();
+  Pool.Release();
+  FootnoteCount = 0;
+  RateTexts.Release();
+  InterestDays.Release();
+  YearEndDays.Release();
+  DailyCompoundDays.Release();
+  CompoundDays.Release();
+  RateDays.Release();
+  PaymentDays.Release();
+  std::string().swap(dailyList_);
+}
+
+void TIntObj::ClearEventLists() {
+  RateTexts.Clear();
+  InterestDays.Clear();
+  YearEndDays.Clear();
+  DailyCompoundDays.Clear();
+  CompoundDays.Clear();
+  RateDays.Clear();
+  PaymentDays.Clear();
+}
+
+void TIntObj::FreeLinesAfter(TIntLine* line) { Lines.FreeAfter(line); }
+
+bool TIntObj::UsesRateFile() const {
+  return Input && (Input->RateStyle == rsFileRate || Input->RateStyle == rsAdjFileRate);
+}
+
+bool TIntObj::LoadEngineRateFile() {
+  FreeRateFile(Image);
+  if (!UsesRateFile()) return false;
+  const std::string& name = Input->IntRateFilename;
+  if (name.empty()) {
+    MsgWarning(NarrativeText(sNoRateSelected));
+    return false;
+  }
+  // The check looks at the file the loader will open, so a name that holds a
+  // path macro is expanded first.
+  const std::string expanded = ExpandPathMacros(MacroList(), name);
+  if (!CheckRateFile(expanded).empty() || !(Image = LoadRateFile(expanded, MacroList()))) {
+    MsgWarning("Invalid file: <" + name + ">");
+    return false;
+  }
+  return true;
+}
+
+DayRate TIntObj::EngineRate(double day) {
+  DayRate r;
+  if (UsesRateFile() && Image)
+    r = RateForDay(Image.get(), Input->RateAdjust, EventFirst, EventLast, day);
+  else if (Input)
+    r.rate = Input->SingleIntRate;
+  RateTexts.Add(FloatToGroupedText(6, r.rate));
+  return r;
+}
+
+TIntLine* TIntObj::AddLine(std::uint8_t kind, std::int32_t days, std::string_view comment,
+                           double payment, double rate, double amount, std::string_view tmpl,
+                           std::uint16_t flags, double day) {
+  return MakeLine(kind, days, comment, payment, rate, amount, tmpl, flags, day, nullptr, {});
+}
+
+TIntLine* TIntObj::MakeLine(std::uint8_t kind, std::int32_t days, std::string_view comment,
+                            double payment, double rate, double amount, std::string_view tmpl,
+                            std::uint16_t flags, double day, const double* openPrincipal,
+                            std::string_view footnoteText) {
+  TIntLine* line = nullptr;
+  try {
+    line = Lines.Make();
+    line->Kind = kind;
+    line->Flags = flags;
+    line->LineNo = Lines.Count();
+    line->Day = DateToInt(day);
+    line->Days = days;
+    line->Comment = Pool.CountString(comment);
+    line->PrevBalance = PrevBalance;
+    line->Payment = payment;
+    line->RateText = Pool.CountString(FloatToGroupedText(6, rate));
+    line->Amount = amount;
+    line->Balance = Balance;
+    line->Accrued = Accrued;
+    line->OpenPrincipal = openPrincipal ? *openPrincipal : OpenPrincipal;
+    line->Principal = Principal;
+    if (!footnoteText.empty()) {
+      line->IntFootnote = ++FootnoteCount;
+      line->IntFootnoteText = Pool.CountString(footnoteText);
+    }
+  } catch (const std::bad_alloc&) {
+    if (line) Lines.DropUnlinked(line);
+    MsgWarning("Out of memory after " + IntText(Lines.Count()) + " lines.");
+    return nullptr;
+  }
+  PrevBalance = Balance;
+  try {
+    line->Text = Pool.CountString(ReplaceTokens(*this, tmpl, line));
+  } catch (...) {
+    MsgWarning("GetTextIndex...");
+  }
+  Lines.LinkLast(line);
+  return line;
+}
+
+void TIntObj::Totals() {
+  DaysCounted = 0;
+  TotalInterest = 0;
+  Balance = 0;
+  for (const TIntLine* l = Lines.First(); l; l = l->Next) {
+    if (l->Kind != kCalcLine) continue;
+    // A payment line repeats the days since the last interest day, which the
+    // next interest line counts again: only interest-bearing days are counted.
+    if (!(l->Flags & lfPayment)) DaysCounted += l->Days;
+    TotalInterest += l->Amount;
+    Balance = l->Balance;
+  }
+  AddLine(kTextLine, DaysCounted, {}, 0, 0, TotalInterest, NarrativeText(sTotalLine), lfTotal, 0);
+}
+
+void TIntObj::BuildEvents() {
+  if (!Input) return;
+  const TIntInput& in = *Input;
+  const bool dailyCompounding = !in.FreqMode && in.CompoundStyle != csNo;
+  // The list a stretch ends in: interest days, or the days that end a stretch
+  // of daily compounding. The compound style belongs to the Daily page; on
+  // the Other page stretches always end in interest days. With "No Interest"
+  // nothing makes interest days but the repayment plan.
+  TEventList* stretchEnds = dailyCompounding ? &DailyCompoundDays : &InterestDays;
+
+  if (in.FreqMode) {
+    if (MovesDates(in.IntFreq)) {
+      CollectSeries(InterestDays, in.IntFreq, in.IntUnits, EventFirst, EventLast, in.IntSynchDate,
+                    in.IntAlwaysStartdate ? kEdgeRangeDay : kEdgeNothing,
+                    in.IntAlwaysEndDate ? kEdgeRangeDay : kEdgeNothing);
+      CollectSeries(CompoundDays, in.ComFreq, in.ComUnits, ComFirst, ComLast, in.ComSynchDate,
+                    in.ComAlwaysStartdate ? kEdgeRangeDay : kEdgeNothing,
+                    in.ComAlwaysEndDate ? kEdgeRangeDay : kEdgeNothing);
+    } else {
+      MsgWarning(NarrativeText(sNoInterest));
+      stretchEnds = nullptr;
+    }
+  } else {
+    stretchEnds->Add(EventLast);
+  }
+
+  if (in.DPY == ydCalYr) {
+    const int firstYear = YearOfDate(EventFirst);
+    const int lastYear = YearOfDate(EventLast);
+    if (stretchEnds) AddYearEnds(*stretchEnds, firstYear, lastYear);
+    AddYearEnds(YearEndDays, firstYear, lastYear);
+  }
+
+  const std::uint8_t repayStyle = in.Repay.RepayStyle;
+  if (repayStyle == rpFindAmount || repayStyle == rpFindEnd) {
+    CollectSeries(PaymentDays, in.Repay.RepayFreq, in.Repay.RepUnits, in.Repay.RepayFirstDay,
+                  in.Repay.RepayLastDay, in.Repay.FirstRepay, kEdgeRangeDay, kEdgeRangeDay);
+    for (std::int32_t day : PaymentDays.Days()) {
+      if (in.Repay.RCalcIntOnRepayDates) InterestDays.Add(day);
+      if (in.Repay.RCalcComOnRepayDates) CompoundDays.Add(day);
+    }
+  }
+
+  if (UsesRateFile() && Image) {
+    const double first = std::trunc(EventFirst);
+    const double last = std::trunc(EventLast);
+    RateDays.Add(first);
+    const TRateRule rule = RateRuleOf(Image->header.rateRule);
+    if (rule.kind == rrFloating) {
+      // Interest is worked out at the old rate up to the day before a tier.
+      for (const InterestTier& tier : Image->tiers) {
+        if (!std::isfinite(tier.DFrom)) continue;
+        const double from = std::trunc(tier.DFrom);
+        const double before = from - 1;
+        if (before >= first && before < last) {
+          if (stretchEnds) stretchEnds->Add(before);
+          RateDays.Add(from);
+        }
+      }
+    } else if (rule.kind == rrYearlyFriday) {
+      double step = first;
+      for (;;) {
+        const double next = AddYears(step, 1);
+        if (next <= step || next > last) break;
+        RateDays.Add(next);
+        if (stretchEnds) stretchEnds->Add(next - 1);
+        step = next;
+      }
+    }
+  }
+}
+
+double TIntObj::Walk() {
+  const double start = Input ? Input->StartPrincipal : 0.0;
+  Principal = OpenPrincipal = Balance = PrevBalance = start;
+  Accrued = TotalInterest = InterestPaid = TotalPaid = 0;
+  DaysCounted = 0;
+  walkDays_ = 0;
+  firstRateLine_ = true;
+  CurRate = 0;
+  CurComment.clear();
+
+  if (Input && std::isfinite(WalkFirst) && std::isfinite(WalkLast)) {
+    const std::int32_t first = DateToInt(WalkFirst);
+    const std::int32_t last = DateToInt(WalkLast);
+    DayCursor rateDays(RateDays), yearEnds(YearEndDays), interestDays(InterestDays),
+        compoundDays(CompoundDays), dailyDays(DailyCompoundDays), paymentDays(PaymentDays);
+    const std::string rateStarted = NarrativeText(sRateStartedLine);
+    const std::string rateChange = NarrativeText(sRateChangeLine);
+    const std::string compounded = NarrativeText(sCompoundedLine);
+
+    for (std::int32_t day = first; day <= last && day >= first; ++day) {
+      ++walkDays_;
+      Principal = OpenPrincipal;
+
+      if (rateDays.At(day)) {
+        DayRate r = EngineRate(day);
+        CurRate = r.rate;
+        CurComment = std::move(r.comment);
+        AddLine(kCalcLine, 0, CurComment, 0, CurRate, 0, firstRateLine_ ? rateStarted : rateChange,
+                lfRate, day);
+        firstRateLine_ = false;
+      }
+      if (yearEnds.At(day - 1)) {
+        AddLine(kCalcLine, 0, CurComment, 0, CurRate, 0,
+                "Days per year changed to " + IntText(YearLength(YearOfDate(day))), lfDpyChanged,
+                day);
+      }
+      if (interestDays.At(day)) ApplyInterest(day);
+      if (compoundDays.At(day)) {
+        Principal += Accrued;
+        Accrued = 0;
+        AddLine(kCalcLine, 0, {}, 0, 0, 0, compounded, lfCompounded, day);
+      }
+      if (dailyDays.At(day)) CompoundDaily(day);
+      if (paymentDays.At(day)) ApplyPayment(day);
+
+      OpenPrincipal = Principal;
+      if (day == INT32_MAX) break;
+    }
+  }
+  Totals();
+  return TotalInterest;
+}
+
+void TIntObj::ApplyInterest(std::int32_t day) {
+  const std::int32_t n = walkDays_;
+  DayRate r = EngineRate(day);
+  CurRate = r.rate;
+  CurComment = std::move(r.comment);
+  const TY2D basis = static_cast<TY2D>(Input->DPY);
+  const double dailyRate = CutQuotient(DaysPerYearOn(basis, day), CurRate);
+
+  double interest = 0;
+  std::string tmpl = NarrativeText(sInterestLine);
+  std::uint16_t flags = lfInterest;
+  if (OpenPrincipal > 0) {
+    interest = CutDecimals(2, OpenPrincipal * dailyRate * n);
+    if (YearEndDays.Contains(day) && n == YearLength(YearOfDate(day))) {
+      // A whole calendar year since the last application: a year's interest.
+      interest = CutDecimals(2, OpenPrincipal * CurRate);
+      tmpl = NarrativeText(sWholeYearLine);
+      flags |= lfWholeYear;
+    }
+  }
+  Accrued += interest;
+  DaysCounted += n;
+  TotalInterest += interest;
+  Balance = Accrued + Principal;
+  AddLine(kCalcLine, n, CurComment, 0, CurRate, interest, tmpl, flags, day);
+  walkDays_ = 0;
+}
+
+void TIntObj::CompoundDaily(std::int32_t day) {
+  const std::int32_t n = walkDays_;
+  DayRate r = EngineRate(day);
+  CurRate = r.rate;
+  CurComment = std::move(r.comment);
+  const TY2D basis = static_cast<TY2D>(Input->DPY);
+  const double dailyRate = CutQuotient(DaysPerYearOn(basis, day), CurRate);
+  const double principalBefore = Principal;
+  const bool rounded = Input->CompoundStyle == csRounded;
+
+  dailyList_.clear();
+  double sum = 0;
+  for (std::int32_t k = 0; k < n; ++k) {
+    double dayInterest = OpenPrincipal > 0 ? CutDecimals(8, dailyRate * OpenPrincipal) : 0.0;
+    if (rounded) dayInterest = CutDecimals(2, dayInterest);
+    if (dayInterest != 0) {
+      if (!dailyList_.empty()) dailyList_ += "; ";
+      dailyList_ += DateStr(static_cast<double>(day) - n + 1 + k);
+      dailyList_ += ' ';
+      dailyList_ += FormatMoney(OpenPrincipal);
+    }
+    Accrued += dayInterest;
+    Principal += Accrued;
+    OpenPrincipal = Principal;
+    DaysCounted += 1;
+    Accrued = 0;
+    sum += dayInterest;
+  }
+  const double interest = CutDecimals(2, sum);
+  TotalInterest += interest;
+  Principal = CutDecimals(2, Principal);
+  OpenPrincipal = Principal;
+  // The balance is the principal carried forward, so that the amount owing is
+  // always principal plus interest to the cent.
+  Balance = Principal + Accrued;
+  MakeLine(kCalcLine, n, CurComment, 0, CurRate, interest, NarrativeText(sDailyCompoundLine),
+           lfDailyCompound, day, &principalBefore, dailyList_);
+  walkDays_ = 0;
+}
+
+void TIntObj::ApplyPayment(std::int32_t day) {
+  const TRepayParams& repay = Input->Repay;
+  double payment = repay.REachRepayment;
+  if (repay.RepayStyle == rpFindEnd && payment > Balance) payment = Balance;
+
+  const std::string paymentWord = NarrativeText(sPaymentWord);
+  const std::string interestWord = NarrativeText(sInterestWord);
+  const std::string principalWord = NarrativeText(sPrincipalWord);
+  double interestPart = 0;
+  double principalPart = 0;
+  std::string text = paymentWord + " " + FormatMoney(payment) + " (";
+  if (Accrued > 0 && Accrued >= payment) {
+    interestPart = payment;
+    text += interestWord + " " + FormatMoney(payment) + ")";
+  } else if (Accrued > 0) {
+    interestPart = Accrued;
+    principalPart = payment - Accrued;
+    text += interestWord + " " + FormatMoney(interestPart) + " " + principalWord + " " +
+            FormatMoney(principalPart) + ")";
+  } else {
+    principalPart = payment;
+    text += principalWord + " " + FormatMoney(payment) + ")";
+  }
+  Accrued -= interestPart;
+  InterestPaid += interestPart;
+  Principal -= principalPart;
+  TotalPaid += payment;
+  Balance = Accrued + Principal;
+  AddLine(kCalcLine, walkDays_, CurComment, payment, CurRate, 0, text, lfPayment, day);
+}
+
+}  // namespace zqt

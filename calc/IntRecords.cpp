@@ -1,0 +1,142 @@
+#include "calc/IntRecords.h"
+
+#include "common/Dates.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zqt {
+
+// ---- TTextPool ----
+
+TTextPool::TTextPool() { Clear(); }
+
+std::int32_t TTextPool::CountString(std::string_view text) {
+  auto it = index_.find(text);
+  if (it != index_.end()) {
+    ++counts_[static_cast<std::size_t>(it->second)];
+    return it->second;
+  }
+  const auto index = static_cast<std::int32_t>(texts_.size());
+  texts_.emplace_back(text);
+  try {
+    counts_.push_back(1);
+    index_.emplace(std::string_view(texts_.back()), index);
+  } catch (...) {
+    // Keep the three containers in step so an index never points astray.
+    if (counts_.size() > texts_.size() - 1) counts_.pop_back();
+    texts_.pop_back();
+    throw;
+  }
+  return index;
+}
+
+const std::string& TTextPool::Text(std::int32_t index) const {
+  if (index < 0 || index >= Count()) return texts_.front();
+  return texts_[static_cast<std::size_t>(index)];
+}
+
+std::int32_t TTextPool::UseCount(std::int32_t index) const {
+  if (index < 0 || index >= Count()) return 0;
+  return counts_[static_cast<std::size_t>(index)];
+}
+
+void TTextPool::Clear() {
+  index_.clear();
+  texts_.clear();
+  counts_.clear();
+  // The empty text is always index 0, so zero-filled line fields read as "no text".
+  texts_.emplace_back();
+  counts_.push_back(0);
+  index_.emplace(std::string_view(texts_.front()), 0);
+}
+
+void TTextPool::Release() {
+  std::unordered_map<std::string_view, std::int32_t>().swap(index_);
+  std::deque<std::string>().swap(texts_);
+  std::vector<std::int32_t>().swap(counts_);
+  Clear();
+}
+
+// ---- TEventList ----
+
+bool TEventList::Add(double day) {
+  if (!std::isfinite(day)) return false;
+  const std::int32_t d = DateToInt(day);
+  // Lists are mostly filled in day order: appending is the common case.
+  if (days_.empty() || days_.back() < d) {
+    days_.push_back(d);
+    return true;
+  }
+  auto it = std::lower_bound(days_.begin(), days_.end(), d);
+  if (it != days_.end() && *it == d) return false;
+  days_.insert(it, d);
+  return true;
+}
+
+bool TEventList::Contains(std::int32_t day) const {
+  return std::binary_search(days_.begin(), days_.end(), day);
+}
+
+std::string TEventList::Key(std::int32_t index) const { return DateToYmd(Day(index)); }
+
+void TEventList::Release() { std::vector<std::int32_t>().swap(days_); }
+
+// ---- TRateTextList ----
+
+std::int32_t TRateTextList::Add(std::string_view text) {
+  auto it = std::lower_bound(texts_.begin(), texts_.end(), text,
+                             [](const std::string& a, std::string_view b) { return a < b; });
+  if (it == texts_.end() || *it != text) it = texts_.emplace(it, text);
+  return static_cast<std::int32_t>(it - texts_.begin());
+}
+
+void TRateTextList::Release() { std::vector<std::string>().swap(texts_); }
+
+// ---- TIntLineList ----
+
+TIntLine* TIntLineList::Make() {
+  nodes_.emplace_back();
+  return &nodes_.back();
+}
+
+void TIntLineList::LinkLast(TIntLine* line) {
+  line->Prev = last_;
+  line->Next = nullptr;
+  if (last_)
+    last_->Next = line;
+  else
+    first_ = line;
+  last_ = line;
+}
+
+void TIntLineList::DropUnlinked(TIntLine* line) {
+  if (!nodes_.empty() && &nodes_.back() == line && line != last_) nodes_.pop_back();
+}
+
+void TIntLineList::FreeAfter(TIntLine* line) {
+  if (!line) {
+    Clear();
+    return;
+  }
+  // Nodes are kept in list order, so the lines after `line` are the tail.
+  while (!nodes_.empty() && &nodes_.back() != line) nodes_.pop_back();
+  if (nodes_.empty()) {
+    first_ = last_ = nullptr;
+    return;
+  }
+  line->Next = nullptr;
+  last_ = line;
+}
+
+void TIntLineList::Clear() {
+  nodes_.clear();
+  first_ = last_ = nullptr;
+}
+
+void TIntLineList::Release() {
+  std::deque<TIntLine>().swap(nodes_);
+  first_ = last_ = nullptr;
+}
+
+}  // namespace zqt

@@ -1,0 +1,312 @@
+#include "calc/Narrative.h"
+
+#include "common/Dates.h"
+#include "common/Messages.h"
+#include "common/Numbers.h"
+#include "common/Strings.h"
+
+#include <charconv>
+#include <functional>
+
+namespace zqt {
+namespace {
+
+struct TextEntry {
+  int id;
+  const char* text;
+};
+
+constexpr const char* kInterestLineText = "Interest (%op% x %r%% ÷ %dpy% x %days% )";
+constexpr const char* kDailyCompoundLineText = "Daily compound interest at %r%% ÷ %dpy% for %days%.";
+constexpr const char* kDailySentenceHead =
+    "From %dft%, principal increased from %op% to %cp% because of daily compounding of "
+    "interest. Interest at %r%% per annum (%c+%) ÷ %dpy% (days per year) percent per day and "
+    "compounded daily for %days% amounted to %i%. That equals (%op% x ((1.0 + "
+    "(%r%/100)/%dpy%)^%y%)-1.0)";
+
+const std::string& DailyRoundedText() {
+  static const std::string text = std::string(kDailySentenceHead) +
+                                  ", except that it is adjusted for interest being rounded each "
+                                  "day to whole cents.";
+  return text;
+}
+
+const std::string& DailyNotRoundedText() {
+  static const std::string text = std::string(kDailySentenceHead) + ".";
+  return text;
+}
+
+constexpr TextEntry kTexts[] = {
+    {sRateStartedLine, "Interest rate started at %r%% %c++%"},
+    {sRateChangeLine, "Interest rate change to %r%% %c++%"},
+    {sCompoundedLine, "Interest compounded"},
+    {sNoRateSelected,
+     "Cannot calculate because Multiple Interest\r\nRates specified but No Rate Selected."},
+    {sWholeYearSentence,
+     "Calculated interest ahead of change in days per year used to convert annual to daily "
+     "interest rate. Interest on %op% (principal) at %r%% per annum (%c+%) x one year (%dft%) "
+     "is %i%."},
+    {sTotalClaimedSentence, "Total interest claimed is %ti%."},
+    {sClosingSentence,
+     "The total amount owing is %clb% comprising principal %cp% and interest %ib%. Total "
+     "interest for the period %start% to %end% (%tdays%) is %ti%. Interest continues to "
+     "accumulate at %apd% per day on %cp% on and from %af%."},
+    {sRateChangeSentence, "The interest rate changed on %date%%c++% to %r%% per annum."},
+    {sRateStartSentence, "The interest rate started at %r%% per annum."},
+    {sPaymentSentence, "%date% %d%"},
+    {sCompoundingSentence, "Principal changed to %cp% on %dt% due to compounding."},
+    {sTotalLine, "Total"},
+    {sInterestLine, kInterestLineText},
+    {sInterestLine2, kInterestLineText},
+    {sWholeYearLine, "Interest (%op% x %r%% x one year)"},
+    {sDailyCompoundLine, kDailyCompoundLineText},
+    {sDailyCompoundLine2, kDailyCompoundLineText},
+    {sUnitDays, "Days"},
+    {sUnitWeeks, "Weeks"},
+    {sUnitMonths, "Months"},
+    {sUnitYears, "Years"},
+    {sInterestRateWord, "interest rate"},
+    {sInterestWord, "Interest"},
+    {sPrincipalWord, "Principal"},
+    {sPaymentWord, "Payment"},
+    {sPaymentsWord, "Payments"},
+    {sDayWord, "day"},
+    {sDaysWord, "days"},
+    {sNoInterest, "You have specified No Interest."},
+    {sInterestSentence,
+     "Interest on %op% (principal) at %r%% per annum (%c+%) ÷ %dpy% (days per year) percent "
+     "per day over %days% (%dft%) is %i%."},
+    {sYearEndSentence,
+     "Calculated interest ahead of change in days per year used to convert annual to daily "
+     "interest rate. Interest on %op% (principal) at %r%% per annum (%c+%) ÷ %dpy% (days per "
+     "year) percent per day over %days% (%dft%) is %i%."},
+    {sDatesSwapped, "First day and Last day have been swapped\r\nbecause they were reversed."},
+};
+
+std::string IntText(std::int64_t value) {
+  char buf[24];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  return ec == std::errc() ? std::string(buf, end) : std::string("0");
+}
+
+// The parameters when there are none: every figure reads 0.
+const TIntInput& NoInput() {
+  static const TIntInput input;
+  return input;
+}
+
+TY2D Basis(const TIntInput& in) { return static_cast<TY2D>(in.DPY); }
+
+// Interest a day after the end, at the rate of the day after the end.
+std::string AmountPerDayText(TIntObj& engine, const TIntInput& in, double daysPerYear) {
+  if (!engine.Input) return FormatMoney(0);
+  const double rate = engine.EngineRate(in.EndDate + 1).rate;
+  return FormatMoney(daysPerYear != 0 ? rate * engine.Principal / daysPerYear : 0.0);
+}
+
+std::string AverageRateText(const TIntObj& engine, const TIntInput& in) {
+  if (in.StartPrincipal == 0) return "0%";
+  double years = 0;
+  YearsInRange(true, true, in.Startdate, in.Startdate + engine.DaysCounted - 1, Basis(in), years);
+  if (years == 0) return "0%";
+  double percent;
+  if (engine.RateTexts.Count() == 1)
+    percent = ParseFloat(engine.RateTexts.Text(0)) * 100;
+  else
+    percent = RoundToPlaces(engine.TotalInterest / in.StartPrincipal / years * 100, 2);
+  return FloatToGroupedText(1, percent) + "%";
+}
+
+}  // namespace
+
+std::string NarrativeText(int id) {
+  if (id == sDailyRoundedSentence) return DailyRoundedText();
+  if (id == sDailyNotRoundedSentence) return DailyNotRoundedText();
+  for (const auto& entry : kTexts)
+    if (entry.id == id) return entry.text;
+  return {};
+}
+
+TNarrativeTemplates StandardNarrativeTemplates(std::uint8_t compoundStyle) {
+  TNarrativeTemplates t;
+  t.Closing = NarrativeText(sClosingSentence);
+  t.Interest = NarrativeText(sInterestSentence);
+  if (compoundStyle == csRounded)
+    t.DailyCompound = NarrativeText(sDailyRoundedSentence);
+  else if (compoundStyle == csNotRounded)
+    t.DailyCompound = NarrativeText(sDailyNotRoundedSentence);
+  t.Compounding = NarrativeText(sCompoundingSentence);
+  t.Payment = NarrativeText(sPaymentSentence);
+  t.RateChange = NarrativeText(sRateChangeSentence);
+  t.RateStart = NarrativeText(sRateStartSentence);
+  t.WholeYear = NarrativeText(sWholeYearSentence);
+  t.YearEnd = NarrativeText(sYearEndSentence);
+  return t;
+}
+
+std::string DayCountText(std::int32_t days) {
+  if (days == 1) return "1 " + NarrativeText(sDayWord);
+  return IntText(days) + " " + NarrativeText(sDaysWord);
+}
+
+std::string ReplaceTokens(TIntObj& engine, std::string_view tmpl, const TIntLine* line) {
+  std::string s(tmpl);
+  if (s.find('%') == std::string::npos) return s;
+  const TIntInput& in = engine.Input ? *engine.Input : NoInput();
+
+  // A value is worked out only when its token is in the text: values such as
+  // %apd% look rates up, and most lines use a handful of tokens.
+  auto put = [&s](std::string_view token, const std::function<std::string()>& value) {
+    if (s.find(token) != std::string::npos) StrReplaceAll(s, token, value());
+  };
+
+  put("%erepay%", [&] { return FormatMoney(in.Repay.REachRepayment); });
+  put("%repayc%", [&] { return IntText(engine.PaymentDays.Count()); });
+  put("%start%", [&] { return DateStrCentury(in.Startdate); });
+  put("%end%", [&] { return DateStrCentury(in.EndDate); });
+  if (s.find("%dyrs%") != std::string::npos) {
+    if (in.DPY > 5) MsgWarning("DPY out of bounds.");
+    StrReplaceAll(s, "%dyrs%",
+                  YearsText(true, true, 3, in.Startdate, in.Startdate + engine.DaysCounted,
+                            Basis(in)));
+  }
+  put("%clb%", [&] { return FormatMoney(engine.Balance); });
+  put("%td%", [&] { return IntText(engine.DaysCounted); });
+  put("%tdays%", [&] { return DayCountText(engine.DaysCounted); });
+  put("%air%", [&] { return AverageRateText(engine, in); });
+  put("%ti%", [&] { return FormatMoney(engine.TotalInterest); });
+  put("%sp%", [&] { return FormatMoney(in.StartPrincipal); });
+  put("%af%", [&] { return DateStrCentury(in.EndDate + 1); });
+
+  if (line) {
+    const std::string& comment = engine.Pool.Text(line->Comment);
+    if (line->CommentFootnote > 0) put("%cno%", [&] { return IntText(line->CommentFootnote); });
+    if (!comment.empty()) put("%com%", [&] { return comment; });
+    if (line->IntFootnote > 0) put("%icno%", [&] { return IntText(line->IntFootnote); });
+    if (!engine.Pool.Text(line->IntFootnoteText).empty())
+      put("%icom%", [&] { return engine.Pool.Text(line->IntFootnoteText); });
+    put("%apd%", [&] {
+      return AmountPerDayText(engine, in, DaysPerYearOn(Basis(in), line->Day));
+    });
+    put("%dpy%", [&] { return FloatToStrCut(-2, DaysPerYearOn(Basis(in), line->Day)); });
+    put("%days%", [&] { return DayCountText(line->Days); });
+    put("%date%", [&] { return DateStrCentury(line->Day); });
+    put("%dft%", [&] { return std::string(line->Days > 1 ? "%df% - %dt% inclusive" : "%df%"); });
+    put("%df%", [&] { return DateStrCentury(static_cast<double>(line->Day) - line->Days + 1); });
+    put("%dt%", [&] { return DateStrCentury(line->Day); });
+    put("%y%", [&] { return IntText(line->Days); });
+    put("%w%", [&] { return IntText(line->LineNo); });
+    put("%r%", [&] {
+      return FloatToStrCut(-4, ParseFloat(engine.Pool.Text(line->RateText)) * 100);
+    });
+    put("%c%", [&] { return comment; });
+    put("%c+%", [&] { return comment.empty() ? NarrativeText(sInterestRateWord) : comment; });
+    put("%c++%", [&] { return comment.empty() ? std::string() : " (" + comment + ")"; });
+    put("%cp%", [&] { return FormatMoney(line->Principal); });
+    put("%op%", [&] { return FormatMoney(line->OpenPrincipal); });
+    put("%ib%", [&] { return FormatMoney(line->Accrued); });
+    put("%i%", [&] { return FormatMoney(line->Amount); });
+    put("%d%", [&] { return engine.Pool.Text(line->Text); });
+  } else {
+    put("%cp%", [&] { return FormatMoney(engine.Principal); });
+    put("%ib%", [&] { return FormatMoney(engine.Accrued); });
+    put("%dpy%", [&] { return FloatToStrCut(-2, DaysPerYearBasis(Basis(in))); });
+    put("%apd%", [&] {
+      return AmountPerDayText(engine, in, DaysPerYearOn(Basis(in), in.EndDate));
+    });
+    put("%coms%", [&] { return FootnotesText(engine, "\r\n\r\n", 0); });
+    put("%icoms%", [&] { return FootnotesText(engine, "\r\n\r\n", 1); });
+  }
+  return s;
+}
+
+std::string FootnotesText(const TIntObj& engine, std::string_view separator, int kind) {
+  std::string out;
+  bool first = true;
+  auto add = [&](const std::string& part) {
+    if (!first) out.append(separator);
+    out += part;
+    first = false;
+  };
+  for (const TIntLine* l = engine.Lines.First(); l; l = l->Next) {
+    if (kind == 1) {
+      if (l->IntFootnote > 0)
+        add("Footnote " + IntText(l->IntFootnote) + ". " + engine.Pool.Text(l->IntFootnoteText));
+    } else if (kind == 0) {
+      if (l->CommentFootnote > 0)
+        add(IntText(l->CommentFootnote) + ". " + engine.Pool.Text(l->Comment));
+    }
+  }
+  return out;
+}
+
+std::string TIntObj::BuildNarrative(const TNarrativeTemplates& t, bool closingLast,
+                                    bool showInBox) {
+  std::string text;
+  auto add = [&](const std::string& tmpl, const TIntLine* line) {
+    if (tmpl.empty()) return;
+    if (!text.empty()) text += "\r\n\r\n";
+    text += ReplaceTokens(*this, tmpl, line);
+  };
+
+  int bearing = 0;
+  for (const TIntLine* l = Lines.First(); l; l = l->Next) {
+    if (l->Kind != kCalcLine) continue;
+    if (l->Flags & (lfInterest | lfCompounded)) ++bearing;
+    if (l->Flags & lfDailyCompound) ++bearing;
+  }
+  const bool withClosing = bearing > 0 || (t.Interest.empty() && t.RateChange.empty() &&
+                                           t.Payment.empty() && t.Compounding.empty());
+
+  if (!closingLast && withClosing) add(t.Closing, nullptr);
+
+  bool firstRate = true;
+  bool noted = false;
+  double notedPrincipal = 0;
+  for (const TIntLine* l = Lines.First(); l; l = l->Next) {
+    if (l->Kind != kCalcLine) {
+      if (l->Flags & lfNarrativeText) add("%d%", l);
+      continue;
+    }
+    if ((l->Flags & lfRate) && !t.RateChange.empty()) {
+      add(firstRate ? t.RateStart : t.RateChange, l);
+      firstRate = false;
+    }
+    if ((l->Flags & lfDailyCompound) && !t.DailyCompound.empty()) {
+      add(t.DailyCompound, l);
+      noted = true;
+      notedPrincipal = l->Principal;
+    }
+    if ((l->Flags & lfInterest) && !t.Interest.empty()) {
+      if (!YearEndDays.Contains(l->Day))
+        add(t.Interest, l);
+      else if (l->Flags & lfWholeYear)
+        add(t.WholeYear, l);
+      else
+        add(t.YearEnd, l);
+    }
+    if ((l->Flags & lfPayment) && !t.Payment.empty()) add(t.Payment, l);
+    if ((l->Flags & lfCompounded) && !t.Compounding.empty() &&
+        (!noted || l->Principal != notedPrincipal)) {
+      add(t.Compounding, l);
+      noted = true;
+      notedPrincipal = l->Principal;
+    }
+  }
+
+  if (closingLast && withClosing) add(t.Closing, nullptr);
+  if (showInBox) MsgError(text);
+  return text;
+}
+
+std::string TIntObj::NarrativeToStrings(TNarrativeTarget* target,
+                                        const TNarrativeTemplates& templates) {
+  if (target) target->Clear();
+  std::string text = BuildNarrative(templates, true, false);
+  if (text.empty()) return text;
+  text = NumberLines(text, nlsLowerLetterParen);
+  if (target && !target->SetText(text)) target->SetText(kTooMuchText);
+  return text;
+}
+
+}  // namespace zqt

@@ -1,0 +1,104 @@
+// The narrative: an interest calculation told in words. Templates are texts
+// with %-tokens ("%op%", "%r%", ...) that ReplaceTokens fills from the engine's
+// state and, when one is given, from one result line. The engine makes every
+// result line's own short text with the same replacement; afterwards
+// TIntObj::BuildNarrative turns each rate start or change, interest
+// application, daily compounding, payment and compounding line into a sentence
+// and adds a closing paragraph with the amount owing. The templates are the
+// program's own texts, each known by its number.
+#pragma once
+
+#include "calc/IntObj.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zqt {
+
+// The numbers of the program's calculation and narrative texts.
+enum TIntTextId : int {
+  sRateStartedLine = 63968,        // line text of the first rate line
+  sRateChangeLine = 63999,         // line text of later rate lines
+  sCompoundedLine = 63969,         // line text of a compounding line
+  sNoRateSelected = 63970,         // engine warning: a file rate without a file
+  sWholeYearSentence = 63984,      // interest for a whole calendar year on a year-end day
+  sTotalClaimedSentence = 63985,   // closing of the bulk calculation (not offered)
+  sClosingSentence = 63986,        // closing paragraph
+  sRateChangeSentence = 63987,     // later rate lines
+  sRateStartSentence = 63988,      // first rate line
+  sPaymentSentence = 63989,        // payment lines
+  sCompoundingSentence = 63990,    // compounding lines
+  sTotalLine = 63991,              // line text of the total line
+  sInterestLine = 63992,           // line text of an interest line
+  sInterestLine2 = 63994,          // the same text
+  sWholeYearLine = 63995,          // line text of a whole-year interest line
+  sDailyCompoundLine = 63993,      // line text of a daily-compound line
+  sDailyCompoundLine2 = 63996,     // the same text
+  sDailyRoundedSentence = 63997,   // daily compounding, "Yes, Rounded"
+  sDailyNotRoundedSentence = 63998,// daily compounding, "Yes, not Rounded"
+  sUnitDays = 64002,               // unit names of the frequency lists
+  sUnitWeeks = 64003,
+  sUnitMonths = 64004,
+  sUnitYears = 64005,
+  sInterestRateWord = 64006,       // %c+% of a line without a comment
+  sInterestWord = 64007,           // words of payment texts
+  sPrincipalWord = 64008,
+  sPaymentWord = 64009,
+  sPaymentsWord = 64010,
+  sDayWord = 64011,                // day counts
+  sDaysWord = 64012,
+  sNoInterest = 64013,             // engine warning: no interest frequency
+  sInterestSentence = 64014,       // interest lines
+  sYearEndSentence = 64015,        // interest lines on a year-end day short of a whole year
+  sDatesSwapped = 64000,           // main window message
+};
+
+// The text of a number; empty for a number the program does not have.
+std::string NarrativeText(int id);
+
+// The templates of a narrative. An empty template leaves its lines untold.
+struct TNarrativeTemplates {
+  std::string Closing;
+  std::string Interest;
+  std::string DailyCompound;
+  std::string Compounding;
+  std::string Payment;
+  std::string RateChange;
+  std::string RateStart;
+  std::string WholeYear;
+  std::string YearEnd;
+};
+
+// The set the main window and the report use: the daily-compound template by
+// the compound style (none for "No").
+TNarrativeTemplates StandardNarrativeTemplates(std::uint8_t compoundStyle);
+
+// Where NarrativeToStrings puts its text (the result memo).
+class TNarrativeTarget {
+ public:
+  virtual ~TNarrativeTarget() = default;
+  virtual void Clear() = 0;
+  // False when the target refuses the text (too much for it).
+  virtual bool SetText(const std::string& text) = 0;
+};
+
+// What a target that refused the narrative shows instead.
+inline constexpr const char* kTooMuchText =
+    "Too much text to display here. View inside Report instead.";
+
+// The number, a blank and "days"; "1 day" for one.
+std::string DayCountText(std::int32_t days);
+
+// Replaces every token of the template, token after token in a fixed order,
+// from the engine and, when given, the line. A token that does not apply stays
+// as it is. %apd% looks up the rate of the day after the end, which joins the
+// engine's rate-text list.
+std::string ReplaceTokens(TIntObj& engine, std::string_view tmpl, const TIntLine* line);
+
+// kind 1: "Footnote N. " and the daily list of every line with an interest
+// footnote; kind 0: "N. " and the comment of every line with a comment
+// footnote; joined by the separator.
+std::string FootnotesText(const TIntObj& engine, std::string_view separator, int kind);
+
+}  // namespace zqt

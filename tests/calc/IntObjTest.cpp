@@ -1,0 +1,684 @@
+#include "calc/IntObj.h"
+
+#include "calc/Narrative.h"
+#include "calc/RateFile.h"
+#include "common/Dates.h"
+#include "common/FreqDates.h"
+#include "common/IntlSettings.h"
+#include "support/ScriptedMessages.h"
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace zqt {
+namespace {
+
+using test::Boxes;
+
+double D(int y, int m, int d) { return SafeEncodeDate(y, m, d); }
+
+// What a result line should hold; day 0 stands for the total line.
+struct ExpectedLine {
+  std::uint16_t flags;
+  double day;
+  std::int32_t days;
+  double amount;
+  std::string text;
+};
+
+class IntObjTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetTestIntlSettings();
+    SetRepaySolvers(nullptr, nullptr);
+  }
+
+  // A Daily-page calculation at one rate with both ends counting.
+  static TIntInput Single(double principal, double rate, double first, double last,
+                          std::uint8_t dpy) {
+    TIntInput in;
+    in.StartPrincipal = principal;
+    in.SingleIntRate = rate;
+    in.Startdate = first;
+    in.EndDate = last;
+    in.IncludeStartDate = true;
+    in.IncludeEndDate = true;
+    in.DPY = dpy;
+    return in;
+  }
+
+  static std::string WriteRates(const std::vector<InterestTier>& tiers, double defaultRate,
+                                std::uint8_t rule, const std::string& name = "rates.ci2") {
+    InterestFileHeader header;
+    header.defaultRate = defaultRate;
+    header.rateRule = rule;
+    header.Menu = "Test rates";
+    const std::string path = (test::TestHome() / name).string();
+    EXPECT_TRUE(WriteRateFile(path, header, tiers, kRateBackupExt, true));
+    return path;
+  }
+
+  static std::vector<const TIntLine*> LinesOf(const TIntObj& engine) {
+    std::vector<const TIntLine*> out;
+    for (const TIntLine* l = engine.Lines.First(); l; l = l->Next) out.push_back(l);
+    return out;
+  }
+
+  static void ExpectLines(const TIntObj& engine, const std::vector<ExpectedLine>& expected) {
+    const auto lines = LinesOf(engine);
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const TIntLine& l = *lines[i];
+      const ExpectedLine& e = expected[i];
+      SCOPED_TRACE("line " + std::to_string(i + 1) + ": " + e.text);
+      EXPECT_EQ(l.LineNo, static_cast<std::int32_t>(i + 1));
+      EXPECT_EQ(l.Flags, e.flags);
+      EXPECT_EQ(l.Kind, (e.flags & lfTotal) ? kTextLine : kCalcLine);
+      EXPECT_EQ(l.Day, static_cast<std::int32_t>(e.day));
+      EXPECT_EQ(l.Days, e.days);
+      EXPECT_NEAR(l.Amount, e.amount, 1e-9);
+      EXPECT_EQ(engine.Pool.Text(l.Text), e.text);
+    }
+  }
+};
+
+TEST_F(IntObjTest, OneYearAtTenPercentIsCutTo99_99OnEitherBasis) {
+  // 1000 x 0.0002739726 x 365 = 99.999999, cut (not rounded) to cents.
+  for (std::uint8_t dpy : {std::uint8_t{yd365}, std::uint8_t{ydCalYr}}) {
+    SCOPED_TRACE(static_cast<int>(dpy));
+    TIntInput in = Single(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), dpy);
+    TIntObj engine;
+    ASSERT_EQ(engine.Calculate(&in), 0);
+    ExpectLines(engine, {
+                            {lfInterest, D(2005, 12, 31), 365, 99.99,
+                             "Interest ($1,000.00 x 10% ÷ 365 x 365 days )"},
+                            {lfTotal, 0, 365, 99.99, "Total"},
+                        });
+    EXPECT_EQ(engine.YearEndDays.Count(), 0);
+    EXPECT_NEAR(engine.Balance, 1099.99, 1e-9);
+    EXPECT_EQ(engine.Principal, 1000.0);
+    EXPECT_EQ(engine.RangeDays, 365);
+    EXPECT_EQ(engine.InclusionText, "inclusive");
+  }
+}
+
+TEST_F(IntObjTest, CalendarBasisSplitsInterestAtYearEnds) {
+  struct Case {
+    double first, last;
+    std::vector<ExpectedLine> lines;
+  };
+  const std::vector<Case> cases = {
+      {D(2004, 1, 1), D(2005, 6, 30),
+       {
+           {lfInterest | lfWholeYear, D(2004, 12, 31), 366, 100.00,
+            "Interest ($1,000.00 x 10% x one year)"},
+           {lfDpyChanged, D(2005, 1, 1), 0, 0, "Days per year changed to 365"},
+           {lfInterest, D(2005, 6, 30), 181, 49.58, "Interest ($1,000.00 x 10% ÷ 365 x 181 days )"},
+           {lfTotal, 0, 547, 149.58, "Total"},
+       }},
+      {D(2003, 7, 1), D(2004, 6, 30),
+       {
+           {lfInterest, D(2003, 12, 31), 184, 50.41, "Interest ($1,000.00 x 10% ÷ 365 x 184 days )"},
+           {lfDpyChanged, D(2004, 1, 1), 0, 0, "Days per year changed to 366"},
+           {lfInterest, D(2004, 6, 30), 182, 49.72, "Interest ($1,000.00 x 10% ÷ 366 x 182 days )"},
+           {lfTotal, 0, 366, 100.13, "Total"},
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(DateStrCentury(c.first));
+    TIntInput in = Single(1000, 0.1, c.first, c.last, ydCalYr);
+    TIntObj engine;
+    ASSERT_EQ(engine.Calculate(&in), 0);
+    ExpectLines(engine, c.lines);
+    EXPECT_EQ(engine.RateDays.Count(), 0) << "a single rate has no rate line";
+  }
+}
+
+TEST_F(IntObjTest, AddYearEndsListsDecembersBeforeAChangeOfYearLength) {
+  struct Case {
+    int first, last;
+    std::vector<std::string> keys;
+  };
+  const std::vector<Case> cases = {
+      {2003, 2005, {"20031231", "20041231"}},
+      {2005, 2007, {}},
+      {2004, 2004, {}},
+      {2007, 2009, {"20071231", "20081231"}},
+      {1899, 1901, {}},  // 1900 is not a leap year
+  };
+  for (const Case& c : cases) {
+    TEventList list;
+    AddYearEnds(list, c.first, c.last);
+    std::vector<std::string> keys;
+    for (std::int32_t i = 0; i < list.Count(); ++i) keys.push_back(list.Key(i));
+    EXPECT_EQ(keys, c.keys) << c.first << "-" << c.last;
+  }
+}
+
+TEST_F(IntObjTest, TierChangeSplitsInterestAtTheOldRate) {
+  const std::string file = WriteRates(
+      {{D(2000, 1, 1), 5, "Old"}, {D(2005, 7, 1), 6, "New"}}, 4, rrFloating);
+  struct Case {
+    TRateAdjust adjust;
+    std::vector<ExpectedLine> lines;
+    std::vector<std::string> rates;
+  };
+  // A rate line's text has two blanks before the comment: the template's own
+  // and the one %c++% brings with it.
+  const std::vector<Case> cases = {
+      {{raAdd, 2},  // "Adj File Rate": two points added to every rate of the file
+       {
+           {lfRate, D(2005, 1, 1), 0, 0, "Interest rate started at 7%  (Old)"},
+           {lfInterest, D(2005, 6, 30), 181, 34.71, "Interest ($1,000.00 x 7% ÷ 365 x 181 days )"},
+           {lfRate, D(2005, 7, 1), 0, 0, "Interest rate change to 8%  (New)"},
+           {lfInterest, D(2005, 12, 31), 184, 40.32, "Interest ($1,000.00 x 8% ÷ 365 x 184 days )"},
+           {lfTotal, 0, 365, 75.03, "Total"},
+       },
+       {"0.070000", "0.080000"}},
+      {{raNone, 0},
+       {
+           {lfRate, D(2005, 1, 1), 0, 0, "Interest rate started at 5%  (Old)"},
+           {lfInterest, D(2005, 6, 30), 181, 24.79, "Interest ($1,000.00 x 5% ÷ 365 x 181 days )"},
+           {lfRate, D(2005, 7, 1), 0, 0, "Interest rate change to 6%  (New)"},
+           {lfInterest, D(2005, 12, 31), 184, 30.24, "Interest ($1,000.00 x 6% ÷ 365 x 184 days )"},
+           {lfTotal, 0, 365, 55.03, "Total"},
+       },
+       {"0.050000", "0.060000"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.adjust.kind);
+    TIntInput in = Single(1000, 0.99, D(2005, 1, 1), D(2005, 12, 31), yd365);
+    in.RateStyle = c.adjust.kind == raNone ? rsFileRate : rsAdjFileRate;
+    in.RateAdjust = c.adjust;
+    in.IntRateFilename = file;
+    TIntObj engine;
+    ASSERT_EQ(engine.Calculate(&in), 0);
+    ExpectLines(engine, c.lines);
+    std::vector<std::string> rates;
+    for (std::int32_t i = 0; i < engine.RateTexts.Count(); ++i)
+      rates.push_back(engine.RateTexts.Text(i));
+    EXPECT_EQ(rates, c.rates);
+    EXPECT_EQ(engine.Pool.Text(engine.Lines.First()->Comment), "Old");
+  }
+}
+
+TEST_F(IntObjTest, RateReviewRuleDecidesTheRateDays) {
+  const std::vector<InterestTier> tiers = {
+      {D(2003, 1, 1), 5, ""}, {D(2004, 6, 1), 6, ""}, {D(2005, 3, 1), 7, ""}};
+  struct Case {
+    std::uint8_t storedRule;
+    std::vector<std::string> rateDays;
+    std::vector<std::string> interestDays;
+  };
+  const std::vector<Case> cases = {
+      {0, {"20030115", "20040601", "20050301"}, {"20040531", "20050228", "20060301"}},
+      {3, {"20030115", "20040601", "20050301"}, {"20040531", "20050228", "20060301"}},
+      {9, {"20030115", "20040601", "20050301"}, {"20040531", "20050228", "20060301"}},
+      {1, {"20030115"}, {"20060301"}},
+      {2, {"20030115"}, {"20060301"}},
+      {4,
+       {"20030115", "20040115", "20050115", "20060115"},
+       {"20040114", "20050114", "20060114", "20060301"}},
+      {5,
+       {"20030115", "20040115", "20050115", "20060115"},
+       {"20040114", "20050114", "20060114", "20060301"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.storedRule));
+    const std::string file = WriteRates(tiers, 4, c.storedRule);
+    TIntInput in = Single(1000, 0, D(2003, 1, 15), D(2006, 3, 1), yd365);
+    in.RateStyle = rsFileRate;
+    in.IntRateFilename = file;
+    TIntObj engine;
+    ASSERT_EQ(engine.Calculate(&in), 0);
+    std::vector<std::string> rateDays, interestDays;
+    for (std::int32_t i = 0; i < engine.RateDays.Count(); ++i)
+      rateDays.push_back(engine.RateDays.Key(i));
+    for (std::int32_t i = 0; i < engine.InterestDays.Count(); ++i)
+      interestDays.push_back(engine.InterestDays.Key(i));
+    EXPECT_EQ(rateDays, c.rateDays);
+    EXPECT_EQ(interestDays, c.interestDays);
+    // Every rate day makes one rate line, the first a start, the others changes.
+    int rateLines = 0;
+    for (const TIntLine* l : LinesOf(engine))
+      if (l->Flags & lfRate) {
+        EXPECT_EQ(engine.Pool.Text(l->Text).rfind(rateLines == 0 ? "Interest rate started at"
+                                                                  : "Interest rate change to",
+                                                  0),
+                  0u);
+        ++rateLines;
+      }
+    EXPECT_EQ(rateLines, engine.RateDays.Count());
+  }
+}
+
+// Interest of 0.0001 a day per dollar (3.65 % on 365 days), so the accrued
+// interest is easy to set: principal x days / 10000.
+TEST_F(IntObjTest, PaymentsPayInterestFirstThenPrincipal) {
+  struct Case {
+    double principal;
+    std::uint8_t repayStyle;
+    bool interestOnPaymentDays;
+    double payment;
+    std::string text;
+    double accruedAfter, principalAfter;
+  };
+  const std::vector<Case> cases = {
+      {1230, rpFindAmount, true, 100, "Payment $100.00 (Interest $12.30 Principal $87.70)", 0,
+       1142.30},
+      {15000, rpFindAmount, true, 100, "Payment $100.00 (Interest $100.00)", 50, 15000},
+      {1230, rpFindAmount, false, 100, "Payment $100.00 (Principal $100.00)", 0, 1130},
+      {50, rpFindEnd, false, 100, "Payment $50.00 (Principal $50.00)", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TIntInput in = Single(c.principal, 0.0365, D(2005, 1, 1), D(2005, 7, 19), yd365);
+    const double payDay = D(2005, 4, 10);  // the 100th day
+    in.Repay.RepayStyle = c.repayStyle;
+    in.Repay.REachRepayment = c.payment;
+    in.Repay.FirstRepay = payDay;
+    in.Repay.RepayFirstDay = payDay;
+    in.Repay.RepayLastDay = payDay;
+    in.Repay.RepayFreq = fqNWeek;
+    in.Repay.RepUnits = 2;
+    in.Repay.RCalcIntOnRepayDates = c.interestOnPaymentDays;
+
+    TIntObj engine;
+    engine.Input = &in;
+    engine.WalkFirst = engine.EventFirst = engine.ComFirst = in.Startdate;
+    engine.WalkLast = engine.EventLast = engine.ComLast = in.EndDate;
+    engine.ClearLines();
+    engine.ClearEventLists();
+    engine.BuildEvents();
+    engine.Walk();
+
+    const TIntLine* paymentLine = nullptr;
+    for (const TIntLine* l : LinesOf(engine))
+      if (l->Flags & lfPayment) paymentLine = l;
+    ASSERT_NE(paymentLine, nullptr);
+    EXPECT_EQ(engine.Pool.Text(paymentLine->Text), c.text);
+    EXPECT_EQ(paymentLine->Day, static_cast<std::int32_t>(payDay));
+    EXPECT_NEAR(paymentLine->Accrued, c.accruedAfter, 1e-9);
+    EXPECT_NEAR(paymentLine->Principal, c.principalAfter, 1e-9);
+    EXPECT_NEAR(paymentLine->Balance, c.accruedAfter + c.principalAfter, 1e-9);
+    EXPECT_EQ(paymentLine->Days, c.interestOnPaymentDays ? 0 : 100);
+    EXPECT_EQ(paymentLine->Amount, 0.0);
+    // The days of the total are the days of the walk: a payment line does not
+    // add its days a second time.
+    EXPECT_EQ(engine.Lines.Last()->Days, 200);
+    EXPECT_EQ(engine.DaysCounted, 200);
+  }
+}
+
+TEST_F(IntObjTest, PaymentOnAnInterestFreeDayFindsOnlyEarlierAccrual) {
+  // Interest on day 100 (12.30) and day 200; the payment on day 150 is not an
+  // interest day, so it pays the 12.30 accrued by day 100 and then principal.
+  TIntInput in = Single(1230, 0.0365, D(2005, 1, 1), D(2005, 7, 19), yd365);
+  in.FreqMode = true;
+  in.IntFreq = fqNDay;
+  in.IntUnits = 100;
+  in.IntSynchDate = D(2005, 4, 10);  // interest on days 100 and 200
+  in.Repay.RepayStyle = rpFindAmount;
+  in.Repay.REachRepayment = 100;
+  in.Repay.FirstRepay = in.Repay.RepayFirstDay = in.Repay.RepayLastDay = D(2005, 5, 30);
+  in.Repay.RepayFreq = fqNWeek;
+  in.Repay.RepUnits = 2;
+  TIntObj engine;
+  engine.Input = &in;
+  engine.WalkFirst = engine.EventFirst = engine.ComFirst = in.Startdate;
+  engine.WalkLast = engine.EventLast = engine.ComLast = in.EndDate;
+  engine.ClearLines();
+  engine.ClearEventLists();
+  engine.BuildEvents();
+  engine.Walk();
+  std::vector<std::string> texts;
+  for (const TIntLine* l : LinesOf(engine)) texts.push_back(engine.Pool.Text(l->Text));
+  ASSERT_GE(texts.size(), 3u);
+  EXPECT_EQ(texts[1], "Payment $100.00 (Interest $12.30 Principal $87.70)");
+}
+
+TEST_F(IntObjTest, DailyCompoundingRoundedAndNotRounded) {
+  struct Case {
+    std::uint8_t style;
+    double interest, principal;
+    std::vector<std::string> principals;  // as shown in the daily list
+  };
+  const std::vector<Case> cases = {
+      {csRounded, 10.00, 1010.00,
+       {"1,000.00", "1,001.00", "1,002.00", "1,003.00", "1,004.00", "1,005.00", "1,006.00",
+        "1,007.00", "1,008.00", "1,009.00"}},
+      {csNotRounded, 10.04, 1010.04,
+       {"1,000.00", "1,001.00", "1,002.00", "1,003.00", "1,004.01", "1,005.01", "1,006.02",
+        "1,007.02", "1,008.03", "1,009.04"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.style));
+    // 36.5 % on 365 days: 0.001 a day.
+    TIntInput in = Single(1000, 0.365, D(2005, 1, 1), D(2005, 1, 10), yd365);
+    in.CompoundStyle = c.style;
+    TIntObj engine;
+    ASSERT_EQ(engine.Calculate(&in), 0);
+    ExpectLines(engine, {
+                            {lfDailyCompound, D(2005, 1, 10), 10, c.interest,
+                             "Daily compound interest at 36.5% ÷ 365 for 10 days."},
+                            {lfTotal, 0, 10, c.interest, "Total"},
+                        });
+    const TIntLine& l = *engine.Lines.First();
+    EXPECT_EQ(l.OpenPrincipal, 1000.0);
+    EXPECT_NEAR(l.Principal, c.principal, 1e-9);
+    EXPECT_NEAR(l.Balance, c.principal, 1e-9) << "the balance is the principal carried on";
+    EXPECT_EQ(l.Accrued, 0.0);
+    EXPECT_EQ(l.IntFootnote, 1);
+    std::string list;
+    for (std::size_t k = 0; k < c.principals.size(); ++k) {
+      if (k) list += "; ";
+      list += DateStr(D(2005, 1, 1) + static_cast<double>(k)) + " $" + c.principals[k];
+    }
+    EXPECT_EQ(engine.Pool.Text(l.IntFootnoteText), list);
+    EXPECT_NEAR(engine.Principal, c.principal, 1e-9);
+    EXPECT_EQ(engine.DaysCounted, 10);
+  }
+}
+
+TEST_F(IntObjTest, DailyCompoundingStretchesEndBeforeATierAndAtTheEnd) {
+  const std::string file = WriteRates({{D(2005, 1, 6), 73, "Up"}}, 36.5, rrFloating);
+  TIntInput in = Single(1000, 0, D(2005, 1, 1), D(2005, 1, 10), yd365);
+  in.RateStyle = rsFileRate;
+  in.IntRateFilename = file;
+  in.CompoundStyle = csRounded;
+  TIntObj engine;
+  ASSERT_EQ(engine.Calculate(&in), 0);
+  // 5 days at 0.001 a day (5.00, principal 1005), then 5 days at 0.002 a day:
+  // 2.01, 2.01, 2.01, 2.02, 2.02 = 10.07.
+  ExpectLines(engine, {
+                          {lfRate, D(2005, 1, 1), 0, 0, "Interest rate started at 36.5% "},
+                          {lfDailyCompound, D(2005, 1, 5), 5, 5.00,
+                           "Daily compound interest at 36.5% ÷ 365 for 5 days."},
+                          {lfRate, D(2005, 1, 6), 0, 0, "Interest rate change to 73%  (Up)"},
+                          {lfDailyCompound, D(2005, 1, 10), 5, 10.07,
+                           "Daily compound interest at 73% ÷ 365 for 5 days."},
+                          {lfTotal, 0, 10, 15.07, "Total"},
+                      });
+  EXPECT_EQ(engine.Lines.First()->Next->Next->Next->IntFootnote, 2);
+  EXPECT_EQ(engine.InterestDays.Count(), 0);
+}
+
+TEST_F(IntObjTest, ZeroOrNegativePrincipalEarnsNothing) {
+  for (double principal : {0.0, -1000.0}) {
+    for (std::uint8_t style : {std::uint8_t{csNo}, std::uint8_t{csRounded}}) {
+      SCOPED_TRACE(std::to_string(principal) + " style " + std::to_string(style));
+      TIntInput in = Single(principal, 0.1, D(2004, 7, 1), D(2005, 6, 30), ydCalYr);
+      in.CompoundStyle = style;
+      TIntObj engine;
+      ASSERT_EQ(engine.Calculate(&in), 0);
+      int bearing = 0;
+      for (const TIntLine* l : LinesOf(engine)) {
+        EXPECT_EQ(l->Amount, 0.0);
+        if (l->Flags & (lfInterest | lfDailyCompound)) ++bearing;
+      }
+      EXPECT_EQ(bearing, 2);
+      EXPECT_EQ(engine.TotalInterest, 0.0);
+      EXPECT_EQ(engine.Principal, principal);
+    }
+  }
+}
+
+TEST_F(IntObjTest, InclusionFlagsDecideTheEffectiveDays) {
+  struct Case {
+    double first, last;
+    bool includeFirst, includeLast;
+    double effectiveFirst, effectiveLast;
+    std::int32_t days;
+    double interest;
+  };
+  const double day = D(2005, 3, 1);
+  const std::vector<Case> cases = {
+      // A single day is one day long whatever the flags say.
+      {day, day, true, true, day, day, 1, 0.27},
+      {day, day, false, true, day, day, 1, 0.27},
+      {day, day, true, false, day, day, 1, 0.27},
+      {day, day, false, false, day, day, 1, 0.27},
+      {D(2005, 1, 1), D(2005, 1, 10), false, true, D(2005, 1, 2), D(2005, 1, 10), 9, 2.46},
+      {D(2005, 1, 1), D(2005, 1, 10), true, false, D(2005, 1, 1), D(2005, 1, 9), 9, 2.46},
+      {D(2005, 1, 1), D(2005, 1, 10), false, false, D(2005, 1, 2), D(2005, 1, 9), 8, 2.19},
+      // Reversed dates are put in order; a time of day is dropped.
+      {D(2005, 1, 10) + 0.6, D(2005, 1, 1), true, true, D(2005, 1, 1), D(2005, 1, 10), 10, 2.73},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(DateStrCentury(c.first) + " " + std::to_string(c.includeFirst) +
+                 std::to_string(c.includeLast));
+    TIntInput in = Single(1000, 0.1, c.first, c.last, yd365);
+    in.IncludeStartDate = c.includeFirst;
+    in.IncludeEndDate = c.includeLast;
+    TIntObj engine;
+    ASSERT_EQ(engine.Calculate(&in), 0);
+    EXPECT_EQ(in.Startdate, c.effectiveFirst);
+    EXPECT_EQ(in.EndDate, c.effectiveLast);
+    EXPECT_EQ(engine.RangeDays, c.days);
+    ExpectLines(engine, {
+                            {lfInterest, c.effectiveLast, c.days, c.interest,
+                             "Interest ($1,000.00 x 10% ÷ 365 x " + DayCountText(c.days) + " )"},
+                            {lfTotal, 0, c.days, c.interest, "Total"},
+                        });
+  }
+  EXPECT_TRUE(Boxes().Shown().empty());
+}
+
+TEST_F(IntObjTest, FrequencyModeCountsBothEnds) {
+  TIntInput in = Single(1000, 0.1, D(2005, 1, 1), D(2005, 1, 10), yd365);
+  in.IncludeStartDate = false;
+  in.IncludeEndDate = false;
+  in.FreqMode = true;
+  in.IntFreq = fqNDay;
+  in.IntUnits = 5;
+  in.IntSynchDate = D(2005, 1, 1);
+  TIntObj engine;
+  ASSERT_EQ(engine.Calculate(&in), 0);
+  EXPECT_EQ(in.Startdate, D(2005, 1, 1));
+  EXPECT_EQ(in.EndDate, D(2005, 1, 10));
+  std::vector<std::string> keys;
+  for (std::int32_t i = 0; i < engine.InterestDays.Count(); ++i)
+    keys.push_back(engine.InterestDays.Key(i));
+  EXPECT_EQ(keys, (std::vector<std::string>{"20050101", "20050106"}));
+}
+
+TEST_F(IntObjTest, NoDayLeftGivesOnlyTheTotal) {
+  Boxes().Expect(MsgDlgType::Error, "Dates must be in sequential order.");
+  TIntInput in = Single(1000, 0.1, D(2005, 5, 5), D(2005, 5, 6), yd365);
+  in.IncludeStartDate = false;
+  in.IncludeEndDate = false;
+  TIntObj engine;
+  EXPECT_EQ(engine.Calculate(&in), 0);
+  ExpectLines(engine, {{lfTotal, 0, 0, 0, "Total"}});
+  EXPECT_EQ(engine.RangeDays, 0);
+  EXPECT_FALSE(engine.RangeMessage.empty());
+}
+
+TEST_F(IntObjTest, QuarterlyInterestAndCompounding) {
+  TIntInput in = Single(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365);
+  in.FreqMode = true;
+  in.IntFreq = fqQuarter;
+  in.IntUnits = 1;
+  in.ComFreq = fqQuarter;
+  in.ComUnits = 1;
+  TIntObj engine;
+  ASSERT_EQ(engine.Calculate(&in), 0);
+  ExpectLines(engine,
+              {
+                  {lfInterest, D(2005, 3, 31), 90, 24.65, "Interest ($1,000.00 x 10% ÷ 365 x 90 days )"},
+                  {lfCompounded, D(2005, 3, 31), 0, 0, "Interest compounded"},
+                  {lfInterest, D(2005, 6, 30), 91, 25.54, "Interest ($1,024.65 x 10% ÷ 365 x 91 days )"},
+                  {lfCompounded, D(2005, 6, 30), 0, 0, "Interest compounded"},
+                  {lfInterest, D(2005, 9, 30), 92, 26.47, "Interest ($1,050.19 x 10% ÷ 365 x 92 days )"},
+                  {lfCompounded, D(2005, 9, 30), 0, 0, "Interest compounded"},
+                  {lfInterest, D(2005, 12, 31), 92, 27.13, "Interest ($1,076.66 x 10% ÷ 365 x 92 days )"},
+                  {lfCompounded, D(2005, 12, 31), 0, 0, "Interest compounded"},
+                  {lfTotal, 0, 365, 103.79, "Total"},
+              });
+  EXPECT_NEAR(engine.Principal, 1103.79, 1e-9);
+  EXPECT_EQ(engine.Accrued, 0.0);
+  EXPECT_EQ(engine.Pool.Text(engine.Lines.First()->Next->RateText), "0.000000");
+}
+
+TEST_F(IntObjTest, OtherPageIgnoresTheDailyCompoundingChoice) {
+  // The compound style belongs to the Daily page: on the Other page a tier
+  // change ends an ordinary interest stretch, never a daily-compound one.
+  const std::string file = WriteRates({{D(2005, 2, 1), 6, ""}}, 5, rrFloating);
+  TIntInput in = Single(1000, 0, D(2005, 1, 1), D(2005, 3, 31), yd365);
+  in.RateStyle = rsFileRate;
+  in.IntRateFilename = file;
+  in.FreqMode = true;
+  in.IntFreq = fqQuarter;
+  in.IntUnits = 1;
+  in.CompoundStyle = csRounded;
+  TIntObj engine;
+  ASSERT_EQ(engine.Calculate(&in), 0);
+  EXPECT_EQ(engine.DailyCompoundDays.Count(), 0);
+  std::vector<std::string> keys;
+  for (std::int32_t i = 0; i < engine.InterestDays.Count(); ++i)
+    keys.push_back(engine.InterestDays.Key(i));
+  EXPECT_EQ(keys, (std::vector<std::string>{"20050131", "20050331"}));
+}
+
+TEST_F(IntObjTest, NoInterestFrequencyWarnsAndAppliesNoInterest) {
+  Boxes().Expect(MsgDlgType::Warning, "You have specified No Interest.");
+  const std::string file = WriteRates({{D(2005, 2, 1), 6, ""}}, 5, rrFloating);
+  TIntInput in = Single(1000, 0, D(2004, 6, 1), D(2005, 6, 30), ydCalYr);
+  in.RateStyle = rsFileRate;
+  in.IntRateFilename = file;
+  in.FreqMode = true;
+  in.IntFreq = fqNone;
+  in.ComFreq = fqQuarter;
+  in.ComUnits = 1;
+  TIntObj engine;
+  EXPECT_EQ(engine.Calculate(&in), 0);
+  EXPECT_EQ(engine.InterestDays.Count(), 0);
+  EXPECT_EQ(engine.CompoundDays.Count(), 0);
+  EXPECT_EQ(engine.TotalInterest, 0.0);
+  EXPECT_EQ(engine.Lines.Last()->Flags, lfTotal);
+}
+
+TEST_F(IntObjTest, RefusedCalculations) {
+  const std::string bad = (test::TestHome() / "bad.ci2").string();
+  std::ofstream(bad) << "not a rate file";
+  struct Case {
+    std::string name;
+    std::uint8_t rateStyle;
+    std::string file;
+    std::uint8_t dpy;
+    std::string box;  // expected warning; empty: none
+  };
+  const std::vector<Case> cases = {
+      {"no file", rsFileRate, "", yd365,
+       "Cannot calculate because Multiple Interest\r\nRates specified but No Rate Selected."},
+      {"no file adjusted", rsAdjFileRate, "", yd365,
+       "Cannot calculate because Multiple Interest\r\nRates specified but No Rate Selected."},
+      {"invalid file", rsFileRate, bad, yd365, "Invalid file: <" + bad + ">"},
+      {"missing file", rsFileRate, bad + "x", yd365, "Invalid file: <" + bad + "x>"},
+      {"basis", rsSingleRate, "", 5, "DPY out of bounds."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Boxes().Expect(MsgDlgType::Warning, c.box);
+    TIntInput in = Single(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), c.dpy);
+    in.RateStyle = c.rateStyle;
+    in.IntRateFilename = c.file;
+    TIntObj engine;
+    EXPECT_EQ(engine.Calculate(&in), -1);
+    EXPECT_EQ(engine.Lines.Count(), 0);
+    EXPECT_EQ(engine.Image, nullptr);
+    ASSERT_FALSE(Boxes().Shown().empty());
+    EXPECT_EQ(Boxes().Shown().back().text, c.box);
+  }
+  TIntObj engine;
+  EXPECT_EQ(engine.Calculate(nullptr), -1);
+}
+
+TEST_F(IntObjTest, RepaymentPlansGoToTheRegisteredSolvers) {
+  static double seenFirst, seenLast;
+  static int calls;
+  calls = 0;
+  TIntInput in = Single(1000, 0.1, D(2005, 12, 31), D(2005, 1, 1), yd365);
+  in.IncludeStartDate = false;
+  in.Repay.RepayStyle = rpFindEnd;
+  TIntObj engine;
+  EXPECT_EQ(engine.Calculate(&in), -1) << "no solver registered";
+
+  SetRepaySolvers(
+      [](TIntObj&) { return 7; },
+      [](TIntObj& e) {
+        ++calls;
+        seenFirst = e.WalkFirst;
+        seenLast = e.EventLast;
+        return 3;
+      });
+  in.Startdate = D(2005, 12, 31);
+  in.EndDate = D(2005, 1, 1);
+  EXPECT_EQ(engine.Calculate(&in), 3);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(seenFirst, D(2005, 1, 2));
+  EXPECT_EQ(seenLast, D(2005, 12, 31));
+  in.Repay.RepayStyle = rpFindAmount;
+  EXPECT_EQ(engine.Calculate(&in), 7);
+  SetRepaySolvers(nullptr, nullptr);
+}
+
+TEST_F(IntObjTest, TextLinesAndClearing) {
+  TIntObj engine;
+  TIntLine* text = engine.AddTextLine(10, "Interest is calculated daily.\r\n\r\n1. Click [Calculate]");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->Kind, kTextLine);
+  EXPECT_EQ(text->Flags, lfText);
+  EXPECT_EQ(text->LineNo, 1);
+  EXPECT_EQ(engine.Pool.Text(text->Text), "Interest is calculated daily.\r\n\r\n1. Click [Calculate]");
+
+  TIntInput in = Single(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365);
+  ASSERT_EQ(engine.Calculate(&in), 0);
+  EXPECT_EQ(engine.Lines.First()->LineNo, 1) << "a calculation starts the lines afresh";
+  TIntLine* added = engine.AddTextLine(9, "Principal %sp%");
+  EXPECT_EQ(added->LineNo, 3);
+  EXPECT_EQ(added->Flags, lfNarrativeText);
+  EXPECT_EQ(engine.Pool.Text(added->Text), "Principal $1,000.00");
+
+  engine.ClearLines();
+  EXPECT_EQ(engine.Lines.Count(), 0);
+  EXPECT_EQ(engine.Lines.First(), nullptr);
+  EXPECT_EQ(engine.Pool.Count(), 1);
+  engine.ReleaseLists();
+  EXPECT_EQ(engine.InterestDays.Count(), 0);
+  EXPECT_EQ(engine.RateTexts.Count(), 0);
+}
+
+TEST_F(IntObjTest, EngineRateFollowsTheRateStyle) {
+  const std::string file = WriteRates({{D(2005, 7, 1), 6, "Six"}}, 5, rrFloating);
+  TIntInput in = Single(1000, 0.0425, D(2005, 1, 1), D(2005, 12, 31), yd365);
+  in.IntRateFilename = file;
+  TIntObj engine;
+  engine.Input = &in;
+  engine.EventFirst = in.Startdate;
+  engine.EventLast = in.EndDate;
+  EXPECT_DOUBLE_EQ(engine.EngineRate(D(2005, 8, 1)).rate, 0.0425);
+  in.RateStyle = rsAdjFileRate;
+  in.RateAdjust = {raMultiply, 2};
+  ASSERT_TRUE(engine.LoadEngineRateFile());
+  const DayRate before = engine.EngineRate(D(2005, 6, 30));
+  const DayRate after = engine.EngineRate(D(2005, 7, 1));
+  EXPECT_DOUBLE_EQ(before.rate, 0.10);
+  EXPECT_EQ(before.comment, "");
+  EXPECT_DOUBLE_EQ(after.rate, 0.12);
+  EXPECT_EQ(after.comment, "Six");
+  std::vector<std::string> rates;
+  for (std::int32_t i = 0; i < engine.RateTexts.Count(); ++i)
+    rates.push_back(engine.RateTexts.Text(i));
+  EXPECT_EQ(rates, (std::vector<std::string>{"0.042500", "0.100000", "0.120000"}));
+  in.RateStyle = rsSingleRate;
+  EXPECT_FALSE(engine.LoadEngineRateFile());
+  EXPECT_EQ(engine.Image, nullptr);
+}
+
+}  // namespace
+}  // namespace zqt

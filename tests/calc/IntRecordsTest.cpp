@@ -1,0 +1,179 @@
+#include "calc/IntRecords.h"
+
+#include "common/Dates.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zqt {
+namespace {
+
+TEST(TextPoolTest, EmptyTextIsIndexZeroSoZeroFilledFieldsReadAsNoText) {
+  TTextPool pool;
+  EXPECT_EQ(pool.Count(), 1);
+  EXPECT_EQ(pool.Text(0), "");
+  TIntLine line;
+  EXPECT_EQ(pool.Text(line.Text), "");
+  EXPECT_EQ(pool.Text(line.Comment), "");
+  EXPECT_EQ(pool.CountString(""), 0);
+}
+
+TEST(TextPoolTest, EachDistinctTextIsStoredOnceWithItsUseCount) {
+  TTextPool pool;
+  const std::vector<std::string> added = {"Total", "0.100000", "Total", "total", "Total"};
+  std::vector<std::int32_t> indexes;
+  for (const auto& t : added) indexes.push_back(pool.CountString(t));
+
+  EXPECT_EQ(indexes[0], indexes[2]);
+  EXPECT_EQ(indexes[0], indexes[4]);
+  EXPECT_NE(indexes[0], indexes[3]) << "texts differing in case are different texts";
+  EXPECT_EQ(pool.Count(), 4);
+  EXPECT_EQ(pool.UseCount(indexes[0]), 3);
+  EXPECT_EQ(pool.UseCount(indexes[1]), 1);
+  for (std::size_t i = 0; i < added.size(); ++i) EXPECT_EQ(pool.Text(indexes[i]), added[i]);
+}
+
+TEST(TextPoolTest, IndexesStayValidWhileThePoolGrows) {
+  TTextPool pool;
+  const std::int32_t first = pool.CountString("first");
+  for (int i = 0; i < 5000; ++i) pool.CountString(std::string(40, 'a') + std::to_string(i));
+  EXPECT_EQ(pool.Text(first), "first");
+  EXPECT_EQ(pool.CountString("first"), first);
+  EXPECT_EQ(pool.CountString(std::string(40, 'a') + "17"), first + 18);
+}
+
+TEST(TextPoolTest, OutOfRangeReadsAreEmptyAndClearStartsAgain) {
+  TTextPool pool;
+  pool.CountString("x");
+  EXPECT_EQ(pool.Text(-1), "");
+  EXPECT_EQ(pool.Text(99), "");
+  EXPECT_EQ(pool.UseCount(99), 0);
+  pool.Clear();
+  EXPECT_EQ(pool.Count(), 1);
+  EXPECT_EQ(pool.CountString("y"), 1);
+  pool.Release();
+  EXPECT_EQ(pool.Count(), 1);
+  EXPECT_EQ(pool.Text(0), "");
+}
+
+TEST(EventListTest, DaysAreSortedWholeAndListedOnce) {
+  TEventList list;
+  const double d1 = SafeEncodeDate(2005, 6, 30);
+  const double d2 = SafeEncodeDate(2005, 1, 1);
+  const double d3 = SafeEncodeDate(2005, 12, 31);
+  EXPECT_TRUE(list.Add(d1));
+  EXPECT_TRUE(list.Add(d3));
+  EXPECT_TRUE(list.Add(d2 + 0.75));  // a time of day does not make another day
+  EXPECT_FALSE(list.Add(d1 + 0.5));
+  EXPECT_FALSE(list.Add(d3));
+
+  ASSERT_EQ(list.Count(), 3);
+  EXPECT_EQ(list.Key(0), "20050101");
+  EXPECT_EQ(list.Key(1), "20050630");
+  EXPECT_EQ(list.Key(2), "20051231");
+  EXPECT_EQ(list.Day(1), static_cast<std::int32_t>(d1));
+  EXPECT_TRUE(list.Contains(static_cast<std::int32_t>(d2)));
+  EXPECT_FALSE(list.Contains(static_cast<std::int32_t>(d2) + 1));
+  list.Clear();
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_FALSE(list.Contains(static_cast<std::int32_t>(d1)));
+}
+
+TEST(RateTextListTest, KeepsEachRateOnceInOrder) {
+  TRateTextList list;
+  for (const char* t : {"0.100000", "0.050000", "0.100000", "0.075000"}) list.Add(t);
+  ASSERT_EQ(list.Count(), 3);
+  EXPECT_EQ(list.Text(0), "0.050000");
+  EXPECT_EQ(list.Text(1), "0.075000");
+  EXPECT_EQ(list.Text(2), "0.100000");
+  EXPECT_EQ(list.Add("0.075000"), 1);
+}
+
+TEST(IntLineListTest, LinesAreLinkedInOrderAndStayInPlace) {
+  TIntLineList lines;
+  std::vector<TIntLine*> made;
+  for (int i = 1; i <= 300; ++i) {
+    TIntLine* l = lines.Make();
+    EXPECT_EQ(l->Kind, 0);
+    EXPECT_EQ(l->Amount, 0.0);
+    l->LineNo = i;
+    lines.LinkLast(l);
+    made.push_back(l);
+  }
+  ASSERT_EQ(lines.Count(), 300);
+  EXPECT_EQ(lines.First(), made.front());
+  EXPECT_EQ(lines.Last(), made.back());
+  int expected = 1;
+  for (TIntLine* l = lines.First(); l; l = l->Next) {
+    EXPECT_EQ(l->LineNo, expected);
+    if (l->Prev) {
+      EXPECT_EQ(l->Prev->LineNo, expected - 1);
+    }
+    ++expected;
+  }
+  EXPECT_EQ(expected, 301);
+}
+
+TEST(IntLineListTest, FreeAfterCutsTheTailOff) {
+  struct Case {
+    int keep;  // line number to keep up to; 0 frees all
+    int count;
+  };
+  for (const Case c : {Case{7, 7}, Case{10, 10}, Case{1, 1}, Case{0, 0}}) {
+    TIntLineList lines;
+    std::vector<TIntLine*> made;
+    for (int i = 1; i <= 10; ++i) {
+      TIntLine* l = lines.Make();
+      l->LineNo = i;
+      lines.LinkLast(l);
+      made.push_back(l);
+    }
+    lines.FreeAfter(c.keep ? made[static_cast<std::size_t>(c.keep - 1)] : nullptr);
+    EXPECT_EQ(lines.Count(), c.count) << c.keep;
+    if (c.count == 0) {
+      EXPECT_EQ(lines.First(), nullptr);
+      EXPECT_EQ(lines.Last(), nullptr);
+      continue;
+    }
+    EXPECT_EQ(lines.Last()->LineNo, c.keep);
+    EXPECT_EQ(lines.Last()->Next, nullptr);
+    // A line added after the cut follows the kept line.
+    TIntLine* added = lines.Make();
+    added->LineNo = 99;
+    lines.LinkLast(added);
+    EXPECT_EQ(made[static_cast<std::size_t>(c.keep - 1)]->Next, added);
+    EXPECT_EQ(added->Prev->LineNo, c.keep);
+  }
+}
+
+TEST(IntLineListTest, AnUnlinkedLineCanBeDropped) {
+  TIntLineList lines;
+  TIntLine* kept = lines.Make();
+  lines.LinkLast(kept);
+  TIntLine* dropped = lines.Make();
+  lines.DropUnlinked(dropped);
+  EXPECT_EQ(lines.Count(), 1);
+  lines.DropUnlinked(kept);  // linked lines are not dropped
+  EXPECT_EQ(lines.Count(), 1);
+  EXPECT_EQ(lines.Last(), kept);
+}
+
+TEST(IntInputTest, FreshRecordsAreZeroFilled) {
+  const TIntInput in;
+  EXPECT_EQ(in.Repay.RepayStyle, rpNone);
+  EXPECT_EQ(in.Repay.REachRepayment, 0.0);
+  EXPECT_EQ(in.RateStyle, rsSingleRate);
+  EXPECT_EQ(in.DPY, 0);
+  EXPECT_EQ(in.RateAdjust.kind, raNone);
+  EXPECT_FALSE(in.FreqMode);
+  EXPECT_EQ(in.CompoundStyle, csNo);
+  const TIntLine line;
+  EXPECT_EQ(line.Prev, nullptr);
+  EXPECT_EQ(line.Next, nullptr);
+  EXPECT_EQ(line.Flags, 0);
+}
+
+}  // namespace
+}  // namespace zqt
