@@ -6,7 +6,6 @@
 #include "common/Strings.h"
 
 #include <charconv>
-#include <functional>
 
 namespace zqt {
 namespace {
@@ -117,6 +116,97 @@ std::string AverageRateText(const TIntObj& engine, const TIntInput& in) {
   return FloatToGroupedText(1, percent) + "%";
 }
 
+// The tokens, in the order they are replaced.
+enum Token : int {
+  tErepay,
+  tRepayc,
+  tStart,
+  tEnd,
+  tDyrs,
+  tClb,
+  tTd,
+  tTdays,
+  tAir,
+  tTi,
+  tSp,
+  tAf,
+  tCno,
+  tCom,
+  tIcno,
+  tIcom,
+  tApd,
+  tDpy,
+  tDays,
+  tDate,
+  tDft,
+  tDf,
+  tDt,
+  tY,
+  tW,
+  tR,
+  tC,
+  tCPlus,
+  tCPlusPlus,
+  tCp,
+  tOp,
+  tIb,
+  tI,
+  tD,
+  tComs,
+  tIcoms,
+  kTokenCount
+};
+constexpr std::string_view kTokenNames[kTokenCount] = {
+    "%erepay%",
+    "%repayc%",
+    "%start%",
+    "%end%",
+    "%dyrs%",
+    "%clb%",
+    "%td%",
+    "%tdays%",
+    "%air%",
+    "%ti%",
+    "%sp%",
+    "%af%",
+    "%cno%",
+    "%com%",
+    "%icno%",
+    "%icom%",
+    "%apd%",
+    "%dpy%",
+    "%days%",
+    "%date%",
+    "%dft%",
+    "%df%",
+    "%dt%",
+    "%y%",
+    "%w%",
+    "%r%",
+    "%c%",
+    "%c+%",
+    "%c++%",
+    "%cp%",
+    "%op%",
+    "%ib%",
+    "%i%",
+    "%d%",
+    "%coms%",
+    "%icoms%"};
+
+// Which tokens occur in a text: every '%' is tried as the start of a token.
+std::uint64_t TokensIn(const std::string& s) {
+  std::uint64_t found = 0;
+  for (std::size_t i = s.find('%'); i != std::string::npos; i = s.find('%', i + 1)) {
+    const std::size_t j = s.find('%', i + 1);
+    if (j == std::string::npos) break;
+    const std::string_view name(s.data() + i, j - i + 1);
+    for (int t = 0; t < kTokenCount; ++t)
+      if (kTokenNames[t] == name) found |= std::uint64_t{1} << t;
+  }
+  return found;
+}
+
 }  // namespace
 
 std::string NarrativeText(int id) {
@@ -155,67 +245,72 @@ std::string ReplaceTokens(TIntObj& engine, std::string_view tmpl, const TIntLine
   const TIntInput& in = engine.Input ? *engine.Input : NoInput();
 
   // A value is worked out only when its token is in the text: values such as
-  // %apd% look rates up, and most lines use a handful of tokens.
-  auto put = [&s](std::string_view token, const std::function<std::string()>& value) {
-    if (s.find(token) != std::string::npos) StrReplaceAll(s, token, value());
+  // %apd% look rates up, and most lines use a handful of tokens. A value that
+  // brings in a '%' may bring in tokens, so the text is looked at again.
+  std::uint64_t present = TokensIn(s);
+  auto put = [&](Token token, auto&& value) {
+    if (!(present >> token & 1)) return;
+    const std::string_view name = kTokenNames[token];
+    if (s.find(name) == std::string::npos) return;
+    const std::string v = value();
+    StrReplaceAll(s, name, v);
+    if (v.find('%') != std::string::npos) present = TokensIn(s);
   };
 
-  put("%erepay%", [&] { return FormatMoney(in.Repay.REachRepayment); });
-  put("%repayc%", [&] { return IntText(engine.PaymentDays.Count()); });
-  put("%start%", [&] { return DateStrCentury(in.Startdate); });
-  put("%end%", [&] { return DateStrCentury(in.EndDate); });
-  if (s.find("%dyrs%") != std::string::npos) {
+  put(tErepay, [&] { return FormatMoney(in.Repay.REachRepayment); });
+  put(tRepayc, [&] { return IntText(engine.PaymentDays.Count()); });
+  put(tStart, [&] { return DateStrCentury(in.Startdate); });
+  put(tEnd, [&] { return DateStrCentury(in.EndDate); });
+  put(tDyrs, [&] {
     if (in.DPY > 5) MsgWarning("DPY out of bounds.");
-    StrReplaceAll(s, "%dyrs%",
-                  YearsText(true, true, 3, in.Startdate, in.Startdate + engine.DaysCounted,
-                            Basis(in)));
-  }
-  put("%clb%", [&] { return FormatMoney(engine.Balance); });
-  put("%td%", [&] { return IntText(engine.DaysCounted); });
-  put("%tdays%", [&] { return DayCountText(engine.DaysCounted); });
-  put("%air%", [&] { return AverageRateText(engine, in); });
-  put("%ti%", [&] { return FormatMoney(engine.TotalInterest); });
-  put("%sp%", [&] { return FormatMoney(in.StartPrincipal); });
-  put("%af%", [&] { return DateStrCentury(in.EndDate + 1); });
+    return YearsText(true, true, 3, in.Startdate, in.Startdate + engine.DaysCounted, Basis(in));
+  });
+  put(tClb, [&] { return FormatMoney(engine.Balance); });
+  put(tTd, [&] { return IntText(engine.DaysCounted); });
+  put(tTdays, [&] { return DayCountText(engine.DaysCounted); });
+  put(tAir, [&] { return AverageRateText(engine, in); });
+  put(tTi, [&] { return FormatMoney(engine.TotalInterest); });
+  put(tSp, [&] { return FormatMoney(in.StartPrincipal); });
+  put(tAf, [&] { return DateStrCentury(in.EndDate + 1); });
 
   if (line) {
     const std::string& comment = engine.Pool.Text(line->Comment);
-    if (line->CommentFootnote > 0) put("%cno%", [&] { return IntText(line->CommentFootnote); });
-    if (!comment.empty()) put("%com%", [&] { return comment; });
-    if (line->IntFootnote > 0) put("%icno%", [&] { return IntText(line->IntFootnote); });
+    if (line->CommentFootnote > 0) put(tCno, [&] { return IntText(line->CommentFootnote); });
+    if (!comment.empty()) put(tCom, [&] { return comment; });
+    if (line->IntFootnote > 0) put(tIcno, [&] { return IntText(line->IntFootnote); });
     if (!engine.Pool.Text(line->IntFootnoteText).empty())
-      put("%icom%", [&] { return engine.Pool.Text(line->IntFootnoteText); });
-    put("%apd%", [&] {
+      put(tIcom, [&] { return engine.Pool.Text(line->IntFootnoteText); });
+    put(tApd, [&] {
       return AmountPerDayText(engine, in, DaysPerYearOn(Basis(in), line->Day));
     });
-    put("%dpy%", [&] { return FloatToStrCut(-2, DaysPerYearOn(Basis(in), line->Day)); });
-    put("%days%", [&] { return DayCountText(line->Days); });
-    put("%date%", [&] { return DateStrCentury(line->Day); });
-    put("%dft%", [&] { return std::string(line->Days > 1 ? "%df% - %dt% inclusive" : "%df%"); });
-    put("%df%", [&] { return DateStrCentury(static_cast<double>(line->Day) - line->Days + 1); });
-    put("%dt%", [&] { return DateStrCentury(line->Day); });
-    put("%y%", [&] { return IntText(line->Days); });
-    put("%w%", [&] { return IntText(line->LineNo); });
-    put("%r%", [&] {
+    put(tDpy, [&] { return FloatToStrCut(-2, DaysPerYearOn(Basis(in), line->Day)); });
+    put(tDays, [&] { return DayCountText(line->Days); });
+    put(tDate, [&] { return DateStrCentury(line->Day); });
+    put(tDft, [&] { return std::string(line->Days > 1 ? "%df% - %dt% inclusive" : "%df%"); });
+    put(tDf, [&] { return DateStrCentury(static_cast<double>(line->Day) - line->Days + 1); });
+    put(tDt, [&] { return DateStrCentury(line->Day); });
+    put(tY, [&] { return IntText(line->Days); });
+    put(tW, [&] { return IntText(line->LineNo); });
+    put(tR, [&] {
       return FloatToStrCut(-4, ParseFloat(engine.Pool.Text(line->RateText)) * 100);
     });
-    put("%c%", [&] { return comment; });
-    put("%c+%", [&] { return comment.empty() ? NarrativeText(sInterestRateWord) : comment; });
-    put("%c++%", [&] { return comment.empty() ? std::string() : " (" + comment + ")"; });
-    put("%cp%", [&] { return FormatMoney(line->Principal); });
-    put("%op%", [&] { return FormatMoney(line->OpenPrincipal); });
-    put("%ib%", [&] { return FormatMoney(line->Accrued); });
-    put("%i%", [&] { return FormatMoney(line->Amount); });
-    put("%d%", [&] { return engine.Pool.Text(line->Text); });
+    put(tC, [&] { return comment; });
+    put(tCPlus, [&] { return comment.empty() ? NarrativeText(sInterestRateWord) : comment; });
+    put(tCPlusPlus, [&] { return comment.empty() ? std::string() : " (" + comment + ")"; });
+    put(tCp, [&] { return FormatMoney(line->Principal); });
+    put(tOp, [&] { return FormatMoney(line->OpenPrincipal); });
+    put(tIb, [&] { return FormatMoney(line->Accrued); });
+    put(tI, [&] { return FormatMoney(line->Amount); });
+    put(tD, [&] { return engine.Pool.Text(line->Text); });
   } else {
-    put("%cp%", [&] { return FormatMoney(engine.Principal); });
-    put("%ib%", [&] { return FormatMoney(engine.Accrued); });
-    put("%dpy%", [&] { return FloatToStrCut(-2, DaysPerYearBasis(Basis(in))); });
-    put("%apd%", [&] {
+    put(tCp, [&] { return FormatMoney(engine.Principal); });
+    put(tIb, [&] { return FormatMoney(engine.Accrued); });
+    put(tDpy, [&] { return FloatToStrCut(-2, DaysPerYearBasis(Basis(in))); });
+    put(tApd, [&] {
       return AmountPerDayText(engine, in, DaysPerYearOn(Basis(in), in.EndDate));
     });
-    put("%coms%", [&] { return FootnotesText(engine, "\r\n\r\n", 0); });
-    put("%icoms%", [&] { return FootnotesText(engine, "\r\n\r\n", 1); });
+    put(tComs, [&] { return FootnotesText(engine, "\r\n\r\n", 0); });
+    put(tIcoms, [&] { return FootnotesText(engine, "\r\n\r\n", 1); });
   }
   return s;
 }

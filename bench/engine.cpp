@@ -1,0 +1,125 @@
+// Speed of the interest engine: whole calculations over long periods, timed
+// per calculation and per simulated day ("per_day" is seconds per day).
+#include "calc/IntObj.h"
+#include "calc/RateFile.h"
+#include "common/Dates.h"
+#include "common/IntlSettings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace zqt;
+
+double D(int y, int m, int d) { return SafeEncodeDate(y, m, d); }
+
+// A rate file in a private folder, removed when the program ends.
+class RateFixtureFile {
+ public:
+  RateFixtureFile(const std::string& name, const std::vector<InterestTier>& tiers) {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("zqt-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder_);
+    path_ = (folder_ / name).string();
+    InterestFileHeader header;
+    header.defaultRate = 5;
+    header.Menu = name;
+    WriteRateFile(path_, header, tiers, kRateBackupExt, true);
+  }
+  ~RateFixtureFile() {
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::filesystem::path folder_;
+  std::string path_;
+};
+
+// Tiers every `step` days from `first`, rates moving between 3 % and 12 %.
+std::vector<InterestTier> Tiers(double first, int count, int step) {
+  std::vector<InterestTier> tiers;
+  for (int i = 0; i < count; ++i)
+    tiers.push_back({first + static_cast<double>(i) * step, 3 + (i * 37 % 90) / 10.0,
+                     "Tier " + std::to_string(i + 1)});
+  return tiers;
+}
+
+TIntInput Daily(double first, double last, std::uint8_t dpy) {
+  TIntInput in;
+  in.StartPrincipal = 250000;
+  in.SingleIntRate = 0.0725;
+  in.Startdate = first;
+  in.EndDate = last;
+  in.IncludeStartDate = true;
+  in.IncludeEndDate = true;
+  in.DPY = dpy;
+  return in;
+}
+
+void Run(benchmark::State& state, const TIntInput& input) {
+  SetTestIntlSettings();
+  TIntObj engine;
+  std::int64_t days = 0;
+  for (auto _ : state) {
+    TIntInput in = input;
+    if (engine.Calculate(&in) != 0) {
+      state.SkipWithError("calculation refused");
+      return;
+    }
+    days = engine.RangeDays;
+    benchmark::DoNotOptimize(engine.TotalInterest);
+  }
+  state.counters["days"] = static_cast<double>(days);
+  state.counters["lines"] = engine.Lines.Count();
+  state.counters["per_day"] = benchmark::Counter(
+      static_cast<double>(days), benchmark::Counter::kIsIterationInvariantRate |
+                                     benchmark::Counter::kInvert);
+}
+
+void BM_SingleRate200YearsCalendarBasis(benchmark::State& state) {
+  Run(state, Daily(D(1900, 1, 1), D(2099, 12, 31), ydCalYr));
+}
+BENCHMARK(BM_SingleRate200YearsCalendarBasis)->Unit(benchmark::kMicrosecond);
+
+void BM_FileRate80Years1000Tiers(benchmark::State& state) {
+  const RateFixtureFile file("tiers1000.ci2", Tiers(D(1945, 1, 1), 1000, 29));
+  TIntInput in = Daily(D(1945, 1, 1), D(2024, 12, 31), ydCalYr);
+  in.RateStyle = rsFileRate;
+  in.IntRateFilename = file.Path();
+  Run(state, in);
+}
+BENCHMARK(BM_FileRate80Years1000Tiers)->Unit(benchmark::kMillisecond);
+
+void BM_DailyCompoundNotRounded30YearsFileRate(benchmark::State& state) {
+  const RateFixtureFile file("monthly.ci2", Tiers(D(1995, 1, 1), 360, 30));
+  TIntInput in = Daily(D(1995, 1, 1), D(2024, 12, 31), yd365);
+  in.RateStyle = rsFileRate;
+  in.IntRateFilename = file.Path();
+  in.CompoundStyle = csNotRounded;
+  Run(state, in);
+}
+BENCHMARK(BM_DailyCompoundNotRounded30YearsFileRate)->Unit(benchmark::kMillisecond);
+
+void BM_QuarterlyCompounding80YearsFileRate(benchmark::State& state) {
+  const RateFixtureFile file("quarterly.ci2", Tiers(D(1945, 1, 1), 320, 91));
+  TIntInput in = Daily(D(1945, 1, 1), D(2024, 12, 31), ydCalYr);
+  in.RateStyle = rsAdjFileRate;
+  in.RateAdjust = {raAdd, 1.5};
+  in.IntRateFilename = file.Path();
+  in.FreqMode = true;
+  in.IntFreq = 5;  // month ends
+  in.IntUnits = 1;
+  in.ComFreq = 6;  // quarter ends
+  in.ComUnits = 1;
+  Run(state, in);
+}
+BENCHMARK(BM_QuarterlyCompounding80YearsFileRate)->Unit(benchmark::kMillisecond);
+
+}  // namespace
