@@ -184,13 +184,13 @@ DayRate TIntObj::EngineRate(double day) {
 TIntLine* TIntObj::AddLine(std::uint8_t kind, std::int32_t days, std::string_view comment,
                            double payment, double rate, double amount, std::string_view tmpl,
                            std::uint16_t flags, double day) {
-  return MakeLine(kind, days, comment, payment, rate, amount, tmpl, flags, day, nullptr, {});
+  return MakeLine(kind, days, comment, payment, rate, amount, tmpl, flags, day, nullptr, nullptr);
 }
 
 TIntLine* TIntObj::MakeLine(std::uint8_t kind, std::int32_t days, std::string_view comment,
                             double payment, double rate, double amount, std::string_view tmpl,
                             std::uint16_t flags, double day, const double* openPrincipal,
-                            std::string_view footnoteText) {
+                            const std::string* footnoteText) {
   TIntLine* line = nullptr;
   try {
     line = Lines.Make();
@@ -208,9 +208,9 @@ TIntLine* TIntObj::MakeLine(std::uint8_t kind, std::int32_t days, std::string_vi
     line->Accrued = Accrued;
     line->OpenPrincipal = openPrincipal ? *openPrincipal : OpenPrincipal;
     line->Principal = Principal;
-    if (!footnoteText.empty()) {
+    if (footnoteText) {
       line->IntFootnote = ++FootnoteCount;
-      line->IntFootnoteText = Pool.CountString(footnoteText);
+      line->IntFootnoteText = Pool.CountString(*footnoteText);
     }
   } catch (const std::bad_alloc&) {
     if (line) Lines.DropUnlinked(line);
@@ -431,7 +431,7 @@ void TIntObj::CompoundDaily(std::int32_t day) {
   // always principal plus interest to the cent.
   Balance = Principal + Accrued;
   MakeLine(kCalcLine, n, CurComment, 0, CurRate, interest, NarrativeText(sDailyCompoundLine),
-           lfDailyCompound, day, &principalBefore, dailyList_);
+           lfDailyCompound, day, &principalBefore, &dailyList_);
   walkDays_ = 0;
 }
 

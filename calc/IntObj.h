@@ -95,7 +95,7 @@ class TIntObj : public TIntState {
   TIntLine* MakeLine(std::uint8_t kind, std::int32_t days, std::string_view comment,
                      double payment, double rate, double amount, std::string_view tmpl,
                      std::uint16_t flags, double day, const double* openPrincipal,
-                     std::string_view footnoteText);
+                     const std::string* footnoteText);
 
   std::int32_t walkDays_ = 0;        // days since the last interest application
   bool firstRateLine_ = true;
