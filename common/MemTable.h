@@ -412,7 +412,9 @@ class MemTable {
   int CompareRows(const Row& a, const Row& b) const;
   bool ViewLess(const Row* a, const Row* b) const;
   void ResolveSort();
-  void RebuildView(bool keepCurrent);
+  // Rebuilds the view; listeners hear the reset (announce: also its start).
+  void RebuildView(bool keepCurrent, bool announce);
+  void FixCursor();
   void RenumberView(std::size_t from);
   void RenumberStore(std::size_t from);
   int InsertIntoView(Row* row);

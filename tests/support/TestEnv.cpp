@@ -2,6 +2,7 @@
 #include "support/ScriptedMessages.h"
 #include "common/IntlSettings.h"
 #include "common/GeneralHelpers.h"
+#include "common/DataSetPos.h"
 #include "common/PathMacros.h"
 #include "common/ValueStack.h"
 
@@ -45,6 +46,7 @@ class EnvListener : public ::testing::EmptyTestEventListener {
     zqt::ResetGeneralHelpers();
     zqt::SetMacroList({});
     zqt::ResetValueStack();
+    zqt::ResetDataSetPosStack();
     for (auto& h : Hooks()) h();
   }
   void OnTestEnd(const ::testing::TestInfo&) override {
