@@ -9,6 +9,7 @@
 #include "common/DateFormat.h"
 #include "common/Dates.h"
 #include "common/IntlSettings.h"
+#include "common/Numbers.h"
 #include "common/Strings.h"
 
 namespace zqt {
@@ -246,6 +247,110 @@ int CompareValues(const MemValue& a, const MemValue& b, bool caseInsensitive) {
   return 0;
 }
 
+// Splits a number picture at its unquoted ';'.
+std::vector<std::string> PictureSections(std::string_view format) {
+  std::vector<std::string> sections(1);
+  char quote = 0;
+  for (char c : format) {
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == ';') {
+      sections.emplace_back();
+      continue;
+    }
+    sections.back() += c;
+  }
+  return sections;
+}
+
+// One section of a number picture applied to a value (whose sign the caller
+// has dealt with when `withSign` is off).
+std::string FormatPictureSection(std::string_view section, double value, bool withSign) {
+  std::string prefix, suffix;
+  int minInt = 0, minDec = 0, maxDec = 0;
+  bool grouping = false, seenDigit = false, afterPoint = false;
+  char quote = 0;
+  for (char c : section) {
+    if (quote) {
+      if (c == quote)
+        quote = 0;
+      else
+        (seenDigit ? suffix : prefix) += c;
+      continue;
+    }
+    switch (c) {
+      case '"':
+      case '\'':
+        quote = c;
+        break;
+      case '0':
+      case '#':
+        seenDigit = true;
+        suffix.clear();  // characters between placeholders are not kept
+        if (afterPoint) {
+          ++maxDec;
+          if (c == '0') minDec = maxDec;
+        } else if (c == '0') {
+          ++minInt;
+        }
+        break;
+      case '.':
+        afterPoint = true;
+        seenDigit = true;
+        suffix.clear();
+        break;
+      case ',':
+        grouping = true;
+        break;
+      default:
+        (seenDigit ? suffix : prefix) += c;
+    }
+  }
+  if (!seenDigit) return prefix;  // a picture without digits is a literal text
+
+  const double rounded = RoundToPlaces(std::fabs(value), maxDec);
+  char buf[400];
+  auto r = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed, maxDec);
+  std::string digits(buf, r.ptr);
+  std::string intPart = digits, decPart;
+  if (const auto dot = digits.find('.'); dot != std::string::npos) {
+    intPart = digits.substr(0, dot);
+    decPart = digits.substr(dot + 1);
+  }
+  while (static_cast<int>(decPart.size()) > minDec && !decPart.empty() && decPart.back() == '0') decPart.pop_back();
+  const bool allZero = intPart.find_first_not_of('0') == std::string::npos &&
+                       decPart.find_first_not_of('0') == std::string::npos;
+  intPart.erase(0, std::min(intPart.find_first_not_of('0'), intPart.size()));
+  if (static_cast<int>(intPart.size()) < minInt) intPart.insert(0, minInt - intPart.size(), '0');
+  if (grouping && intPart.size() > 3) {
+    const std::string sep = IntlSettings().ThousandSeparator;
+    std::string grouped;
+    const std::size_t n = intPart.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i > 0 && (n - i) % 3 == 0) grouped += sep;
+      grouped += intPart[i];
+    }
+    intPart = grouped;
+  }
+  std::string out = prefix;
+  if (withSign && value < 0 && !allZero) out += '-';
+  out += intPart;
+  if (!decPart.empty()) out += IntlSettings().DecimalSeparator + decPart;
+  return out + suffix;
+}
+
+// A number by a picture of up to three sections: positive;negative;zero.
+std::string FormatNumberPicture(std::string_view format, double value) {
+  const auto sections = PictureSections(format);
+  if (value < 0 && sections.size() > 1 && !sections[1].empty())
+    return FormatPictureSection(sections[1], value, false);
+  if (value == 0 && sections.size() > 2 && !sections[2].empty())
+    return FormatPictureSection(sections[2], value, false);
+  return FormatPictureSection(sections[0], value, true);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -293,6 +398,27 @@ const MemValue& MemField::Value() const { return table_->ReadValue(index_); }
 bool MemField::IsNull() const { return zqt::IsNull(Value()); }
 
 std::string MemField::AsString() const { return ValueText(def_.kind, Value()); }
+
+std::string MemField::DisplayText() const {
+  const MemValue& v = Value();
+  if (zqt::IsNull(v) || IsBlobKind(def_.kind)) return {};
+  const std::string& format = def_.displayFormat;
+  if (IsDateKind(def_.kind)) {
+    if (format.empty()) return AsString();
+    return FormatDateText(format, AsDateTime(), IntlSettings().DateSeparator);
+  }
+  if (IsFloatKind(def_.kind) || IsIntegerKind(def_.kind)) {
+    if (!format.empty()) return FormatNumberPicture(format, AsFloat());
+    if (def_.kind == FieldKind::Currency) return FormatMoney(AsFloat());
+    if (IsFloatKind(def_.kind)) {
+      std::string text = FloatText(AsFloat());
+      if (const auto dot = text.find('.'); dot != std::string::npos)
+        text.replace(dot, 1, IntlSettings().DecimalSeparator);
+      return text;
+    }
+  }
+  return AsString();
+}
 
 std::int64_t MemField::AsInteger() const {
   const MemValue& v = Value();

@@ -169,6 +169,15 @@ class MemField {
   // SetAsString reads numbers the same way, Booleans from "True"/"False"
   // (also T/F, Y/N, Yes/No, 1/0, any case) and dates with SafeStrToDate.
   std::string AsString() const;
+  // The value as grids and reports show it. With a display format: numbers by
+  // the picture ("###0.0000", "#,##0.00"; "0" a digit always shown, "#" a
+  // digit shown when needed, "," grouping, up to three sections
+  // positive;negative;zero, quoted or other characters written as they stand),
+  // rounded half away from zero, with the locale's separators; dates by the
+  // date notation ("dd/mm/yyyy"). Without one: floats at up to 15 significant
+  // digits with the locale's decimal separator, currency as money
+  // (FormatMoney), everything else as AsString. Blobs show nothing.
+  std::string DisplayText() const;
   std::int64_t AsInteger() const;
   double AsFloat() const;
   bool AsBoolean() const;

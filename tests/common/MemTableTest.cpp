@@ -296,6 +296,52 @@ TEST(MemTableValues, LargeFloatHasNoIntegerValueButReadsAsText) {
   EXPECT_THROW(t.FieldByName("F").AsInteger(), MemTableError);
 }
 
+struct DisplayCase {
+  const char* what;
+  FieldKind kind;
+  const char* format;
+  MemValue value;
+  std::string expected;
+};
+
+class MemTableDisplay : public ::testing::TestWithParam<DisplayCase> {};
+
+TEST_P(MemTableDisplay, ShowsTheValueByItsDisplayFormat) {
+  const DisplayCase& c = GetParam();
+  MemTable t;
+  MemField& f = t.AddField("V", c.kind, 20);
+  f.SetDisplayFormat(c.format);
+  t.Open();
+  t.AppendRow({MemValue{}, c.value});
+  EXPECT_EQ(t.FieldByName("V").DisplayText(), c.expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, MemTableDisplay,
+    ::testing::Values(
+        DisplayCase{"standard float format", FieldKind::Float, "###0.0000", 5.25, "5.2500"},
+        DisplayCase{"rounded at four places", FieldKind::Float, "###0.0000", 1234.56789, "1234.5679"},
+        DisplayCase{"grouped", FieldKind::Float, "#,##0.00", 1234567.891, "1,234,567.89"},
+        DisplayCase{"half away from zero on the decimal", FieldKind::Float, "#,##0.00", 1.005, "1.01"},
+        DisplayCase{"whole number rounds up", FieldKind::Float, "0", 2.5, "3"},
+        DisplayCase{"negative rounds away from zero", FieldKind::Float, "0", -2.5, "-3"},
+        DisplayCase{"optional decimals", FieldKind::Float, "0.##", 2.5, "2.5"},
+        DisplayCase{"optional decimals of a whole number", FieldKind::Float, "0.##", 2.0, "2"},
+        DisplayCase{"no minus before zero", FieldKind::Float, "0.00", -0.004, "0.00"},
+        DisplayCase{"negative section", FieldKind::Float, "#,##0.00;(#,##0.00);Nil", -1234.5, "(1,234.50)"},
+        DisplayCase{"zero section", FieldKind::Float, "#,##0.00;(#,##0.00);Nil", 0.0, "Nil"},
+        DisplayCase{"literal after the number", FieldKind::Float, "###.####%", 5.25, "5.25%"},
+        DisplayCase{"quoted literal before", FieldKind::Float, "'Rate '0.0", 4.56, "Rate 4.6"},
+        DisplayCase{"integer with leading zeros", FieldKind::Integer, "000", std::int64_t{7}, "007"},
+        DisplayCase{"float without format", FieldKind::Float, "", 0.1 + 0.2, "0.3"},
+        DisplayCase{"currency without format", FieldKind::Currency, "", -1234.5, "-$1,234.50"},
+        DisplayCase{"date by notation", FieldKind::Date, "dd/mm/yyyy", MemDate{38534}, "01/07/2005"},
+        DisplayCase{"date with day name", FieldKind::DateTime, "ddd dd/mm/yyyy", MemDate{38534}, "Fri 01/07/2005"},
+        DisplayCase{"date without format", FieldKind::Date, "", MemDate{38534}, "01/07/2005"},
+        DisplayCase{"Boolean", FieldKind::Boolean, "", true, "True"},
+        DisplayCase{"null", FieldKind::Float, "0.00", MemValue{}, ""},
+        DisplayCase{"blob", FieldKind::Blob, "", MemBlob{1, 2}, ""}));
+
 // ---------------------------------------------------------------------------
 // States and their events
 
