@@ -2,6 +2,7 @@
 // per calculation and per simulated day ("per_day" is seconds per day).
 #include "calc/IntObj.h"
 #include "calc/RateFile.h"
+#include "calc/Repay.h"
 #include "common/Dates.h"
 #include "common/IntlSettings.h"
 
@@ -121,5 +122,52 @@ void BM_QuarterlyCompounding80YearsFileRate(benchmark::State& state) {
   Run(state, in);
 }
 BENCHMARK(BM_QuarterlyCompounding80YearsFileRate)->Unit(benchmark::kMillisecond);
+
+// 30 years of fortnightly payments on a 250,000.00 loan, interest worked out
+// on every payment day.
+TIntInput Repayment(std::uint8_t style) {
+  TIntInput in = Daily(D(1995, 1, 1), D(1995, 1, 1), yd365);
+  in.Repay.RepayStyle = style;
+  in.Repay.FirstRepay = D(1995, 1, 15);
+  in.Repay.RepayBy = D(2024, 12, 31);
+  in.Repay.RepayFreq = 2;  // weeks
+  in.Repay.RepUnits = 2;
+  in.Repay.REachRepayment = 790;
+  in.Repay.RCalcIntOnRepayDates = true;
+  return in;
+}
+
+void RunRepayment(benchmark::State& state, const TIntInput& input) {
+  SetTestIntlSettings();
+  RegisterRepaySolvers();
+  TIntObj engine;
+  std::int64_t days = 0;
+  for (auto _ : state) {
+    TIntInput in = input;
+    if (engine.Calculate(&in) != 0) {
+      state.SkipWithError("calculation refused");
+      return;
+    }
+    days = static_cast<std::int64_t>(engine.WalkLast - engine.WalkFirst) + 1;
+    benchmark::DoNotOptimize(engine.Balance);
+  }
+  state.counters["walked_days"] = static_cast<double>(days);
+  state.counters["lines"] = engine.Lines.Count();
+  state.counters["per_walked_day"] = benchmark::Counter(
+      static_cast<double>(days), benchmark::Counter::kIsIterationInvariantRate |
+                                     benchmark::Counter::kInvert);
+}
+
+// Finds the payment: one walk per adjustment of the amount.
+void BM_RepayFindAmount30YearsFortnightly(benchmark::State& state) {
+  RunRepayment(state, Repayment(rpFindAmount));
+}
+BENCHMARK(BM_RepayFindAmount30YearsFortnightly)->Unit(benchmark::kMillisecond);
+
+// Finds the end day: walks five more years at a time until the debt is paid.
+void BM_RepayFindEnd30YearsFortnightly(benchmark::State& state) {
+  RunRepayment(state, Repayment(rpFindEnd));
+}
+BENCHMARK(BM_RepayFindEnd30YearsFortnightly)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -177,8 +177,18 @@ DayRate TIntObj::EngineRate(double day) {
     r = RateForDay(Image.get(), Input->RateAdjust, EventFirst, EventLast, day);
   else if (Input)
     r.rate = Input->SingleIntRate;
-  RateTexts.Add(FloatToGroupedText(6, r.rate));
+  RateTexts.Add(RateText(r.rate));
   return r;
+}
+
+const std::string& TIntObj::RateText(double rate) {
+  // Rates change seldom from one line to the next.
+  if (!rateTextValid_ || rate != lastRate_) {
+    lastRateText_ = FloatToGroupedText(6, rate);
+    lastRate_ = rate;
+    rateTextValid_ = true;
+  }
+  return lastRateText_;
 }
 
 TIntLine* TIntObj::AddLine(std::uint8_t kind, std::int32_t days, std::string_view comment,
@@ -202,7 +212,7 @@ TIntLine* TIntObj::MakeLine(std::uint8_t kind, std::int32_t days, std::string_vi
     line->Comment = Pool.CountString(comment);
     line->PrevBalance = PrevBalance;
     line->Payment = payment;
-    line->RateText = Pool.CountString(FloatToGroupedText(6, rate));
+    line->RateText = Pool.CountString(RateText(rate));
     line->Amount = amount;
     line->Balance = Balance;
     line->Accrued = Accrued;
@@ -329,9 +339,9 @@ double TIntObj::Walk() {
     const std::int32_t last = DateToInt(WalkLast);
     DayCursor rateDays(RateDays), yearEnds(YearEndDays), interestDays(InterestDays),
         compoundDays(CompoundDays), dailyDays(DailyCompoundDays), paymentDays(PaymentDays);
-    const std::string rateStarted = NarrativeText(sRateStartedLine);
-    const std::string rateChange = NarrativeText(sRateChangeLine);
-    const std::string compounded = NarrativeText(sCompoundedLine);
+    const std::string& rateStarted = NarrativeText(sRateStartedLine);
+    const std::string& rateChange = NarrativeText(sRateChangeLine);
+    const std::string& compounded = NarrativeText(sCompoundedLine);
 
     for (std::int32_t day = first; day <= last && day >= first; ++day) {
       ++walkDays_;
@@ -376,14 +386,14 @@ void TIntObj::ApplyInterest(std::int32_t day) {
   const double dailyRate = CutQuotient(DaysPerYearOn(basis, day), CurRate);
 
   double interest = 0;
-  std::string tmpl = NarrativeText(sInterestLine);
+  const std::string* tmpl = &NarrativeText(sInterestLine);
   std::uint16_t flags = lfInterest;
   if (OpenPrincipal > 0) {
     interest = CutDecimals(2, OpenPrincipal * dailyRate * n);
     if (YearEndDays.Contains(day) && n == YearLength(YearOfDate(day))) {
       // A whole calendar year since the last application: a year's interest.
       interest = CutDecimals(2, OpenPrincipal * CurRate);
-      tmpl = NarrativeText(sWholeYearLine);
+      tmpl = &NarrativeText(sWholeYearLine);
       flags |= lfWholeYear;
     }
   }
@@ -391,7 +401,7 @@ void TIntObj::ApplyInterest(std::int32_t day) {
   DaysCounted += n;
   TotalInterest += interest;
   Balance = Accrued + Principal;
-  AddLine(kCalcLine, n, CurComment, 0, CurRate, interest, tmpl, flags, day);
+  AddLine(kCalcLine, n, CurComment, 0, CurRate, interest, *tmpl, flags, day);
   walkDays_ = 0;
 }
 
@@ -440,9 +450,9 @@ void TIntObj::ApplyPayment(std::int32_t day) {
   double payment = repay.REachRepayment;
   if (repay.RepayStyle == rpFindEnd && payment > Balance) payment = Balance;
 
-  const std::string paymentWord = NarrativeText(sPaymentWord);
-  const std::string interestWord = NarrativeText(sInterestWord);
-  const std::string principalWord = NarrativeText(sPrincipalWord);
+  const std::string& paymentWord = NarrativeText(sPaymentWord);
+  const std::string& interestWord = NarrativeText(sInterestWord);
+  const std::string& principalWord = NarrativeText(sPrincipalWord);
   double interestPart = 0;
   double principalPart = 0;
   std::string text = paymentWord + " " + FormatMoney(payment) + " (";

@@ -97,9 +97,16 @@ class TIntObj : public TIntState {
                      std::uint16_t flags, double day, const double* openPrincipal,
                      const std::string* footnoteText);
 
+  // The rate as a fraction with 6 decimals, the text of the rate-text list
+  // and of the lines' rate texts.
+  const std::string& RateText(double rate);
+
   std::int32_t walkDays_ = 0;        // days since the last interest application
   bool firstRateLine_ = true;
   std::string dailyList_;            // scratch for a stretch of daily compounding
+  double lastRate_ = 0;
+  bool rateTextValid_ = false;
+  std::string lastRateText_;
 };
 
 // For each year y from `firstYear` to `lastYear` - 1, adds 31 December of y

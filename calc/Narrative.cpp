@@ -6,6 +6,7 @@
 #include "common/Strings.h"
 
 #include <charconv>
+#include <vector>
 
 namespace zqt {
 namespace {
@@ -209,12 +210,23 @@ std::uint64_t TokensIn(const std::string& s) {
 
 }  // namespace
 
-std::string NarrativeText(int id) {
-  if (id == sDailyRoundedSentence) return DailyRoundedText();
-  if (id == sDailyNotRoundedSentence) return DailyNotRoundedText();
-  for (const auto& entry : kTexts)
+const std::string& NarrativeText(int id) {
+  // Built once, on first use: lines ask for their texts all through a walk.
+  struct Entry {
+    int id;
+    std::string text;
+  };
+  static const std::vector<Entry> table = [] {
+    std::vector<Entry> t;
+    for (const auto& entry : kTexts) t.push_back({entry.id, entry.text});
+    t.push_back({sDailyRoundedSentence, DailyRoundedText()});
+    t.push_back({sDailyNotRoundedSentence, DailyNotRoundedText()});
+    return t;
+  }();
+  static const std::string none;
+  for (const auto& entry : table)
     if (entry.id == id) return entry.text;
-  return {};
+  return none;
 }
 
 TNarrativeTemplates StandardNarrativeTemplates(std::uint8_t compoundStyle) {

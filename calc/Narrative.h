@@ -55,7 +55,7 @@ enum TIntTextId : int {
 };
 
 // The text of a number; empty for a number the program does not have.
-std::string NarrativeText(int id);
+const std::string& NarrativeText(int id);
 
 // The templates of a narrative. An empty template leaves its lines untold.
 struct TNarrativeTemplates {
