@@ -76,8 +76,10 @@ TIntObj::~TIntObj() = default;
 int TIntObj::Calculate(TIntInput* input) {
   if (!input) return -1;
   Input = input;
-  // A basis outside the list would divide every rate by 0 days.
+  // A basis outside the list would divide every rate by 0 days. The lines of
+  // an earlier calculation go too: they do not belong to these parameters.
   if (input->DPY > kHighestBasis) {
+    ClearLines();
     MsgWarning("DPY out of bounds.");
     return -1;
   }
@@ -99,7 +101,9 @@ int TIntObj::Calculate(TIntInput* input) {
 
   if (input->Repay.RepayStyle == rpFindAmount || input->Repay.RepayStyle == rpFindEnd) {
     TRepaySolver solver = input->Repay.RepayStyle == rpFindAmount ? g_findAmount : g_findEnd;
-    return solver ? solver(*this) : -1;
+    if (solver) return solver(*this);
+    ClearLines();
+    return -1;
   }
 
   CursorGuard hourglass;

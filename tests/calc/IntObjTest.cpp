@@ -581,20 +581,21 @@ TEST_F(IntObjTest, RefusedCalculations) {
       {"missing file", rsFileRate, bad + "x", yd365, "Invalid file: <" + bad + "x>"},
       {"basis", rsSingleRate, "", 5, "DPY out of bounds."},
   };
+  TIntObj engine;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    TIntInput good = Single(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365);
+    ASSERT_EQ(engine.Calculate(&good), 0);
     Boxes().Expect(MsgDlgType::Warning, c.box);
     TIntInput in = Single(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), c.dpy);
     in.RateStyle = c.rateStyle;
     in.IntRateFilename = c.file;
-    TIntObj engine;
     EXPECT_EQ(engine.Calculate(&in), -1);
-    EXPECT_EQ(engine.Lines.Count(), 0);
+    EXPECT_EQ(engine.Lines.Count(), 0) << "no line of the calculation before may stay";
     EXPECT_EQ(engine.Image, nullptr);
     ASSERT_FALSE(Boxes().Shown().empty());
     EXPECT_EQ(Boxes().Shown().back().text, c.box);
   }
-  TIntObj engine;
   EXPECT_EQ(engine.Calculate(nullptr), -1);
 }
 
@@ -606,7 +607,10 @@ TEST_F(IntObjTest, RepaymentPlansGoToTheRegisteredSolvers) {
   in.IncludeStartDate = false;
   in.Repay.RepayStyle = rpFindEnd;
   TIntObj engine;
+  TIntInput good = Single(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365);
+  ASSERT_EQ(engine.Calculate(&good), 0);
   EXPECT_EQ(engine.Calculate(&in), -1) << "no solver registered";
+  EXPECT_EQ(engine.Lines.Count(), 0);
 
   SetRepaySolvers(
       [](TIntObj&) { return 7; },
