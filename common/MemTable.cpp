@@ -6,6 +6,9 @@
 #include <cmath>
 #include <limits>
 
+#include <ext/pb_ds/assoc_container.hpp>
+#include <ext/pb_ds/tree_policy.hpp>
+
 #include "common/DateFormat.h"
 #include "common/Dates.h"
 #include "common/IntlSettings.h"
@@ -206,6 +209,21 @@ double NumericOf(const MemValue& v) {
   return std::get<double>(v);
 }
 
+// Comparison without regard to case; ASCII is folded here, the rest of a
+// text from its first other character on goes to CompareText.
+int CompareNoCase(const std::string& a, const std::string& b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]);
+    unsigned char y = static_cast<unsigned char>(b[i]);
+    if (x >= 0x80 || y >= 0x80) return CompareText(std::string_view(a).substr(i), std::string_view(b).substr(i));
+    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
 // Order of two values: null first, then by value.
 int CompareValues(const MemValue& a, const MemValue& b, bool caseInsensitive) {
   const bool an = IsNull(a), bn = IsNull(b);
@@ -231,7 +249,7 @@ int CompareValues(const MemValue& a, const MemValue& b, bool caseInsensitive) {
     case 4: {
       const auto& x = std::get<std::string>(a);
       const auto& y = std::get<std::string>(b);
-      return caseInsensitive ? CompareText(x, y) : Sign(x.compare(y));
+      return caseInsensitive ? CompareNoCase(x, y) : Sign(x.compare(y));
     }
     case 5: {
       const double x = std::get<MemDate>(a).days, y = std::get<MemDate>(b).days;
@@ -359,9 +377,42 @@ std::string FormatNumberPicture(std::string_view format, double value) {
 struct MemTable::Row {
   Bookmark bookmark = kNoBookmark;
   std::vector<MemValue> values;
-  std::size_t storePos = 0;
-  int viewPos = -1;  // -1 while hidden by the filter
+  std::int64_t storeKey = 0;  // storage order
+  bool inView = false;        // passes the filter
 };
+
+struct MemTable::Storage {
+  struct StoreLess {
+    bool operator()(const Row* a, const Row* b) const { return a->storeKey < b->storeKey; }
+  };
+  struct ViewLessFn {
+    const MemTable* table;
+    bool operator()(const Row* a, const Row* b) const { return table->ViewLess(a, b); }
+  };
+  template <class Less>
+  using Tree = __gnu_pbds::tree<Row*, __gnu_pbds::null_type, Less, __gnu_pbds::rb_tree_tag,
+                                __gnu_pbds::tree_order_statistics_node_update>;
+
+  explicit Storage(const MemTable* table) : view(ViewLessFn{table}) {}
+  using ViewIterator = Tree<ViewLessFn>::iterator;
+
+  void Clear() {
+    view.clear();
+    store.clear();
+    owned.clear();
+    lastKey = 0;
+  }
+
+  // Declared first: destroyed after the trees that point into it.
+  std::unordered_map<Bookmark, std::unique_ptr<Row>> owned;
+  Tree<StoreLess> store;  // storage order
+  Tree<ViewLessFn> view;  // the rows that pass the filter, in sort order
+  std::int64_t lastKey = 0;
+  // The current row's place in the view, kept beside MemTable::cur_ so that a
+  // walk steps without comparing rows; meaningful only while cur_ is set.
+  ViewIterator cur;
+};
+
 
 // Puts the table into the filter or calculation state for one handler call,
 // with `values` as the active record, and back again whatever happens.
@@ -503,7 +554,8 @@ void MemField::Clear() { table_->WriteValue(*this, MemValue{}); }
 // ---------------------------------------------------------------------------
 // MemTable: construction and fields
 
-MemTable::MemTable(std::string name) : name_(std::move(name)), instanceId_(g_nextInstance++) {
+MemTable::MemTable(std::string name)
+    : name_(std::move(name)), instanceId_(g_nextInstance++), rows_(std::make_unique<Storage>(this)) {
   MemFieldDef recId;
   recId.name = "RecId";
   recId.kind = FieldKind::Integer;
@@ -513,7 +565,10 @@ MemTable::MemTable(std::string name) : name_(std::move(name)), instanceId_(g_nex
   fieldIndex_[NameKey(recId.name)] = 0;
 }
 
-MemTable::~MemTable() = default;
+MemTable::~MemTable() {
+  const auto listeners = listeners_;
+  for (MemTableListener* l : listeners) l->TableDestroyed(*this);
+}
 
 void MemTable::Fail(const std::string& text) const {
   throw MemTableError(name_.empty() ? text : name_ + ": " + text);
@@ -603,7 +658,7 @@ bool MemTable::HasCalcFields() const {
 const std::vector<MemValue>* MemTable::ActiveValues() const {
   if (override_) return override_;
   if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return &buffer_;
-  if (state_ == DataSetState::Browse && cur_ >= 0) return &view_[cur_]->values;
+  if (state_ == DataSetState::Browse && cur_) return &cur_->values;
   return nullptr;
 }
 
@@ -777,7 +832,7 @@ void MemTable::SetOnFilterRecord(FilterEvent handler) {
 void MemTable::SetOnCalcFields(TableEvent handler) {
   events_.OnCalcFields = std::move(handler);
   if (Active() && state_ == DataSetState::Browse) {
-    for (Row* r : view_) Calculate(r->values);
+    for (Row* r : rows_->view) Calculate(r->values);
     Notify([&](MemTableListener& l) { l.RecordChanged(*this, nullptr); });
   }
 }
@@ -806,7 +861,13 @@ void MemTable::CalculateCurrent() {
 }
 
 // ---------------------------------------------------------------------------
-// The view
+// The rows and the view
+
+namespace {
+// Storage keys are spaced so that a row inserted between two others almost
+// always finds a free key; when none is left the keys are handed out again.
+constexpr std::int64_t kStoreKeyGap = std::int64_t{1} << 20;
+}  // namespace
 
 int MemTable::CompareRows(const Row& a, const Row& b) const {
   for (int f : sortFields_) {
@@ -819,7 +880,7 @@ int MemTable::CompareRows(const Row& a, const Row& b) const {
 bool MemTable::ViewLess(const Row* a, const Row* b) const {
   const int c = CompareRows(*a, *b);
   if (c != 0) return c < 0;
-  return a->storePos < b->storePos;
+  return a->storeKey < b->storeKey;
 }
 
 void MemTable::ResolveSort() {
@@ -837,18 +898,55 @@ void MemTable::ResolveSort() {
   }
 }
 
-void MemTable::RenumberView(std::size_t from) {
-  for (std::size_t i = from; i < view_.size(); ++i) view_[i]->viewPos = static_cast<int>(i);
+bool MemTable::IsEmpty() const { return rows_->view.empty(); }
+
+int MemTable::RecordCount() const { return static_cast<int>(rows_->view.size()); }
+
+std::size_t MemTable::StoredRowCount() const { return rows_->store.size(); }
+
+MemTable::Row* MemTable::ViewAt(int viewRow) const { return *rows_->view.find_by_order(viewRow); }
+
+int MemTable::ViewIndexOf(const Row* row) const {
+  return static_cast<int>(rows_->view.order_of_key(const_cast<Row*>(row)));
 }
 
-void MemTable::RenumberStore(std::size_t from) {
-  for (std::size_t i = from; i < store_.size(); ++i) store_[i]->storePos = i;
-}
+int MemTable::CurIndex() const { return cur_ ? ViewIndexOf(cur_) : -1; }
 
-MemTable::Row* MemTable::CurrentRow() const { return cur_ >= 0 ? view_[cur_] : nullptr; }
+MemTable::Row* MemTable::CurrentRow() const { return cur_; }
 
 void MemTable::SetCurrent(int viewRow) {
-  cur_ = view_.empty() ? -1 : std::clamp(viewRow, 0, static_cast<int>(view_.size()) - 1);
+  const int n = RecordCount();
+  if (n == 0) {
+    cur_ = nullptr;
+    return;
+  }
+  rows_->cur = rows_->view.find_by_order(std::clamp(viewRow, 0, n - 1));
+  cur_ = *rows_->cur;
+}
+
+void MemTable::SetCur(Row* row) {
+  cur_ = row;
+  if (row) rows_->cur = rows_->view.find(row);
+}
+
+std::int64_t MemTable::StoreKeyBefore(Row* anchor) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    auto it = rows_->store.find(anchor);
+    const std::int64_t hi = anchor->storeKey;
+    std::int64_t lo = hi - 2 * kStoreKeyGap;
+    if (it != rows_->store.begin()) {
+      auto prev = it;
+      --prev;
+      lo = (*prev)->storeKey;
+    }
+    if (hi - lo >= 2) return lo + (hi - lo) / 2;
+    // No key left between the two: hand out the keys again, order unchanged
+    // (so both trees stay in order).
+    std::int64_t key = 0;
+    for (Row* r : rows_->store) r->storeKey = (key += kStoreKeyGap);
+    rows_->lastKey = key;
+  }
+  Fail("Cannot place the new record");
 }
 
 void MemTable::RebuildView(bool keepCurrent, bool announce) {
@@ -860,61 +958,57 @@ void MemTable::RebuildView(bool keepCurrent, bool announce) {
       t.Notify([&](MemTableListener& l) { l.RecordChanged(t, nullptr); });
     }
   } done{*this};
-  Row* current = keepCurrent ? CurrentRow() : nullptr;
+  Row* current = keepCurrent ? cur_ : nullptr;
   std::vector<Row*> next;
-  next.reserve(store_.size());
-  for (auto& r : store_)
-    if (PassesFilter(r->values)) next.push_back(r.get());
+  next.reserve(rows_->store.size());
+  for (Row* r : rows_->store)
+    if (PassesFilter(r->values)) next.push_back(r);
+  // Nothing has changed until here: a failing filter leaves the old view.
   if (!sortFields_.empty())
     std::sort(next.begin(), next.end(), [this](const Row* a, const Row* b) { return ViewLess(a, b); });
-  for (auto& r : store_) r->viewPos = -1;
-  view_.swap(next);
-  RenumberView(0);
-  if (current && current->viewPos >= 0) {
-    cur_ = current->viewPos;
+  for (Row* r : rows_->store) r->inView = false;
+  rows_->view.clear();
+  for (Row* r : next) {
+    rows_->view.insert(r);
+    r->inView = true;
+  }
+  if (current && current->inView) {
+    SetCur(current);
     bof_ = eof_ = false;
   } else {
     SetCurrent(0);
     bof_ = true;
-    eof_ = view_.empty();
+    eof_ = IsEmpty();
   }
 }
 
 void MemTable::FixCursor() {
-  if (view_.empty()) {
-    cur_ = -1;
+  if (IsEmpty()) {
+    cur_ = nullptr;
     bof_ = eof_ = true;
-  } else if (cur_ < 0) {
-    cur_ = 0;
+  } else if (!cur_) {
+    SetCurrent(0);
     bof_ = true;
     eof_ = false;
   }
 }
 
 int MemTable::InsertIntoView(Row* row) {
-  auto it = sortFields_.empty()
-                ? std::lower_bound(view_.begin(), view_.end(), row,
-                                   [](const Row* a, const Row* b) { return a->storePos < b->storePos; })
-                : std::lower_bound(view_.begin(), view_.end(), row,
-                                   [this](const Row* a, const Row* b) { return ViewLess(a, b); });
-  const int pos = static_cast<int>(it - view_.begin());
+  const int pos = ViewIndexOf(row);
   Notify([&](MemTableListener& l) { l.RowAboutToBeInserted(*this, pos); });
-  view_.insert(it, row);
-  RenumberView(pos);
-  if (cur_ >= pos) ++cur_;
+  rows_->view.insert(row);
+  row->inView = true;
   Notify([&](MemTableListener& l) { l.RowInserted(*this, pos); });
   return pos;
 }
 
 void MemTable::RemoveFromView(Row* row) {
-  const int pos = row->viewPos;
-  if (pos < 0) return;
+  if (!row->inView) return;
+  const int pos = ViewIndexOf(row);
   Notify([&](MemTableListener& l) { l.RowAboutToBeRemoved(*this, pos); });
-  view_.erase(view_.begin() + pos);
-  row->viewPos = -1;
-  RenumberView(pos);
-  if (cur_ > pos) --cur_;
-  if (cur_ >= static_cast<int>(view_.size())) cur_ = static_cast<int>(view_.size()) - 1;
+  rows_->view.erase(row);
+  row->inView = false;
+  if (cur_ == row) SetCurrent(pos);  // the row that took its place, or the last
   Notify([&](MemTableListener& l) { l.RowRemoved(*this, pos); });
 }
 
@@ -922,10 +1016,9 @@ void MemTable::RemoveRow(Row* row) {
   RemoveFromView(row);
   if (insertBefore_ == row) insertBefore_ = nullptr;
   if (editRow_ == row) editRow_ = nullptr;
-  const std::size_t pos = row->storePos;
-  byBookmark_.erase(row->bookmark);
-  store_.erase(store_.begin() + static_cast<std::ptrdiff_t>(pos));
-  RenumberStore(pos);
+  if (cur_ == row) SetCur(nullptr);
+  rows_->store.erase(row);
+  rows_->owned.erase(row->bookmark);  // frees the row: last
 }
 
 // ---------------------------------------------------------------------------
@@ -934,11 +1027,9 @@ void MemTable::RemoveRow(Row* row) {
 void MemTable::Open() {
   if (Active()) return;
   ResolveSort();
-  store_.clear();
-  view_.clear();
-  byBookmark_.clear();
+  rows_->Clear();
   nextRecId_ = 1;
-  cur_ = -1;
+  cur_ = nullptr;
   bof_ = eof_ = true;
   buffer_.clear();
   editRow_ = insertBefore_ = nullptr;
@@ -953,14 +1044,12 @@ void MemTable::Close() {
   if (state_ == DataSetState::Filter || state_ == DataSetState::CalcFields)
     Fail("Cannot perform this operation while records are being filtered or calculated");
   Notify([&](MemTableListener& l) { l.TableAboutToReset(*this); });
-  view_.clear();
-  byBookmark_.clear();
-  store_.clear();
-  buffer_.clear();
+  cur_ = nullptr;
   editRow_ = insertBefore_ = nullptr;
+  rows_->Clear();
+  buffer_.clear();
   modified_ = false;
   nextRecId_ = 1;
-  cur_ = -1;
   bof_ = eof_ = true;
   SetState(DataSetState::Inactive);
   Notify([&](MemTableListener& l) { l.TableReset(*this); });
@@ -969,14 +1058,12 @@ void MemTable::Close() {
 void MemTable::EmptyTable() {
   CheckActive();
   Notify([&](MemTableListener& l) { l.TableAboutToReset(*this); });
-  view_.clear();
-  byBookmark_.clear();
-  store_.clear();
-  buffer_.clear();
+  cur_ = nullptr;
   editRow_ = insertBefore_ = nullptr;
+  rows_->Clear();
+  buffer_.clear();
   modified_ = false;
   nextRecId_ = 1;
-  cur_ = -1;
   bof_ = eof_ = true;
   SetState(DataSetState::Browse);
   Notify([&](MemTableListener& l) { l.TableReset(*this); });
@@ -1010,7 +1097,7 @@ void MemTable::SetSortedField(std::string names) {
   sortedField_ = std::move(names);
   ResolveSort();
   try {
-    if (loading_ == 0) RebuildView(true, true);
+    RebuildView(true, true);
   } catch (...) {
     sortedField_ = oldName;
     sortFields_ = oldFields;
@@ -1029,7 +1116,7 @@ void MemTable::SetSortOptions(SortOptions options) {
   const SortOptions old = sortOptions_;
   sortOptions_ = options;
   try {
-    if (loading_ == 0) RebuildView(true, true);
+    RebuildView(true, true);
   } catch (...) {
     sortOptions_ = old;
     throw;
@@ -1045,8 +1132,9 @@ void MemTable::SetFiltered(bool filtered) {
   CheckActive();
   CheckBrowseMode();
   filtered_ = filtered;
+  if (loading_ > 0) return;  // EndLoad builds the view
   try {
-    if (loading_ == 0) RebuildView(true, true);
+    RebuildView(true, true);
   } catch (...) {
     filtered_ = !filtered;
     throw;
@@ -1063,7 +1151,7 @@ void MemTable::Refilter() {
 void MemTable::Refresh() {
   Refilter();
   if (loading_ > 0) return;
-  for (Row* r : view_) Calculate(r->values);
+  for (Row* r : rows_->view) Calculate(r->values);
   Notify([&](MemTableListener& l) { l.RecordChanged(*this, nullptr); });
 }
 
@@ -1074,12 +1162,12 @@ void MemTable::First() {
   CheckActive();
   CheckBrowseMode();
   Fire(events_.BeforeScroll);
-  const Row* before = CurrentRow();
+  const Row* before = cur_;
   SetCurrent(0);
   bof_ = true;
-  eof_ = view_.empty();
+  eof_ = IsEmpty();
   CalculateCurrent();
-  if (CurrentRow() != before) Notify([&](MemTableListener& l) { l.RecordChanged(*this, nullptr); });
+  if (cur_ != before) Notify([&](MemTableListener& l) { l.RecordChanged(*this, nullptr); });
   Fire(events_.AfterScroll);
 }
 
@@ -1087,12 +1175,12 @@ void MemTable::Last() {
   CheckActive();
   CheckBrowseMode();
   Fire(events_.BeforeScroll);
-  const Row* before = CurrentRow();
-  SetCurrent(static_cast<int>(view_.size()) - 1);
+  const Row* before = cur_;
+  SetCurrent(RecordCount() - 1);
   eof_ = true;
-  bof_ = view_.empty();
+  bof_ = IsEmpty();
   CalculateCurrent();
-  if (CurrentRow() != before) Notify([&](MemTableListener& l) { l.RecordChanged(*this, nullptr); });
+  if (cur_ != before) Notify([&](MemTableListener& l) { l.RecordChanged(*this, nullptr); });
   Fire(events_.AfterScroll);
 }
 
@@ -1103,26 +1191,53 @@ void MemTable::Prior() { MoveBy(-1); }
 int MemTable::MoveBy(int distance) {
   CheckActive();
   CheckBrowseMode();
-  if (distance == 0 || view_.empty()) return 0;
+  if (distance == 0 || IsEmpty()) return 0;
   if ((distance > 0 && eof_) || (distance < 0 && bof_)) return 0;
   Fire(events_.BeforeScroll);
-  if (view_.empty()) return 0;  // the handler emptied the table
-  const long long last = static_cast<long long>(view_.size()) - 1;
-  long long target = static_cast<long long>(cur_) + distance;
-  if (target > last) {
-    target = last;
-    eof_ = true;
-    bof_ = false;
-  } else if (target < 0) {
-    target = 0;
-    bof_ = true;
-    eof_ = false;
+  if (IsEmpty()) return 0;  // the handler emptied the table
+  int moved = 0;
+  if (distance == 1) {
+    // A step walks the tree: no rows are compared.
+    auto next = rows_->cur;
+    ++next;
+    if (next == rows_->view.end()) {
+      eof_ = true;
+      bof_ = false;
+    } else {
+      rows_->cur = next;
+      cur_ = *next;
+      moved = 1;
+      bof_ = eof_ = false;
+    }
+  } else if (distance == -1) {
+    if (rows_->cur == rows_->view.begin()) {
+      bof_ = true;
+      eof_ = false;
+    } else {
+      --rows_->cur;
+      cur_ = *rows_->cur;
+      moved = -1;
+      bof_ = eof_ = false;
+    }
   } else {
-    bof_ = eof_ = false;
+    const long long last = static_cast<long long>(RecordCount()) - 1;
+    const long long from = CurIndex();
+    long long target = from + distance;
+    if (target > last) {
+      target = last;
+      eof_ = true;
+      bof_ = false;
+    } else if (target < 0) {
+      target = 0;
+      bof_ = true;
+      eof_ = false;
+    } else {
+      bof_ = eof_ = false;
+    }
+    moved = static_cast<int>(target - from);
+    if (moved != 0) SetCurrent(static_cast<int>(target));
   }
-  const int moved = static_cast<int>(target - cur_);
   if (moved != 0) {
-    cur_ = static_cast<int>(target);
     CalculateCurrent();
     Notify([&](MemTableListener& l) { l.RecordChanged(*this, nullptr); });
   }
@@ -1131,16 +1246,16 @@ int MemTable::MoveBy(int distance) {
 }
 
 int MemTable::RecNo() const {
-  if (state_ == DataSetState::Insert || cur_ < 0) return 0;
-  return cur_ + 1;
+  if (state_ == DataSetState::Insert || !cur_) return 0;
+  return CurIndex() + 1;
 }
 
 void MemTable::SetRecNo(int recNo) {
   CheckActive();
   CheckBrowseMode();
-  if (view_.empty()) return;
-  const int target = std::clamp(recNo, 1, static_cast<int>(view_.size())) - 1;
-  if (target == cur_) return;
+  if (IsEmpty()) return;
+  const int target = std::clamp(recNo, 1, RecordCount()) - 1;
+  if (target == CurIndex()) return;
   Fire(events_.BeforeScroll);
   SetCurrent(target);
   bof_ = eof_ = false;
@@ -1152,27 +1267,27 @@ void MemTable::SetRecNo(int recNo) {
 Bookmark MemTable::GetBookmark() const {
   if (state_ == DataSetState::Insert) return kNoBookmark;
   if (state_ == DataSetState::Edit && editRow_) return editRow_->bookmark;
-  const Row* r = CurrentRow();
-  return r ? r->bookmark : kNoBookmark;
+  return cur_ ? cur_->bookmark : kNoBookmark;
 }
 
 bool MemTable::IsValidBookmark(Bookmark bookmark) const {
-  return bookmark != kNoBookmark && byBookmark_.count(bookmark) > 0;
+  return bookmark != kNoBookmark && rows_->owned.count(bookmark) > 0;
 }
 
 bool MemTable::GotoBookmark(Bookmark bookmark) {
   CheckActive();
   CheckBrowseMode();
-  const auto it = byBookmark_.find(bookmark);
-  if (bookmark == kNoBookmark || it == byBookmark_.end() || it->second->viewPos < 0) return false;
+  auto it = rows_->owned.find(bookmark);
+  if (bookmark == kNoBookmark || it == rows_->owned.end() || !it->second->inView) return false;
   Fire(events_.BeforeScroll);
-  const Row* row = it->second;  // re-read: the handler may have changed the table
-  if (!IsValidBookmark(bookmark) || row->viewPos < 0) return false;
-  const Row* before = CurrentRow();
-  cur_ = row->viewPos;
+  // The handler may have changed the table: look again.
+  it = rows_->owned.find(bookmark);
+  if (it == rows_->owned.end() || !it->second->inView) return false;
+  const Row* before = cur_;
+  SetCur(it->second.get());
   bof_ = eof_ = false;
   CalculateCurrent();
-  if (CurrentRow() != before) Notify([&](MemTableListener& l) { l.RecordChanged(*this, nullptr); });
+  if (cur_ != before) Notify([&](MemTableListener& l) { l.RecordChanged(*this, nullptr); });
   Fire(events_.AfterScroll);
   return true;
 }
@@ -1213,10 +1328,8 @@ bool MemTable::Locate(std::string_view fieldNames, const std::vector<MemValue>& 
     }
     return true;
   };
-  for (Row* row : view_) {
-    if (!matches(*row)) continue;
-    return GotoBookmark(row->bookmark);
-  }
+  for (Row* row : rows_->view)
+    if (matches(*row)) return GotoBookmark(row->bookmark);
   return false;
 }
 
@@ -1243,7 +1356,7 @@ void MemTable::BeginInsertAppend(bool append) {
   Fire(events_.BeforeInsert);
   Fire(events_.BeforeScroll);
   if (state_ != DataSetState::Browse) Fail("Dataset not in browse mode");
-  insertBefore_ = append ? nullptr : CurrentRow();
+  insertBefore_ = append ? nullptr : cur_;
   editRow_ = nullptr;
   buffer_.assign(fields_.size(), MemValue{});
   buffer_[0] = nextRecId_++;
@@ -1261,7 +1374,7 @@ void MemTable::BeginInsertAppend(bool append) {
     }
     throw;
   }
-  modified_ = false;
+  modified_ = false;  // defaults of a new record are no change of the user's
   Notify([&](MemTableListener& l) { l.RecordChanged(*this, nullptr); });
   Fire(events_.AfterInsert);
   Fire(events_.AfterScroll);
@@ -1274,14 +1387,14 @@ void MemTable::Append() { BeginInsertAppend(true); }
 void MemTable::Edit() {
   CheckActive();
   if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return;
-  if (view_.empty()) {
+  if (IsEmpty()) {
     Insert();
     return;
   }
   CheckCanModify();
   Fire(events_.BeforeEdit);
   if (state_ != DataSetState::Browse) return;  // the handler began the edit itself
-  Row* row = CurrentRow();
+  Row* row = cur_;
   if (!row) Fail("Cannot perform this operation on an empty dataset");
   editRow_ = row;
   buffer_ = row->values;
@@ -1312,51 +1425,51 @@ void MemTable::Post() {
     auto owned = std::make_unique<Row>();
     owned->bookmark = nextBookmark_++;
     owned->values = buffer_;
+    owned->storeKey = insertBefore_ ? StoreKeyBefore(insertBefore_) : (rows_->lastKey += kStoreKeyGap);
     Row* row = owned.get();
-    const std::size_t pos = insertBefore_ ? insertBefore_->storePos : store_.size();
-    byBookmark_.emplace(row->bookmark, row);
-    store_.insert(store_.begin() + static_cast<std::ptrdiff_t>(pos), std::move(owned));
-    RenumberStore(pos);
+    rows_->owned.emplace(row->bookmark, std::move(owned));
+    rows_->store.insert(row);
     buffer_.clear();
     insertBefore_ = nullptr;
     modified_ = false;
     state_ = DataSetState::Browse;
     if (visible) {
-      cur_ = InsertIntoView(row);
+      InsertIntoView(row);
+      SetCur(row);
       bof_ = eof_ = false;
     }
     FixCursor();
   } else {
     Row* row = editRow_;
-    const bool wasVisible = row->viewPos >= 0;
     bool keyChanged = false;
     for (int f : sortFields_)
       if (CompareValues(row->values[f], buffer_[f], sortOptions_.caseInsensitive) != 0) keyChanged = true;
-    row->values.swap(buffer_);
-    buffer_.clear();
     editRow_ = nullptr;
     modified_ = false;
     state_ = DataSetState::Browse;
+    // The view finds a row by its values: it leaves the view before they change.
     if (!visible) {
-      const int pos = row->viewPos;
-      const bool wasLast = pos == static_cast<int>(view_.size()) - 1;
+      const bool wasLast = row->inView && ViewIndexOf(row) == RecordCount() - 1;
       RemoveFromView(row);
-      if (view_.empty()) {
-        cur_ = -1;
-        bof_ = eof_ = true;
+      row->values.swap(buffer_);
+      if (IsEmpty()) {
+        FixCursor();
       } else {
-        SetCurrent(pos);
         bof_ = false;
         eof_ = wasLast;
       }
-    } else if (!wasVisible || keyChanged) {
+    } else if (!row->inView || keyChanged) {
       RemoveFromView(row);
-      cur_ = InsertIntoView(row);
+      row->values.swap(buffer_);
+      InsertIntoView(row);
+      SetCur(row);
       bof_ = eof_ = false;
     } else {
-      const int pos = row->viewPos;
+      row->values.swap(buffer_);
+      const int pos = ViewIndexOf(row);
       Notify([&](MemTableListener& l) { l.RowChanged(*this, pos); });
     }
+    buffer_.clear();
   }
   Notify([&](MemTableListener& l) { l.StateChanged(*this); });
   CalculateCurrent();
@@ -1386,7 +1499,7 @@ void MemTable::Delete() {
     Cancel();
     return;
   }
-  if (view_.empty()) Fail("Cannot perform this operation on an empty dataset");
+  if (IsEmpty()) Fail("Cannot perform this operation on an empty dataset");
   CheckCanModify();
   Fire(events_.BeforeDelete);
   Fire(events_.BeforeScroll);
@@ -1394,19 +1507,18 @@ void MemTable::Delete() {
     Cancel();
     return;
   }
-  Row* row = state_ == DataSetState::Edit && editRow_ ? editRow_ : CurrentRow();
+  Row* row = state_ == DataSetState::Edit && editRow_ ? editRow_ : cur_;
   if (!row) Fail("Cannot perform this operation on an empty dataset");
-  const int pos = row->viewPos;
-  const bool wasLast = pos == static_cast<int>(view_.size()) - 1;
+  const int pos = row->inView ? ViewIndexOf(row) : CurIndex();
+  const bool wasLast = pos == RecordCount() - 1;
   buffer_.clear();
   editRow_ = nullptr;
   modified_ = false;
   RemoveRow(row);
-  if (view_.empty()) {
-    cur_ = -1;
-    bof_ = eof_ = true;
+  if (IsEmpty()) {
+    FixCursor();
   } else {
-    SetCurrent(pos < 0 ? cur_ : pos);
+    SetCurrent(pos);
     bof_ = false;
     eof_ = wasLast;
   }
@@ -1423,23 +1535,24 @@ void MemTable::Delete() {
 const MemValue& MemTable::ValueAt(int viewRow, int fieldIndex) const {
   if (viewRow < 0 || viewRow >= RecordCount()) Fail("Row index out of range");
   if (fieldIndex < 0 || fieldIndex >= FieldCount()) Fail("Field index out of range");
-  return view_[viewRow]->values[fieldIndex];
+  return ViewAt(viewRow)->values[fieldIndex];
 }
 
 Bookmark MemTable::BookmarkAt(int viewRow) const {
   if (viewRow < 0 || viewRow >= RecordCount()) Fail("Row index out of range");
-  return view_[viewRow]->bookmark;
+  return ViewAt(viewRow)->bookmark;
 }
 
 int MemTable::ViewRowOf(Bookmark bookmark) const {
-  const auto it = byBookmark_.find(bookmark);
-  return it == byBookmark_.end() ? -1 : it->second->viewPos;
+  const auto it = rows_->owned.find(bookmark);
+  if (it == rows_->owned.end() || !it->second->inView) return -1;
+  return ViewIndexOf(it->second.get());
 }
 
 const MemValue& MemTable::StoredValue(std::size_t storeIndex, int fieldIndex) const {
-  if (storeIndex >= store_.size()) Fail("Row index out of range");
+  if (storeIndex >= rows_->store.size()) Fail("Row index out of range");
   if (fieldIndex < 0 || fieldIndex >= FieldCount()) Fail("Field index out of range");
-  return store_[storeIndex]->values[fieldIndex];
+  return (*rows_->store.find_by_order(storeIndex))->values[fieldIndex];
 }
 
 void MemTable::AppendRow(std::vector<MemValue> values) {
@@ -1452,18 +1565,17 @@ void MemTable::AppendRow(std::vector<MemValue> values) {
   auto owned = std::make_unique<Row>();
   owned->bookmark = nextBookmark_++;
   owned->values = std::move(values);
-  owned->storePos = store_.size();
+  owned->storeKey = (rows_->lastKey += kStoreKeyGap);
   Row* row = owned.get();
-  byBookmark_.emplace(row->bookmark, row);
-  store_.push_back(std::move(owned));
+  rows_->owned.emplace(row->bookmark, std::move(owned));
+  rows_->store.insert(row);
   ++nextRecId_;
   if (loading_ > 0 || !visible) return;
-  const bool wasEmpty = view_.empty();
-  const int pos = InsertIntoView(row);
-  if (wasEmpty && state_ == DataSetState::Browse) {
-    cur_ = pos;
+  InsertIntoView(row);
+  if (!cur_) {
+    SetCur(row);
     bof_ = eof_ = false;
-    Calculate(row->values);
+    if (state_ == DataSetState::Browse) Calculate(row->values);
   }
 }
 

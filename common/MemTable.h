@@ -267,6 +267,8 @@ class MemTableListener {
   // insert buffer (field == nullptr), or one field of the buffer (field set).
   virtual void RecordChanged(MemTable&, const MemField* /*field*/) {}
   virtual void StateChanged(MemTable&) {}
+  // The table is being destroyed: forget it.
+  virtual void TableDestroyed(MemTable&) {}
 };
 
 class MemTable {
@@ -353,8 +355,8 @@ class MemTable {
   int MoveBy(int distance);  // the number of rows actually moved, signed
   bool Bof() const { return bof_; }
   bool Eof() const { return eof_; }
-  bool IsEmpty() const { return view_.empty(); }
-  int RecordCount() const { return static_cast<int>(view_.size()); }  // rows in the view
+  bool IsEmpty() const;
+  int RecordCount() const;  // rows in the view
   // 1-based position of the current row in the view; 0 when there is none.
   int RecNo() const;
   void SetRecNo(int recNo);
@@ -387,10 +389,11 @@ class MemTable {
   Bookmark BookmarkAt(int viewRow) const;
   int ViewRowOf(Bookmark bookmark) const;  // -1 when deleted or hidden
   // Every stored row, hidden ones included, in storage order.
-  std::size_t StoredRowCount() const { return store_.size(); }
+  std::size_t StoredRowCount() const;
   const MemValue& StoredValue(std::size_t storeIndex, int fieldIndex) const;
-  // A filled row is added at the end of storage without events (the
-  // filter and calculated fields still apply). The values are given per field
+  // A filled row is added at the end of storage without events (the filter
+  // still applies; calculated fields are worked out when the row becomes
+  // current or the table is refreshed). The values are given per field
   // (RecId's slot is ignored: the row gets the next record number); missing
   // trailing values are null. Values are converted as field writes convert
   // them; a value a field cannot hold throws MemTableError and adds nothing.
@@ -424,13 +427,16 @@ class MemTable {
   // Rebuilds the view; listeners hear the reset (announce: also its start).
   void RebuildView(bool keepCurrent, bool announce);
   void FixCursor();
-  void RenumberView(std::size_t from);
-  void RenumberStore(std::size_t from);
+  Row* ViewAt(int viewRow) const;
+  int ViewIndexOf(const Row* row) const;
+  int CurIndex() const;
+  std::int64_t StoreKeyBefore(Row* anchor);
   int InsertIntoView(Row* row);
   void RemoveFromView(Row* row);
   void RemoveRow(Row* row);
   Row* CurrentRow() const;
   void SetCurrent(int viewRow);
+  void SetCur(Row* row);
   void BeginInsertAppend(bool append);
   void Fire(const TableEvent& event);
   template <class F> void Notify(F&& f);
@@ -449,12 +455,13 @@ class MemTable {
   SortOptions sortOptions_;
   std::vector<int> sortFields_;  // resolved indexes
 
-  std::vector<std::unique_ptr<Row>> store_;
-  std::vector<Row*> view_;
-  std::unordered_map<Bookmark, Row*> byBookmark_;
+  // The rows, owned by bookmark, ordered by storage and by view (order
+  // statistics trees: positions, inserts and removals in O(log n)).
+  struct Storage;
+  std::unique_ptr<Storage> rows_;
   Bookmark nextBookmark_ = 1;
   std::int64_t nextRecId_ = 1;
-  int cur_ = -1;  // view index of the current row
+  Row* cur_ = nullptr;  // the current row; null only when the view is empty
   bool bof_ = true;
   bool eof_ = true;
 

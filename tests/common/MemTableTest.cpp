@@ -692,6 +692,26 @@ TEST_F(MemTableTest, InsertGoesBeforeTheCurrentRowInAnUnsortedTable) {
   ExpectViewConsistent();
 }
 
+TEST_F(MemTableTest, ManyInsertsAtOnePlaceKeepTheirOrder) {
+  Add("first", 0);
+  Add("last", 0);
+  t.Last();
+  std::vector<std::string> expected{"first"};
+  for (int i = 0; i < 40; ++i) {  // each goes before the one inserted before it
+    t.Insert();
+    t.FieldByName("Name").SetAsString(std::to_string(i));
+    t.Post();
+    expected.insert(expected.begin() + 1, std::to_string(i));
+  }
+  expected.push_back("last");
+  EXPECT_EQ(Names(), expected);
+  std::vector<std::string> stored;
+  for (std::size_t i = 0; i < t.StoredRowCount(); ++i) stored.push_back(std::get<std::string>(t.StoredValue(i, 1)));
+  EXPECT_EQ(stored, expected);
+  EXPECT_EQ(Walk(), expected);
+  ExpectViewConsistent();
+}
+
 // ---------------------------------------------------------------------------
 // Filter
 
