@@ -5,6 +5,7 @@
 #include "common/DataSetPos.h"
 #include "common/PathMacros.h"
 #include "common/ValueStack.h"
+#include "common/LookupLists.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,7 @@ class EnvListener : public ::testing::EmptyTestEventListener {
     zqt::SetMacroList({});
     zqt::ResetValueStack();
     zqt::ResetDataSetPosStack();
+    zqt::ResetLookupLists();
     for (auto& h : Hooks()) h();
   }
   void OnTestEnd(const ::testing::TestInfo&) override {
