@@ -115,7 +115,6 @@ TEST(FontStyleDialogTest, SizesStayWithinTheLimits) {
     EXPECT_EQ(dialog.Style().size, c.expected);
   }
   // A stored size below the smallest comes up at the smallest.
-  FontSizeLimits(5, 0);
   FontStyleDialog dialog;
   dialog.SetStyle(Make("Footer", "Arial", 0, 4, false, false, false, 0, false), FontSizeLimits(5, 0));
   EXPECT_EQ(dialog.Style().size, 5);
@@ -170,8 +169,13 @@ TEST(FontStyleDialogTest, AColourThatIsNotListedIsAddedOnce) {
 // Answers the modal font dialog once it is up.
 void WhenDialogOpens(std::function<void(FontStyleDialog&)> act) {
   QTimer::singleShot(0, [act] {
-    auto* dialog = dynamic_cast<FontStyleDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
+    QWidget* modal = QApplication::activeModalWidget();
+    auto* dialog = dynamic_cast<FontStyleDialog*>(modal);
+    if (dialog == nullptr) {
+      ADD_FAILURE() << "the font dialog did not open";
+      if (modal) modal->close();
+      return;
+    }
     act(*dialog);
   });
 }
