@@ -1,0 +1,206 @@
+#include "calc/ui/PageCanvas.h"
+
+#include "calc/ui/QtReportFont.h"
+
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPen>
+#include <QPrinter>
+#include <QRectF>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zqt {
+
+namespace {
+
+constexpr double kMmPerInch = 25.4;
+
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+Qt::Alignment Align(TJustify justify) {
+  switch (justify) {
+    case TJustify::Right: return Qt::AlignRight;
+    case TJustify::Center: return Qt::AlignHCenter;
+    default: return Qt::AlignLeft;
+  }
+}
+
+// The grey of a shade given in percent of black.
+QColor ShadeColour(int percent) {
+  const int p = std::clamp(percent, 0, 100);
+  const int level = static_cast<int>(std::lround(255.0 * (100 - p) / 100.0));
+  return QColor(level, level, level);
+}
+
+std::vector<std::string_view> SplitTabs(std::string_view text) {
+  std::vector<std::string_view> out;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t tab = text.find('\t', start);
+    if (tab == std::string_view::npos) {
+      out.push_back(text.substr(start));
+      return out;
+    }
+    out.push_back(text.substr(start, tab - start));
+    start = tab + 1;
+  }
+}
+
+}  // namespace
+
+PageCanvas::PageCanvas(QPrinter& printer, const TRp* styles) : printer_(printer), styles_(styles) {
+  if (const ReportFontStyle* body = FactoryFontStyle(kStyleBodyText)) {
+    font_ = FontStyleFont(*body);
+    colour_ = FontStyleColour(*body);
+  }
+}
+
+PageCanvas::~PageCanvas() {
+  if (painter_.isActive()) painter_.end();
+}
+
+bool PageCanvas::Begin(const TPagePlan& plan) {
+  plan_ = plan;
+  error_.clear();
+  printer_.setFullPage(true);
+  printer_.setPageOrientation(plan.Orientation == TOrientation::Landscape ? QPageLayout::Landscape
+                                                                           : QPageLayout::Portrait);
+  if (!painter_.begin(&printer_)) {
+    if (printer_.outputFormat() == QPrinter::PdfFormat)
+      error_ = "The report could not be written to the file\r\n" + printer_.outputFileName().toStdString();
+    else
+      error_ = "The printer " + printer_.printerName().toStdString() + " could not be started.";
+    return false;
+  }
+  painter_.setRenderHint(QPainter::Antialiasing, false);
+  page_ = 1;
+  y_ = plan.SectionTop;
+  return true;
+}
+
+bool PageCanvas::End() {
+  if (!painter_.isActive()) return error_.empty();
+  if (!painter_.end() && error_.empty()) error_ = "The report could not be completed.";
+  return error_.empty();
+}
+
+double PageCanvas::XPx(double mm) const { return mm * printer_.logicalDpiX() / kMmPerInch; }
+double PageCanvas::YPx(double mm) const { return mm * printer_.logicalDpiY() / kMmPerInch; }
+double PageCanvas::MmFromXPx(double px) const { return px * kMmPerInch / printer_.logicalDpiX(); }
+double PageCanvas::MmFromYPx(double px) const { return px * kMmPerInch / printer_.logicalDpiY(); }
+
+double PageCanvas::LineHeight() const {
+  return MmFromYPx(QFontMetricsF(font_, &printer_).lineSpacing());
+}
+
+double PageCanvas::FontHeight() const { return MmFromYPx(QFontMetricsF(font_, &printer_).height()); }
+
+double PageCanvas::TextWidth(std::string_view text) const {
+  return MmFromXPx(QFontMetricsF(font_, &printer_).horizontalAdvance(Q(text)));
+}
+
+int PageCanvas::LinesLeft() const {
+  const double lh = LineHeight();
+  if (!(lh > 0)) return 0;
+  const double room = plan_.SectionBottom - reserve_ - y_;
+  // A hair of tolerance so that a line that fits exactly is not lost to rounding.
+  return std::max(0, static_cast<int>(std::floor(room / lh + 1e-9)));
+}
+
+void PageCanvas::SetReportFont(const ReportFontStyle& style) {
+  font_ = FontStyleFont(style);
+  colour_ = FontStyleColour(style);
+}
+
+void PageCanvas::ApplyStyle(std::string_view style) {
+  if (styles_) {
+    styles_->ApplyStyle(*this, style);
+  } else if (const ReportFontStyle* factory = FactoryFontStyle(style)) {
+    SetReportFont(*factory);
+  }
+}
+
+void PageCanvas::SaveFont() { saved_.push_back({font_, colour_}); }
+
+void PageCanvas::RestoreFont() {
+  if (saved_.empty()) return;
+  font_ = saved_.back().font;
+  colour_ = saved_.back().colour;
+  saved_.pop_back();
+}
+
+void PageCanvas::SetTab(double left, double width, TJustify justify, int shadePercent,
+                        bool boxLines) {
+  tabs_.push_back({left, width, justify, shadePercent, boxLines});
+}
+
+void PageCanvas::UseRulePen() {
+  QPen pen(Qt::black);
+  pen.setStyle(Qt::SolidLine);
+  pen.setWidthF(std::max(1.0, penInch_ * printer_.logicalDpiX()));
+  painter_.setPen(pen);
+  painter_.setBrush(Qt::NoBrush);
+}
+
+void PageCanvas::DrawText(std::string_view text, double left, double width, double top,
+                          TJustify justify) {
+  if (text.empty() || !painter_.isActive()) return;
+  painter_.setFont(font_);
+  painter_.setPen(colour_);
+  const QRectF rect(XPx(left), YPx(top), XPx(width), YPx(LineHeight()));
+  // The cell clips its text, as a table's column does.
+  painter_.save();
+  painter_.setClipRect(rect);
+  painter_.drawText(rect, static_cast<int>(Align(justify) | Qt::AlignVCenter | Qt::TextSingleLine),
+                    Q(text));
+  painter_.restore();
+}
+
+void PageCanvas::PrintTabbedLine(std::string_view text) {
+  const std::vector<std::string_view> parts = SplitTabs(text);
+  const double lh = LineHeight();
+  if (!parts.front().empty())
+    DrawText(parts.front(), plan_.SectionLeft, plan_.SectionRight - plan_.SectionLeft, y_, TJustify::Left);
+  for (std::size_t i = 1; i < parts.size() && i - 1 < tabs_.size(); ++i) {
+    const Tab& tab = tabs_[i - 1];
+    if (painter_.isActive()) {
+      const QRectF cell(XPx(tab.left), YPx(y_), XPx(tab.width), YPx(lh));
+      if (tab.shade > 0) painter_.fillRect(cell, ShadeColour(tab.shade));
+      if (tab.box) {
+        UseRulePen();
+        painter_.drawLine(QPointF(cell.left(), cell.top()), QPointF(cell.right(), cell.top()));
+        painter_.drawLine(QPointF(cell.left(), cell.bottom()), QPointF(cell.right(), cell.bottom()));
+      }
+    }
+    DrawText(parts[i], tab.left, tab.width, y_, tab.justify);
+  }
+  y_ += lh;
+}
+
+void PageCanvas::PrintLine(std::string_view text, double left, double right, TJustify justify) {
+  DrawText(text, left, right - left, y_, justify);
+  y_ += LineHeight();
+}
+
+void PageCanvas::PrintFooterText(std::string_view text, TJustify justify) {
+  DrawText(text, plan_.SectionLeft, plan_.SectionRight - plan_.SectionLeft,
+           plan_.SectionBottom - LineHeight(), justify);
+}
+
+void PageCanvas::DrawRule(double left, double right, double y) {
+  if (!painter_.isActive()) return;
+  UseRulePen();
+  painter_.drawLine(QPointF(XPx(left), YPx(y)), QPointF(XPx(right), YPx(y)));
+}
+
+void PageCanvas::NextSheet() {
+  if (painter_.isActive() && !printer_.newPage() && error_.empty())
+    error_ = "The printer could not start a new page.";
+  ++page_;
+  y_ = plan_.SectionTop;
+}
+
+}  // namespace zqt
