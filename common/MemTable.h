@@ -384,7 +384,8 @@ class MemTable {
   void CheckBrowseMode();
 
   // --- Row access without the cursor (grids, streams, copies). No events. ---
-  // View rows, 0-based.
+  // Each access costs O(log n); so do inserts, deletes, bookmarks and RecNo,
+  // while Next and Prior step in constant time. View rows are 0-based.
   const MemValue& ValueAt(int viewRow, int fieldIndex) const;
   Bookmark BookmarkAt(int viewRow) const;
   int ViewRowOf(Bookmark bookmark) const;  // -1 when deleted or hidden
