@@ -5,6 +5,7 @@
 #include "common/Dates.h"
 #include "common/FreqDates.h"
 #include "common/IntlSettings.h"
+#include "common/MemTable.h"
 #include "common/MyStringList.h"
 #include "common/Strings.h"
 #include "support/ScriptedMessages.h"
@@ -760,6 +761,40 @@ TEST_F(RenderTest, InstructionLinesPrintAsWrappedBodyText) {
     if (l.style == "Body Text") body.push_back(l.text);
   ASSERT_EQ(body.size(), 2u) << "wrapped across the section, no tabs";
   EXPECT_EQ(body[0] + " " + body[1], text);
+}
+
+TEST_F(RenderTest, BulkReportHasOneRowPerRecord) {
+  MemTable bulk("taInt");
+  bulk.AddField("FirstDay", FieldKind::Date);
+  bulk.AddField("LastDay", FieldKind::Date);
+  bulk.AddField("Principal", FieldKind::Float);
+  bulk.AddField("Interest", FieldKind::String, 100);
+  bulk.Open();
+  struct Record {
+    double first, last, principal;
+    std::string result;
+  };
+  const std::vector<Record> records = {{D(2005, 1, 1), D(2005, 12, 31), 1000, "Interest $99.99"},
+                                       {D(2006, 2, 1), D(2006, 3, 1), 2500.5, "Interest $19.18"}};
+  for (const Record& r : records) {
+    bulk.Append();
+    bulk.FieldByName("FirstDay").SetAsDateTime(r.first);
+    bulk.FieldByName("LastDay").SetAsDateTime(r.last);
+    bulk.FieldByName("Principal").SetAsFloat(r.principal);
+    bulk.FieldByName("Interest").SetAsString(r.result);
+    bulk.Post();
+  }
+  rq_.Bulk = true;
+  rq_.DataSet = &bulk;
+  engine_.ArrangeColumns(rq_);
+  const RecordingCanvas c = Render(200);
+  ASSERT_FALSE(c.rows.empty());
+  EXPECT_EQ(c.rows.front().cells, (std::vector<std::string>{"First Day", "Last Day", "Principal",
+                                                            "Result (Dates are Inclusive)"}));
+  const auto rows = DataRows(c);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].cells, (std::vector<std::string>{"01/01/2005", "31/12/2005", "$1,000.00", "Interest $99.99"}));
+  EXPECT_EQ(rows[1].cells, (std::vector<std::string>{"01/02/2006", "01/03/2006", "$2,500.50", "Interest $19.18"}));
 }
 
 // ---- Produce ----

@@ -13,6 +13,7 @@
 
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -329,6 +330,43 @@ TEST_F(ReportProducerTest, LongTableRunsOnOverNumberedPages) {
     EXPECT_FALSE(pdf.LineOf(page, "Smith").empty()) << "title on every page";
   }
   EXPECT_TRUE(pdf.Has("Total 3653"));
+}
+
+TEST_F(ReportProducerTest, PreviewPagesFollowTheStyle) {
+  // The preview's own printer draws through the same path, and its orientation
+  // is set by the report's style on every drawing.
+  TIntInput in = Single(1000, 0.1, D(2000, 1, 1), D(2009, 12, 31));
+  in.FreqMode = true;
+  in.IntFreq = fqCalMonth;
+  in.IntUnits = 1;
+  Calculate(in);
+  struct Case {
+    std::uint8_t style;
+    QPageLayout::Orientation orientation;
+  };
+  for (const Case& c : {Case{kTableStyle, QPageLayout::Landscape}, Case{kTextStyle, QPageLayout::Portrait}}) {
+    SCOPED_TRACE(static_cast<int>(c.style));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(c.orientation == QPageLayout::Landscape ? QPageLayout::Portrait
+                                                                       : QPageLayout::Landscape);
+    ReportProducer producer(std::make_unique<FakePrintUi>());
+    TRepInput rq = Request(c.style);
+    engine_.SetRequest(&rq);
+    engine_.ArrangeColumns(rq);
+    QPrintPreviewWidget preview(&printer);
+    int drawings = 0;
+    QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [&](QPrinter* p) {
+      ++drawings;
+      EXPECT_TRUE(producer.Print(engine_, *p));
+    });
+    preview.updatePreview();
+    preview.updatePreview();
+    EXPECT_EQ(drawings, 2);
+    EXPECT_GT(preview.pageCount(), 1);
+    EXPECT_EQ(printer.pageLayout().orientation(), c.orientation);
+    engine_.SetRequest(nullptr);
+  }
 }
 
 TEST_F(ReportProducerTest, PrinterAndSetUpWithAndWithoutAPrinter) {
