@@ -70,6 +70,15 @@ Decimal ShortestDecimal(double v) {
   return FromScientific(buf, r.ptr);
 }
 
+// The double's exact value written with 17 decimals in fixed notation: the text
+// money rounding decides on, so a value stored just below a half rounds down.
+Decimal Fixed17Decimal(double v) {
+  char buf[400];
+  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 17);
+  if (r.ec != std::errc()) return ShortestDecimal(v);
+  return FromScientific(buf, r.ptr);
+}
+
 // The double's exact value, correctly rounded to 15 significant digits.
 Decimal Sig15Decimal(double v) {
   char buf[64];
@@ -230,7 +239,7 @@ std::string DecimalSep() {
 
 double RoundToPlaces(double value, int places) {
   if (value == 0.0 || places < 0 || places > 16 || !std::isfinite(value)) return value;
-  return ToDouble(RoundDecimal(ShortestDecimal(value), places));
+  return ToDouble(RoundDecimal(Fixed17Decimal(value), places));
 }
 
 double RoundByMode(int mode, int places, double value) {

@@ -6,11 +6,12 @@
 // use the separators of IntlSettings (FormatMoney, FloatToStrCut).
 //
 // Exactness: a double rarely holds the decimal a person typed (1.005 is stored
-// as 1.00499999999999989...). Rounding therefore works on the shortest decimal
-// text that reads back to the same double (std::to_chars), which is the decimal
-// the value stands for: 1.005 rounds to 1.01 and 2.675 to 2.68, exactly as 5.25
-// rounds to 5.3. Cutting first brings the value to 15 significant digits (so
-// arithmetic noise such as 0.1 + 0.2 or 56.99999999999999 does not lose a cent),
+// as 1.00499999999999989...). Rounding decides on the double's own value,
+// written with 17 decimals, so 5.25 (stored exactly) rounds to 5.3 while 1.005
+// and 2.675 (stored just below the half) round down to 1.0 and 2.67, the
+// figures the program has always printed. Cutting first brings the value to 15
+// significant digits (so arithmetic noise such as 0.1 + 0.2 or
+// 56.99999999999999 does not lose a cent),
 // then drops digits of that decimal text. Both read the result back with
 // std::from_chars, the double nearest to the decimal result. No routine throws
 // or depends on the process locale.

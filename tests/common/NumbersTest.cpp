@@ -136,9 +136,10 @@ TEST(RoundToPlacesTest, RoundsHalfAwayFromZeroOnTheDecimalValue) {
   const Case cases[] = {
       {0.125, 2, 0.13},
       {-0.125, 2, -0.13},
-      {1.005, 2, 1.01},  // stored just below 1.005; the decimal it stands for decides
-      {-1.005, 2, -1.01},
-      {2.675, 2, 2.68},
+      {1.005, 2, 1.0},  // stored just below 1.005: the stored value decides
+      {-1.005, 2, -1.0},
+      {2.675, 2, 2.67},
+      {1.125, 2, 1.13},  // stored exactly: a true half goes away from zero
       {-0.005, 2, -0.01},
       {5.25, 1, 5.3},
       {-5.25, 1, -5.3},
@@ -146,8 +147,9 @@ TEST(RoundToPlacesTest, RoundsHalfAwayFromZeroOnTheDecimalValue) {
       {2.5, 0, 3.0},
       {-2.5, 0, -3.0},
       {0.4999999, 0, 0.0},
-      {9.995, 2, 10.0},
-      {0.285, 2, 0.29},
+      {9.995, 2, 9.99},    // 9.99499999999999922...
+      {999.995, 2, 1000.0},  // 999.99500000000000455...
+      {0.285, 2, 0.28},
       {0.1 + 0.2, 2, 0.3},
       {1234567.891, 2, 1234567.89},
       {0.00000051, 6, 0.000001},
@@ -163,11 +165,10 @@ TEST(RoundToPlacesTest, RoundsHalfAwayFromZeroOnTheDecimalValue) {
   }
 }
 
-TEST(RoundToPlacesTest, DecidesByTheShortestDecimalOfTheDouble) {
-  // The double just below 2.675 stands for 2.6749999999999994, which rounds down.
-  const double below = std::nextafter(2.675, 0.0);
-  EXPECT_EQ(RoundToPlaces(below, 2), 2.67);
-  EXPECT_EQ(RoundToPlaces(2.675, 2), 2.68);
+TEST(RoundToPlacesTest, DecidesByTheStoredValueOfTheDouble) {
+  // 2.675 is stored as 2.67499999999999982..., the next double up as 2.67500000000000027...
+  EXPECT_EQ(RoundToPlaces(2.675, 2), 2.67);
+  EXPECT_EQ(RoundToPlaces(std::nextafter(2.675, 3.0), 2), 2.68);
 }
 
 TEST(RoundToPlacesTest, NeverGivesNegativeZero) {
@@ -455,7 +456,8 @@ TEST(FormatMoneyTest, Amounts) {
   };
   const Case cases[] = {
       {0.0, "$0.00"},
-      {1.005, "$1.01"},
+      {1.005, "$1.00"},  // stored just below the half
+      {1.125, "$1.13"},
       {-0.004, "$0.00"},  // rounds to nothing: not negative
       {-0.005, "-$0.01"},
       {1234567.891, "$1,234,567.89"},
