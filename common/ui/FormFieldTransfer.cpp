@@ -490,7 +490,9 @@ Outcome Transfer(QObject* control, TFieldRef& var, TTransferOp op, int32_t bias)
   if (auto* dialog = qobject_cast<QFontDialog*>(control)) {
     TPasFont* record = var.Font();
     if (!record) return NotConverted();
-    QFont font = dialog->currentFont();
+    // A fresh font: the dialog's own carries a style name that would outrank
+    // the record's bold and italic.
+    QFont font;
     QColor color;
     PasFontToFont(*record, font, color);
     if (op == TTransferOp::Put)
