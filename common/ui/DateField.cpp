@@ -1,0 +1,120 @@
+#include "common/ui/DateField.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QDate>
+#include <QStyle>
+
+#include "common/DateFormat.h"
+#include "common/Dates.h"
+#include "common/IntlSettings.h"
+#include "platform/ui/QtDateFormat.h"
+
+namespace zqt {
+namespace {
+
+// The entry mask fits formats that show day and month at two digits and a
+// four-digit year, each part two characters from the next.
+bool FitsEntryMask(const std::string& format) {
+  const std::string sample = FormatDateText(format, 36525, "/");  // 31/12/1999
+  return sample.size() == 10 && sample[2] == '/' && sample[5] == '/';
+}
+
+QDate ToQDate(double date) {
+  int y = 0, m = 0, d = 0;
+  SafeDecodeDate(date, y, m, d);
+  return QDate(y, m, d);
+}
+
+}  // namespace
+
+TDateField::TDateField(QWidget* parent) : QLineEdit(parent) {
+  QAction* pick = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+  pick->setToolTip(tr("Calendar"));
+  connect(pick, &QAction::triggered, this, &TDateField::ShowCalendar);
+  connect(this, &QLineEdit::textEdited, this, [this](const QString&) {
+    double date = 0;
+    if (IsEmpty() || ParseShown(date)) {
+      const double now = IsEmpty() ? 0 : date;
+      if (now != lastReported_) {
+        lastReported_ = now;
+        emit DateChanged(now);
+      }
+    }
+  });
+  RefreshFormat();
+}
+
+bool TDateField::ParseShown(double& date) const {
+  if (!hasAcceptableInput()) return false;
+  // Any of the usual separators stands for the locale's one.
+  const std::string& separator = IntlSettings().DateSeparator;
+  std::string text;
+  for (char c : this->text().toStdString()) {
+    if (c == '.' || c == '-' || c == '/') {
+      text += separator.empty() ? std::string("/") : separator;
+    } else {
+      text += c;
+    }
+  }
+  return ParseDateText(format_, text, separator, Today(), date) && date != 0;
+}
+
+double TDateField::Date() const {
+  double date = 0;
+  if (IsEmpty() || !ParseShown(date)) return 0;
+  return date;
+}
+
+void TDateField::setDate(double date) {
+  const double day = static_cast<double>(DateToInt(date));
+  std::string text;
+  if (day != 0) text = FormatDateText(format_, day, IntlSettings().DateSeparator);
+  if (text.empty()) {
+    clear();
+  } else {
+    setText(QString::fromStdString(text));
+  }
+  const double now = Date();
+  if (now != lastReported_) {
+    lastReported_ = now;
+    emit DateChanged(now);
+  }
+}
+
+bool TDateField::IsEmpty() const {
+  for (QChar c : text()) {
+    if (c.isDigit()) return false;
+  }
+  return true;
+}
+
+bool TDateField::HasValidDate() const {
+  double date = 0;
+  return IsEmpty() || ParseShown(date);
+}
+
+void TDateField::RefreshFormat() {
+  const double date = format_.empty() ? 0 : Date();
+  format_ = DisplayDateFormat();
+  setInputMask(FitsEntryMask(format_) ? ToQtInputMask(intl::DateEditMask) : QString());
+  setDate(date);
+}
+
+void TDateField::ShowCalendar() {
+  if (calendar_ == nullptr) {
+    calendar_ = new QCalendarWidget(this);
+    calendar_->setWindowFlags(Qt::Popup);
+    connect(calendar_, &QCalendarWidget::clicked, this, [this](QDate picked) {
+      setDate(SafeEncodeDate(picked.year(), picked.month(), picked.day()));
+      calendar_->hide();
+      emit editingFinished();
+    });
+  }
+  const double shown = Date();
+  calendar_->setSelectedDate(ToQDate(shown != 0 ? shown : Today()));
+  calendar_->move(mapToGlobal(QPoint(0, height())));
+  calendar_->show();
+}
+
+}  // namespace zqt

@@ -1,0 +1,51 @@
+// The program's rich-text editor. It is a plain rich-text edit under a class
+// of its own, so that the form defaults, the shared styling and the value
+// binding can tell it from other editors; beside the edit it keeps the few
+// settings those treat it by: a maximum length in characters (0 for none),
+// the paper size code and job name it prints with.
+#pragma once
+
+#include <QString>
+#include <QTextEdit>
+
+namespace zqt {
+
+// Paper size codes of the print settings.
+inline constexpr int kPaperLetter = 1;
+inline constexpr int kPaperA4 = 9;
+
+class TMyRed : public QTextEdit {
+  Q_OBJECT
+  Q_PROPERTY(int MaxLength READ MaxLength WRITE setMaxLength)
+  Q_PROPERTY(int PrintPageSize READ PrintPageSize WRITE setPrintPageSize)
+  Q_PROPERTY(QString PrintJobName READ PrintJobName WRITE setPrintJobName)
+
+ public:
+  explicit TMyRed(QWidget* parent = nullptr);
+
+  // The most characters the text may hold; 0 (or less) for no limit. Typing
+  // or pasting beyond it keeps only what fits; a shorter limit cuts the text.
+  int MaxLength() const { return maxLength_; }
+  void setMaxLength(int length);
+
+  int PrintPageSize() const { return printPageSize_; }
+  void setPrintPageSize(int paperSize) { printPageSize_ = paperSize; }
+  QString PrintJobName() const { return printJobName_; }
+  void setPrintJobName(const QString& name) { printJobName_ = name; }
+
+  // The number of characters of the text (paragraph breaks count one each).
+  int TextLength() const;
+
+ private:
+  void OnContentsChange(int position, int removed, int added);
+  void CutToMaxLength(int from, int to);
+
+  int maxLength_ = 0;
+  int printPageSize_ = kPaperA4;
+  QString printJobName_;
+  bool cutting_ = false;
+  int pendingStart_ = -1;
+  int pendingEnd_ = -1;
+};
+
+}  // namespace zqt
