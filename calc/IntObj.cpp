@@ -419,8 +419,17 @@ void TIntObj::CompoundDaily(std::int32_t day) {
   const double principalBefore = Principal;
   const bool rounded = Input->CompoundStyle == csRounded;
 
+  // A day's interest is cut to 8 decimals (to cents in the rounded style), so
+  // it is a whole number of 1e-8 units. Added up as binary fractions those
+  // amounts drift below their decimal value over a stretch, and cutting the
+  // drifted sum or principal to cents then lost a cent (30 days of $0.27 came
+  // to $8.09). The stretch counts whole units instead, which add exactly, and
+  // the principal is formed from that count: the first day's step adds the
+  // interest accrued before the stretch, every step adds the day's interest.
+  constexpr double kUnitsPerDollar = 1e8;
+  const double base = Principal + Accrued;
+  double units = 0;  // whole numbers, exact in a double up to 2^53
   dailyList_.clear();
-  double sum = 0;
   for (std::int32_t k = 0; k < n; ++k) {
     double dayInterest = OpenPrincipal > 0 ? CutDecimals(8, dailyRate * OpenPrincipal) : 0.0;
     if (rounded) dayInterest = CutDecimals(2, dayInterest);
@@ -430,14 +439,15 @@ void TIntObj::CompoundDaily(std::int32_t day) {
       dailyList_ += ' ';
       dailyList_ += FormatMoney(OpenPrincipal);
     }
-    Accrued += dayInterest;
-    Principal += Accrued;
+    // Reads back the whole number of units the cut amount stands for; the
+    // amount itself is not changed.
+    units += std::round(dayInterest * kUnitsPerDollar);
+    Principal = base + units / kUnitsPerDollar;
     OpenPrincipal = Principal;
     DaysCounted += 1;
-    Accrued = 0;
-    sum += dayInterest;
   }
-  const double interest = CutDecimals(2, sum);
+  if (n > 0) Accrued = 0;
+  const double interest = CutDecimals(2, units / kUnitsPerDollar);
   TotalInterest += interest;
   Principal = CutDecimals(2, Principal);
   OpenPrincipal = Principal;
