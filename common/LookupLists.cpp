@@ -12,11 +12,11 @@ namespace {
 
 using Captions = std::vector<std::string>;
 
-constexpr std::array<const char*, 12> kEnglishShortMonths = {
-    "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-constexpr std::array<const char*, 12> kEnglishLongMonths = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<const char*, 12> kEnglishShortMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr std::array<const char*, 12> kEnglishLongMonths = {"January",   "February", "March",    "April",
+                                                            "May",       "June",     "July",     "August",
+                                                            "September", "October",  "November", "December"};
 
 constexpr std::size_t kFrequencyCaptionMax = 48;
 
@@ -58,8 +58,7 @@ std::array<std::string, 12> ToArray(const std::array<const char*, 12>& names) {
 }
 
 Captions& FrequencyCaptions() {
-  static Captions captions =
-      MakeFrequencyCaptions(ToArray(kEnglishShortMonths), ToArray(kEnglishLongMonths));
+  static Captions captions = MakeFrequencyCaptions(ToArray(kEnglishShortMonths), ToArray(kEnglishLongMonths));
   return captions;
 }
 
@@ -71,14 +70,25 @@ const Captions& FixedCaptions(TLookupType type) {
   static const Captions cpiCity = {"Sydney", "Melbourne", "Brisbane", "Adelaide",        "Perth",
                                    "Hobart", "Darwin",    "Canberra", "Weighted Average"};
   static const Captions gender = {"Male", "Female", "Neutral", "Unknown"};
-  static const Captions dateFmt = {"dd/mm/yyyy",         "dd/mm/yy",          "d/m/yy",
-                                   "d/m/yyyy",           "Various",           "Unknown",
-                                   "Blank",              "Approx",            "m/yyyy",
-                                   "ddd, dd/mm/yyyy",    "ddd. yyyy",         "yyyy",
-                                   "mmm1-mmm2 yyyy",     "yy mmm yyyy",       "ddd, dd, mmm yyyy",
-                                   "ddd, dd mmmm yyyy",  "dddd, dd mmmm yyyy"};
+  static const Captions dateFmt = {"dd/mm/yyyy",
+                                   "dd/mm/yy",
+                                   "d/m/yy",
+                                   "d/m/yyyy",
+                                   "Various",
+                                   "Unknown",
+                                   "Blank",
+                                   "Approx",
+                                   "m/yyyy",
+                                   "ddd, dd/mm/yyyy",
+                                   "ddd. yyyy",
+                                   "yyyy",
+                                   "mmm1-mmm2 yyyy",
+                                   "yy mmm yyyy",
+                                   "ddd, dd, mmm yyyy",
+                                   "ddd, dd mmmm yyyy",
+                                   "dddd, dd mmmm yyyy"};
   static const Captions dueDateType = {"Normal (Same as Date)", "Days After Date", "Other Date"};
-  static const Captions country = {"Native(Aus)", "Australia", "Uk",     "Usa",      "Espanol",
+  static const Captions country = {"Native(Aus)", "Australia", "Uk",     "Usa",       "Espanol",
                                    "Francais",    "Italia",    "Russia", "Deutchland"};
   static const Captions medCat = {"Auto-detect",
                                   "Exempt",
@@ -100,77 +110,112 @@ const Captions& FixedCaptions(TLookupType type) {
       "Value at start of Financial year that relevant dates fall in",
       "Value at end of Financial year that relevant dates fall in",
       "Value at end of Financial year before the year that relevant dates fall in"};
-  static const Captions valType = {"Dollars",   "Per Day",         "Per Week",
-                                   "Per Weekday", "Per Weekend Day", "Per Day of Week",
-                                   "Per Fortnight", "Per Month",     "Per Year",
-                                   "Percentage",  "N/A"};
-  static const Captions fieldPrint = {"Always Print", "Never Print", "Print if Non-Zero",
-                                      "Skip if Redundant", "Skip Non-Zero & Redundant"};
-  static const Captions proRata = {"Skip any part-period", "Extend End Date",
-                                   "Pro-Rata any part-period"};
-  static const Captions dateSource = {
-      "Relative eg \"Today\" or \"Tomorrow\"",
-      "One Date eg \"3/3/2003\"",
-      "Multiple Dates eg \"3/3/2003;5/5/2002\"",
-      "On Each Report Date",
-      "Repeated eg \"48 times commencing 3/3/2003\"",
-      "Range eg \"Every fortnight between 5/5/2002 & 6/6/2003\"",
-      "<Internal Use Only>",
-      "<Internal Use Only>"};
+  static const Captions valType = {"Dollars",
+                                   "Per Day",
+                                   "Per Week",
+                                   "Per Weekday",
+                                   "Per Weekend Day",
+                                   "Per Day of Week",
+                                   "Per Fortnight",
+                                   "Per Month",
+                                   "Per Year",
+                                   "Percentage",
+                                   "N/A"};
+  static const Captions fieldPrint = {"Always Print", "Never Print", "Print if Non-Zero", "Skip if Redundant",
+                                      "Skip Non-Zero & Redundant"};
+  static const Captions proRata = {"Skip any part-period", "Extend End Date", "Pro-Rata any part-period"};
+  static const Captions dateSource = {"Relative eg \"Today\" or \"Tomorrow\"",
+                                      "One Date eg \"3/3/2003\"",
+                                      "Multiple Dates eg \"3/3/2003;5/5/2002\"",
+                                      "On Each Report Date",
+                                      "Repeated eg \"48 times commencing 3/3/2003\"",
+                                      "Range eg \"Every fortnight between 5/5/2002 & 6/6/2003\"",
+                                      "<Internal Use Only>",
+                                      "<Internal Use Only>"};
   static const Captions endAdjust = {"Abandon", "Pro-rata"};
   // ydDefault has no caption: it is never offered.
   static const Captions y2d = {"Auto", "365.25", "366", "365", "360"};
-  static const Captions relDate = {"Manually Input Date", "Manually Input Dates", "Today",
-                                   "Tomorrow",            "Next Week Day",        "Yesterday",
-                                   "Start This Week",     "Start Next Week",      "End This Week",
-                                   "End Next Week",       "Start This Month",     "Start Last Month",
-                                   "Start Next Month",    "End This Month",       "End Last Month",
+  static const Captions relDate = {"Manually Input Date",
+                                   "Manually Input Dates",
+                                   "Today",
+                                   "Tomorrow",
+                                   "Next Week Day",
+                                   "Yesterday",
+                                   "Start This Week",
+                                   "Start Next Week",
+                                   "End This Week",
+                                   "End Next Week",
+                                   "Start This Month",
+                                   "Start Last Month",
+                                   "Start Next Month",
+                                   "End This Month",
+                                   "End Last Month",
                                    "End Next Month"};
   static const Captions drCr = {"Debit", "Credit"};
-  static const Captions tierDefault = {"Normal (Fixed Rate)",        "Nearest Match",
-                                       "Nearest Match Back",         "Nearest Match Forward",
-                                       "Daily Average of Tiers",     "Daily Average Last n Tiers",
-                                       "Daily Average Last n Years", "Simple Average of Tiers",
+  static const Captions tierDefault = {"Normal (Fixed Rate)",         "Nearest Match",
+                                       "Nearest Match Back",          "Nearest Match Forward",
+                                       "Daily Average of Tiers",      "Daily Average Last n Tiers",
+                                       "Daily Average Last n Years",  "Simple Average of Tiers",
                                        "Simple Average Last n Tiers", "Simple Average Last n Years"};
   static const Captions intType = {"No Interest", "Fixed Rate", "Variable Rate"};
   static const Captions pronounCase = {
-      "Our Client",  "Our Clients", "I/Me/My",     "He/Him/His",    "She/Her",
-      "They/Them/Their", "We/Us/Our", "You/You/Your", "Company",     "Companies",
-      "Partnership", "Partnerships", "Firm",       "Firms",         "Trust",
-      "Trusts",      "Authority etc", "Joint Venture etc", "Consortium etc"};
-  static const Captions deltaType = {"Normal - Amount does not change",
-                                     "Amount reaches an end figure by % changes",
-                                     "Amount reaches an end figure by $ changes",
-                                     "Amount changes by $x every p period",
-                                     "Amount changes by x% every p period",
-                                     "Amount changes with Consumer Price Index",
-                                     "Amount changes according to an Index rate",
-                                     "Amount changes after N times",
-                                     "Amount changes on specified dates"};
+      "Our Client",    "Our Clients",  "I/Me/My", "He/Him/His", "She/Her",       "They/Them/Their",
+      "We/Us/Our",     "You/You/Your", "Company", "Companies",  "Partnership",   "Partnerships",
+      "Firm",          "Firms",        "Trust",   "Trusts",     "Authority etc", "Joint Venture etc",
+      "Consortium etc"};
+  static const Captions deltaType = {
+      "Normal - Amount does not change",           "Amount reaches an end figure by % changes",
+      "Amount reaches an end figure by $ changes", "Amount changes by $x every p period",
+      "Amount changes by x% every p period",       "Amount changes with Consumer Price Index",
+      "Amount changes according to an Index rate", "Amount changes after N times",
+      "Amount changes on specified dates"};
   switch (type) {
-    case ltYesNo: return yesNo;
-    case ltTrueFalse: return trueFalse;
-    case ltCpiQtr: return cpiQtr;
-    case ltCpiCity: return cpiCity;
-    case ltGender: return gender;
-    case ltDateFmt: return dateFmt;
-    case ltDueDateType: return dueDateType;
-    case ltCountry: return country;
-    case ltMedCat: return medCat;
-    case ltCpiRefDate: return cpiRefDate;
-    case ltValType: return valType;
-    case ltFieldPrint: return fieldPrint;
-    case ltProRata: return proRata;
-    case ltDateSource: return dateSource;
-    case ltEndAdjust: return endAdjust;
-    case ltY2D: return y2d;
-    case ltRelDate: return relDate;
-    case ltDrCr: return drCr;
-    case ltTierDefault: return tierDefault;
-    case ltIntType: return intType;
-    case ltPronounCase: return pronounCase;
-    case ltDeltaType: return deltaType;
-    default: return empty;
+    case ltYesNo:
+      return yesNo;
+    case ltTrueFalse:
+      return trueFalse;
+    case ltCpiQtr:
+      return cpiQtr;
+    case ltCpiCity:
+      return cpiCity;
+    case ltGender:
+      return gender;
+    case ltDateFmt:
+      return dateFmt;
+    case ltDueDateType:
+      return dueDateType;
+    case ltCountry:
+      return country;
+    case ltMedCat:
+      return medCat;
+    case ltCpiRefDate:
+      return cpiRefDate;
+    case ltValType:
+      return valType;
+    case ltFieldPrint:
+      return fieldPrint;
+    case ltProRata:
+      return proRata;
+    case ltDateSource:
+      return dateSource;
+    case ltEndAdjust:
+      return endAdjust;
+    case ltY2D:
+      return y2d;
+    case ltRelDate:
+      return relDate;
+    case ltDrCr:
+      return drCr;
+    case ltTierDefault:
+      return tierDefault;
+    case ltIntType:
+      return intType;
+    case ltPronounCase:
+      return pronounCase;
+    case ltDeltaType:
+      return deltaType;
+    default:
+      return empty;
   }
 }
 
@@ -286,30 +331,54 @@ bool IsBuiltInList(TLookupType type) {
 
 std::string LookupListName(TLookupType type) {
   switch (type) {
-    case ltFrequency: return "Frequency";
-    case ltYesNo: return "YESNO";
-    case ltTrueFalse: return "TRUEFALSE";
-    case ltCpiQtr: return "CPIQTR";
-    case ltCpiCity: return "CPICITY";
-    case ltGender: return "GENDER";
-    case ltDateFmt: return "DATEFMT";
-    case ltDueDateType: return "DUEDATETYPE";
-    case ltCountry: return "COUNTRY";
-    case ltMedCat: return "MEDCAT";
-    case ltCpiRefDate: return "CPIREFDATE";
-    case ltValType: return "VALTYPE";
-    case ltFieldPrint: return "FIELDPRINT";
-    case ltProRata: return "PRORATA";
-    case ltDateSource: return "DATESOURCE";
-    case ltEndAdjust: return "ENDADJUST";
-    case ltY2D: return "Y2D";
-    case ltRelDate: return "RELDATE";
-    case ltDrCr: return "DRCR";
-    case ltTierDefault: return "TIERDEF";
-    case ltIntType: return "INTTYPE";
-    case ltPronounCase: return "PROCASE";
-    case ltDeltaType: return "DELTA";
-    default: return {};
+    case ltFrequency:
+      return "Frequency";
+    case ltYesNo:
+      return "YESNO";
+    case ltTrueFalse:
+      return "TRUEFALSE";
+    case ltCpiQtr:
+      return "CPIQTR";
+    case ltCpiCity:
+      return "CPICITY";
+    case ltGender:
+      return "GENDER";
+    case ltDateFmt:
+      return "DATEFMT";
+    case ltDueDateType:
+      return "DUEDATETYPE";
+    case ltCountry:
+      return "COUNTRY";
+    case ltMedCat:
+      return "MEDCAT";
+    case ltCpiRefDate:
+      return "CPIREFDATE";
+    case ltValType:
+      return "VALTYPE";
+    case ltFieldPrint:
+      return "FIELDPRINT";
+    case ltProRata:
+      return "PRORATA";
+    case ltDateSource:
+      return "DATESOURCE";
+    case ltEndAdjust:
+      return "ENDADJUST";
+    case ltY2D:
+      return "Y2D";
+    case ltRelDate:
+      return "RELDATE";
+    case ltDrCr:
+      return "DRCR";
+    case ltTierDefault:
+      return "TIERDEF";
+    case ltIntType:
+      return "INTTYPE";
+    case ltPronounCase:
+      return "PROCASE";
+    case ltDeltaType:
+      return "DELTA";
+    default:
+      return {};
   }
 }
 
@@ -320,27 +389,48 @@ std::vector<std::string> BuiltInCaptions(TLookupType type) {
 
 uint32_t ExcludedOrdinals(TLookupType type, const TLookupExclusions& x) {
   switch (type) {
-    case ltFrequency: return x.XFrequency.Bits();
-    case ltYesNo: return x.XYesNo.Bits();
-    case ltTrueFalse: return x.XTrueFalse.Bits();
-    case ltCpiQtr: return x.XCpiQtr.Bits();
-    case ltCpiCity: return x.XCpiCity.Bits();
-    case ltGender: return x.XGender.Bits();
-    case ltDateFmt: return x.XDateFmt.Bits();
-    case ltDueDateType: return x.XDueDateType.Bits();
-    case ltCountry: return x.XCountry.Bits();
-    case ltMedCat: return x.XMedCat.Bits();
-    case ltCpiRefDate: return x.XCpiRefDate.Bits();
-    case ltValType: return x.XValType.Bits();
-    case ltFieldPrint: return x.XFieldPrint.Bits();
-    case ltProRata: return x.XProRata.Bits();
-    case ltDateSource: return x.XDateSource.Bits();
-    case ltY2D: return x.XY2D.Bits();
-    case ltRelDate: return x.XRelDate.Bits();
-    case ltTierDefault: return x.XTierDefault.Bits();
-    case ltIntType: return x.XIntType.Bits();
-    case ltDeltaType: return x.XDeltaType.Bits();
-    default: return 0;  // end adjustment, debit/credit, pronoun case: nothing left out
+    case ltFrequency:
+      return x.XFrequency.Bits();
+    case ltYesNo:
+      return x.XYesNo.Bits();
+    case ltTrueFalse:
+      return x.XTrueFalse.Bits();
+    case ltCpiQtr:
+      return x.XCpiQtr.Bits();
+    case ltCpiCity:
+      return x.XCpiCity.Bits();
+    case ltGender:
+      return x.XGender.Bits();
+    case ltDateFmt:
+      return x.XDateFmt.Bits();
+    case ltDueDateType:
+      return x.XDueDateType.Bits();
+    case ltCountry:
+      return x.XCountry.Bits();
+    case ltMedCat:
+      return x.XMedCat.Bits();
+    case ltCpiRefDate:
+      return x.XCpiRefDate.Bits();
+    case ltValType:
+      return x.XValType.Bits();
+    case ltFieldPrint:
+      return x.XFieldPrint.Bits();
+    case ltProRata:
+      return x.XProRata.Bits();
+    case ltDateSource:
+      return x.XDateSource.Bits();
+    case ltY2D:
+      return x.XY2D.Bits();
+    case ltRelDate:
+      return x.XRelDate.Bits();
+    case ltTierDefault:
+      return x.XTierDefault.Bits();
+    case ltIntType:
+      return x.XIntType.Bits();
+    case ltDeltaType:
+      return x.XDeltaType.Bits();
+    default:
+      return 0;  // end adjustment, debit/credit, pronoun case: nothing left out
   }
 }
 
@@ -401,7 +491,8 @@ TLookupItems PositionItems(const std::vector<std::string>& texts) {
   return items;
 }
 
-TLookupItems TableLookupItems(const MemTable* table, std::string_view menuField, std::string_view valueField) {
+TLookupItems TableLookupItems(const MemTable* table, std::string_view menuField,
+                              std::string_view valueField) {
   TLookupItems items;
   if (table == nullptr) return items;
   const int menu = table->FieldIndex(menuField);
@@ -461,8 +552,6 @@ void SetFrequencyMonthNames(const std::array<std::string, 12>& shortNames,
   FrequencyCaptions() = MakeFrequencyCaptions(shortNames, longNames);
 }
 
-void ResetLookupLists() {
-  SetFrequencyMonthNames(ToArray(kEnglishShortMonths), ToArray(kEnglishLongMonths));
-}
+void ResetLookupLists() { SetFrequencyMonthNames(ToArray(kEnglishShortMonths), ToArray(kEnglishLongMonths)); }
 
 }  // namespace zqt

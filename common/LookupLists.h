@@ -90,7 +90,17 @@ enum TDateFmt : uint8_t {
   dfWednesday30June1999
 };
 enum TDueDateType : uint8_t { ddSame, ddDays, ddDate };
-enum TCountry : uint8_t { lnNative, lnAustralia, lnUk, lnUsa, lnSpain, lnFrance, lnItaly, lnRussia, lnGermany };
+enum TCountry : uint8_t {
+  lnNative,
+  lnAustralia,
+  lnUk,
+  lnUsa,
+  lnSpain,
+  lnFrance,
+  lnItaly,
+  lnRussia,
+  lnGermany
+};
 enum TMedCat : uint8_t {
   TMedAuto,
   TMedExempt,
@@ -114,10 +124,31 @@ enum TCpiRefDate : uint8_t {
   crFinYearEnd,
   crPrevFinYearEnd
 };
-enum TValType : uint8_t { vtGross, vtDay, vtWeek, vtWeekday, vtWeekendday, vtSomedays, vtFn, vtMonth, vtYear, vtPer, vtNone };
+enum TValType : uint8_t {
+  vtGross,
+  vtDay,
+  vtWeek,
+  vtWeekday,
+  vtWeekendday,
+  vtSomedays,
+  vtFn,
+  vtMonth,
+  vtYear,
+  vtPer,
+  vtNone
+};
 enum TFieldPrint : uint8_t { fpAlwaysPrint, fpNeverPrint, fpPrintNonZero, fpSkipRedundant, fpZen };
 enum TProrata : uint8_t { prNil, prPost, prLimit };
-enum TDateSource : uint8_t { dsRelDate, dsOnceSpecify, dsCsvDates, dsOnReportDates, dsNRepeats, dsSpan, dsSL, dsProgram };
+enum TDateSource : uint8_t {
+  dsRelDate,
+  dsOnceSpecify,
+  dsCsvDates,
+  dsOnReportDates,
+  dsNRepeats,
+  dsSpan,
+  dsSL,
+  dsProgram
+};
 enum TRelDate : uint8_t {
   rdSpecificSing,
   rdSpecificMult,
@@ -297,7 +328,7 @@ int LookupDropDownCount(int itemCount, int currentCount);
 struct TLookupSource {
   TLookupType LookupType = ltCSV;
   std::string CsvItems;
-  std::vector<std::string> DesignItems;  // ltItems
+  std::vector<std::string> DesignItems;   // ltItems
   const MemTable* LookupTable = nullptr;  // ltTable
   std::string LookupTableMenuField;
   std::string LookupTableValueField;

@@ -6,7 +6,6 @@
 
 #include <QGroupBox>
 #include <QStringList>
-
 #include <cstdint>
 #include <vector>
 

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QLineEdit>
-
 #include <string>
 
 class QCalendarWidget;

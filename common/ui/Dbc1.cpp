@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
-
 #include <array>
 #include <climits>
 
@@ -307,8 +306,8 @@ void TDbc::UserChanged() {
 
 void TDbc::UpdateEditReadOnly() {
   if (!isEditable() || lineEdit() == nullptr) return;
-  const bool editing = table_ != nullptr && (table_->State() == DataSetState::Edit ||
-                                             table_->State() == DataSetState::Insert);
+  const bool editing =
+      table_ != nullptr && (table_->State() == DataSetState::Edit || table_->State() == DataSetState::Insert);
   lineEdit()->setReadOnly(!editing || readOnly_);
 }
 

@@ -2,7 +2,6 @@
 
 #include <QTextCursor>
 #include <QTextDocument>
-
 #include <algorithm>
 
 namespace zqt {

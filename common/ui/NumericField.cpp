@@ -1,7 +1,6 @@
 #include "common/ui/NumericField.h"
 
 #include <QLineEdit>
-
 #include <charconv>
 #include <cmath>
 
@@ -110,7 +109,8 @@ std::string FormatNumberPictureText(const TNumberPicture& picture, double value)
       number += c;
     }
   }
-  return (negative ? "-" : "") + WithCurrencySymbol(picture.Prefix) + number + WithCurrencySymbol(picture.Suffix);
+  return (negative ? "-" : "") + WithCurrencySymbol(picture.Prefix) + number +
+         WithCurrencySymbol(picture.Suffix);
 }
 
 bool ParseNumberPictureText(const TNumberPicture& picture, std::string_view text, double& value) {
@@ -186,18 +186,20 @@ QValidator::State TNumericField::validate(QString& input, int& /*pos*/) const {
   std::string core;
   if (!NumberCore(parts_, input.toStdString(), core)) return QValidator::Invalid;
   const auto minus = core.find('-');
-  if (minus != std::string::npos && (minus != 0 || !AllowsNegative() || core.find('-', 1) != std::string::npos))
+  if (minus != std::string::npos &&
+      (minus != 0 || !AllowsNegative() || core.find('-', 1) != std::string::npos))
     return QValidator::Invalid;
   const auto point = core.find('.');
   if (point != std::string::npos && (parts_.Decimals == 0 || core.find('.', point + 1) != std::string::npos))
     return QValidator::Invalid;
-  const std::string whole = core.substr(minus == 0 ? 1 : 0, point == std::string::npos ? std::string::npos
-                                                                                       : point - (minus == 0 ? 1 : 0));
+  const std::string whole = core.substr(
+      minus == 0 ? 1 : 0, point == std::string::npos ? std::string::npos : point - (minus == 0 ? 1 : 0));
   const std::string fraction = point == std::string::npos ? std::string() : core.substr(point + 1);
   if (parts_.IntegerDigits > 0 && static_cast<int>(whole.size()) > parts_.IntegerDigits) {
     // Leading zeros take no place.
     const auto significant = whole.find_first_not_of('0');
-    if (significant != std::string::npos && static_cast<int>(whole.size() - significant) > parts_.IntegerDigits)
+    if (significant != std::string::npos &&
+        static_cast<int>(whole.size() - significant) > parts_.IntegerDigits)
       return QValidator::Invalid;
   }
   if (static_cast<int>(fraction.size()) > parts_.Decimals) return QValidator::Invalid;

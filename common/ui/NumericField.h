@@ -11,7 +11,6 @@
 
 #include <QAbstractSpinBox>
 #include <QString>
-
 #include <cstdint>
 #include <string>
 #include <string_view>

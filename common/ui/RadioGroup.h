@@ -7,7 +7,6 @@
 
 #include <QGroupBox>
 #include <QStringList>
-
 #include <cstdint>
 #include <vector>
 

@@ -1,10 +1,9 @@
-#include "common/LookupLists.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "common/LookupLists.h"
 #include "common/MemTable.h"
 
 namespace zqt {
@@ -28,7 +27,7 @@ struct ListCase {
   TLookupType type;
   const char* name;
   std::size_t count;
-  int ordinal;         // a caption to check
+  int ordinal;  // a caption to check
   const char* caption;
 };
 
@@ -57,33 +56,32 @@ TEST_P(BuiltInListTest, NameCountAndCaption) {
 
 INSTANTIATE_TEST_SUITE_P(
     AllLists, BuiltInListTest,
-    ::testing::Values(ListCase{ltFrequency, "Frequency", 13, 5, "End of each Calendar Month"},
-                      ListCase{ltYesNo, "YESNO", 2, 1, "Yes"},
-                      ListCase{ltTrueFalse, "TRUEFALSE", 2, 0, "False"},
-                      ListCase{ltCpiQtr, "CPIQTR", 5, 2, "Year Average"},
-                      ListCase{ltCpiCity, "CPICITY", 9, 8, "Weighted Average"},
-                      ListCase{ltGender, "GENDER", 4, 2, "Neutral"},
-                      ListCase{ltDateFmt, "DATEFMT", 17, 16, "dddd, dd mmmm yyyy"},
-                      ListCase{ltDueDateType, "DUEDATETYPE", 3, 0, "Normal (Same as Date)"},
-                      ListCase{ltCountry, "COUNTRY", 9, 8, "Deutchland"},
-                      ListCase{ltMedCat, "MEDCAT", 10, 7, "Family Senior' Tax Offset"},
-                      ListCase{ltCpiRefDate, "CPIREFDATE", 9, 8,
-                               "Value at end of Financial year before the year that relevant dates fall in"},
-                      ListCase{ltValType, "VALTYPE", 11, 10, "N/A"},
-                      ListCase{ltFieldPrint, "FIELDPRINT", 5, 4, "Skip Non-Zero & Redundant"},
-                      ListCase{ltProRata, "PRORATA", 3, 2, "Pro-Rata any part-period"},
-                      ListCase{ltDateSource, "DATESOURCE", 8, 0, "Relative eg \"Today\" or \"Tomorrow\""},
-                      ListCase{ltEndAdjust, "ENDADJUST", 2, 1, "Pro-rata"},
-                      ListCase{ltY2D, "Y2D", 5, 1, "365.25"},
-                      ListCase{ltRelDate, "RELDATE", 16, 15, "End Next Month"},
-                      ListCase{ltDrCr, "DRCR", 2, 0, "Debit"},
-                      ListCase{ltTierDefault, "TIERDEF", 10, 9, "Simple Average Last n Years"},
-                      ListCase{ltIntType, "INTTYPE", 3, 2, "Variable Rate"},
-                      ListCase{ltPronounCase, "PROCASE", 19, 18, "Consortium etc"},
-                      ListCase{ltDeltaType, "DELTA", 9, 5, "Amount changes with Consumer Price Index"}));
+    ::testing::Values(
+        ListCase{ltFrequency, "Frequency", 13, 5, "End of each Calendar Month"},
+        ListCase{ltYesNo, "YESNO", 2, 1, "Yes"}, ListCase{ltTrueFalse, "TRUEFALSE", 2, 0, "False"},
+        ListCase{ltCpiQtr, "CPIQTR", 5, 2, "Year Average"},
+        ListCase{ltCpiCity, "CPICITY", 9, 8, "Weighted Average"},
+        ListCase{ltGender, "GENDER", 4, 2, "Neutral"},
+        ListCase{ltDateFmt, "DATEFMT", 17, 16, "dddd, dd mmmm yyyy"},
+        ListCase{ltDueDateType, "DUEDATETYPE", 3, 0, "Normal (Same as Date)"},
+        ListCase{ltCountry, "COUNTRY", 9, 8, "Deutchland"},
+        ListCase{ltMedCat, "MEDCAT", 10, 7, "Family Senior' Tax Offset"},
+        ListCase{ltCpiRefDate, "CPIREFDATE", 9, 8,
+                 "Value at end of Financial year before the year that relevant dates fall in"},
+        ListCase{ltValType, "VALTYPE", 11, 10, "N/A"},
+        ListCase{ltFieldPrint, "FIELDPRINT", 5, 4, "Skip Non-Zero & Redundant"},
+        ListCase{ltProRata, "PRORATA", 3, 2, "Pro-Rata any part-period"},
+        ListCase{ltDateSource, "DATESOURCE", 8, 0, "Relative eg \"Today\" or \"Tomorrow\""},
+        ListCase{ltEndAdjust, "ENDADJUST", 2, 1, "Pro-rata"}, ListCase{ltY2D, "Y2D", 5, 1, "365.25"},
+        ListCase{ltRelDate, "RELDATE", 16, 15, "End Next Month"}, ListCase{ltDrCr, "DRCR", 2, 0, "Debit"},
+        ListCase{ltTierDefault, "TIERDEF", 10, 9, "Simple Average Last n Years"},
+        ListCase{ltIntType, "INTTYPE", 3, 2, "Variable Rate"},
+        ListCase{ltPronounCase, "PROCASE", 19, 18, "Consortium etc"},
+        ListCase{ltDeltaType, "DELTA", 9, 5, "Amount changes with Consumer Price Index"}));
 
 TEST(LookupListsTest, SourcesWithoutABuiltInList) {
-  for (TLookupType t : {ltGeneral, ltItems, ltTable, ltCSV, ltPrintUnit, ltPrinterOrientation, ltOrientation}) {
+  for (TLookupType t :
+       {ltGeneral, ltItems, ltTable, ltCSV, ltPrintUnit, ltPrinterOrientation, ltOrientation}) {
     EXPECT_FALSE(IsBuiltInList(t)) << int(t);
     EXPECT_EQ(LookupListName(t), "") << int(t);
     EXPECT_TRUE(BuiltInItems(t).empty()) << int(t);
@@ -109,14 +107,15 @@ TEST_P(DefaultExclusionTest, ANewComboLeavesOutItsDefaults) {
 
 INSTANTIATE_TEST_SUITE_P(
     Defaults, DefaultExclusionTest,
-    ::testing::Values(
-        DefaultExclusionCase{ltDateFmt, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16}},
-        DefaultExclusionCase{ltFieldPrint, {0, 1, 2}},
-        // A date-source combo made at run time lists only its first three captions.
-        DefaultExclusionCase{ltDateSource, {0, 1, 2}},
-        DefaultExclusionCase{ltRelDate, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
-        DefaultExclusionCase{ltFrequency, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
-        DefaultExclusionCase{ltPronounCase, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}}));
+    ::testing::Values(DefaultExclusionCase{ltDateFmt, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16}},
+                      DefaultExclusionCase{ltFieldPrint, {0, 1, 2}},
+                      // A date-source combo made at run time lists only its first three captions.
+                      DefaultExclusionCase{ltDateSource, {0, 1, 2}},
+                      DefaultExclusionCase{ltRelDate, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+                      DefaultExclusionCase{ltFrequency, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+                      DefaultExclusionCase{
+                          ltPronounCase,
+                          {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}}));
 
 TEST(LookupListsTest, FrequencyExclusionsKeepTheOrdinals) {
   TLookupExclusions x;
@@ -162,10 +161,10 @@ TEST(LookupListsTest, EnumSetIncludesAndExcludes) {
 
 TEST(LookupListsTest, FrequencyCaptionsFromEnglishMonthNames) {
   const std::vector<std::string> c = BuiltInCaptions(ltFrequency);
-  EXPECT_EQ(c, (std::vector<std::string>{"None", "Day(s) apart", "Week(s) apart", "Month(s) apart",
-                                         "Year(s) apart", "End of each Calendar Month", "End of Mar,Jun,Sep,Dec",
-                                         "End of Feb,Apr,Jun,Aug,Oct,Dec", "June 30, December 31", "December 31",
-                                         "June 30", "January 1, July 1", "April 30"}));
+  EXPECT_EQ(c, (std::vector<std::string>{
+                   "None", "Day(s) apart", "Week(s) apart", "Month(s) apart", "Year(s) apart",
+                   "End of each Calendar Month", "End of Mar,Jun,Sep,Dec", "End of Feb,Apr,Jun,Aug,Oct,Dec",
+                   "June 30, December 31", "December 31", "June 30", "January 1, July 1", "April 30"}));
 }
 
 TEST(LookupListsTest, FrequencyCaptionsFollowTheMonthNames) {
@@ -217,9 +216,10 @@ TEST_P(CsvItemsTest, ItemsAndTheirPositions) { EXPECT_EQ(CsvLookupItems(GetParam
 INSTANTIATE_TEST_SUITE_P(
     Texts, CsvItemsTest,
     ::testing::Values(
-        CsvCase{"LeadingEmptyItem",
-                ";What rate to repay by a specified date?;How long to repay at a particular rate?",
-                {{"What rate to repay by a specified date?", 1}, {"How long to repay at a particular rate?", 2}}},
+        CsvCase{
+            "LeadingEmptyItem",
+            ";What rate to repay by a specified date?;How long to repay at a particular rate?",
+            {{"What rate to repay by a specified date?", 1}, {"How long to repay at a particular rate?", 2}}},
         CsvCase{"EmptyItemsCounted",
                 "Default (Floating);Always use rate on first day;Always use rate on last day;;;USA Federal "
                 "Post-Judgment Algorithm",
@@ -227,12 +227,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Always use rate on first day", 1},
                  {"Always use rate on last day", 2},
                  {"USA Federal Post-Judgment Algorithm", 5}}},
-        CsvCase{"QuotedCommasStayInside", "\"Smith, John\";\"a;b\",c", {{"Smith, John", 0}, {"a;b", 1}, {"c", 2}}},
+        CsvCase{"QuotedCommasStayInside",
+                "\"Smith, John\";\"a;b\",c",
+                {{"Smith, John", 0}, {"a;b", 1}, {"c", 2}}},
         CsvCase{"CommasAndSemicolons", "a,b;c", {{"a", 0}, {"b", 1}, {"c", 2}}},
         CsvCase{"BlanksAndControlsTrimmed", " \t x \r\n; \x01y\x7f ", {{"x", 0}, {"y", 1}}},
-        CsvCase{"NoBreakSpaceTrimmedLettersKept", "\xC2\xA0" "Café\xC2\xA0;ñ", {{"Café", 0}, {"ñ", 1}}},
-        CsvCase{"Empty", "", {}},
-        CsvCase{"OnlyDelimiters", ";;,", {}}),
+        CsvCase{"NoBreakSpaceTrimmedLettersKept",
+                "\xC2\xA0"
+                "Café\xC2\xA0;ñ",
+                {{"Café", 0}, {"ñ", 1}}},
+        CsvCase{"Empty", "", {}}, CsvCase{"OnlyDelimiters", ";;,", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LookupListsTest, OnlyThe255FirstCharactersAreRead) {
@@ -329,9 +333,10 @@ TEST_P(DropDownCountTest, Rule) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, DropDownCountTest,
-                         ::testing::Values(DropDownCase{40, 8, 30}, DropDownCase{12, 8, 12}, DropDownCase{30, 8, 30},
-                                           DropDownCase{31, 8, 30}, DropDownCase{5, 8, 30},
-                                           DropDownCase{12, 12, 30}, DropDownCase{0, 8, 30}));
+                         ::testing::Values(DropDownCase{40, 8, 30}, DropDownCase{12, 8, 12},
+                                           DropDownCase{30, 8, 30}, DropDownCase{31, 8, 30},
+                                           DropDownCase{5, 8, 30}, DropDownCase{12, 12, 30},
+                                           DropDownCase{0, 8, 30}));
 
 // ---- Tables and the loader ----
 
@@ -342,7 +347,8 @@ class TableItemsTest : public ::testing::Test {
     table.AddField("Name", FieldKind::String, 30);
     table.AddField("Code", FieldKind::Integer);
     table.Open();
-    for (auto [name, code] : std::vector<std::pair<const char*, int>>{{"Weekly", 7}, {"Annual", 365}, {"Daily", 1}}) {
+    for (auto [name, code] :
+         std::vector<std::pair<const char*, int>>{{"Weekly", 7}, {"Annual", 365}, {"Daily", 1}}) {
       table.Append();
       table.FieldByName("Name").SetAsString(name);
       table.FieldByName("Code").SetAsInteger(code);

@@ -1,8 +1,9 @@
-#include "common/ui/CheckGroup.h"
+#include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QSignalSpy>
-#include <gtest/gtest.h>
+
+#include "common/ui/CheckGroup.h"
 
 namespace zqt {
 namespace {

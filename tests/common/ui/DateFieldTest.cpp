@@ -1,12 +1,12 @@
-#include "common/ui/DateField.h"
+#include <gtest/gtest.h>
 
 #include <QCalendarWidget>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "common/Dates.h"
 #include "common/IntlSettings.h"
+#include "common/ui/DateField.h"
 
 namespace zqt {
 namespace {
@@ -53,8 +53,7 @@ TEST_P(DateFieldTypingTest, TypedDigits) {
 INSTANTIATE_TEST_SUITE_P(Keys, DateFieldTypingTest,
                          ::testing::Values(TypedCase{"29022024", SafeEncodeDate(2024, 2, 29), true},
                                            TypedCase{"01011900", SafeEncodeDate(1900, 1, 1), true},
-                                           TypedCase{"29022023", 0, false},
-                                           TypedCase{"3112", 0, false},
+                                           TypedCase{"29022023", 0, false}, TypedCase{"3112", 0, false},
                                            TypedCase{"", 0, true}));
 
 TEST(DateFieldTest, TypingAWholeDateIsReported) {

@@ -1,12 +1,11 @@
-#include "common/ui/Dbc1.h"
+#include <gtest/gtest.h>
 
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
-
 #include <memory>
 
+#include "common/ui/Dbc1.h"
 #include "support/ScriptedMessages.h"
 
 namespace zqt {
@@ -54,7 +53,8 @@ TEST(Dbc1Test, LeadingEmptyCsvItemAndValueZeroChoosesTheFirstItem) {
 TEST(Dbc1Test, EmptyCsvItemsKeepTheirPositions) {
   TDbc1 c;
   c.setCsvItems(
-      "Default (Floating);Always use rate on first day;Always use rate on last day;;;USA Federal Post-Judgment "
+      "Default (Floating);Always use rate on first day;Always use rate on last day;;;USA Federal "
+      "Post-Judgment "
       "Algorithm");
   EXPECT_EQ(ItemValues(c), (std::vector<int>{0, 1, 2, 5}));
   c.setValue(5);
@@ -86,7 +86,8 @@ TEST_P(Dbc1SetValueTest, ChoosesByValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, Dbc1SetValueTest,
-                         ::testing::Values(SetValueCase{1, 0, 1}, SetValueCase{2, 1, 2}, SetValueCase{4, 2, 4},
+                         ::testing::Values(SetValueCase{1, 0, 1}, SetValueCase{2, 1, 2},
+                                           SetValueCase{4, 2, 4},
                                            // -1 chooses the first item.
                                            SetValueCase{-1, 0, 1},
                                            // No item has 0: the first item.
@@ -120,13 +121,12 @@ TEST_P(Dbc1EditableTest, TextReadAsAWholeNumber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, Dbc1EditableTest,
-                         ::testing::Values(EditableCase{"", 0}, EditableCase{" 42 ", 42}, EditableCase{"-7", -7},
-                                           EditableCase{"$ff", 255}, EditableCase{"0012", 12},
-                                           EditableCase{"12a", 0}, EditableCase{"b", 0},
-                                           EditableCase{"2147483647", 2147483647},
+                         ::testing::Values(EditableCase{"", 0}, EditableCase{" 42 ", 42},
+                                           EditableCase{"-7", -7}, EditableCase{"$ff", 255},
+                                           EditableCase{"0012", 12}, EditableCase{"12a", 0},
+                                           EditableCase{"b", 0}, EditableCase{"2147483647", 2147483647},
                                            // Beyond 32 bits the reading fails.
-                                           EditableCase{"2147483648", -1},
-                                           EditableCase{"99999999999", -1}));
+                                           EditableCase{"2147483648", -1}, EditableCase{"99999999999", -1}));
 
 TEST(Dbc1Test, EditableStylesShowTheValueInDigits) {
   TDbc1 drop;

@@ -1,8 +1,9 @@
-#include "common/ui/MyRed.h"
+#include <gtest/gtest.h>
 
 #include <QTest>
 #include <QTextCursor>
-#include <gtest/gtest.h>
+
+#include "common/ui/MyRed.h"
 
 namespace zqt {
 namespace {

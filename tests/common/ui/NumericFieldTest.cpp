@@ -1,11 +1,11 @@
-#include "common/ui/NumericField.h"
+#include <gtest/gtest.h>
 
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "common/IntlSettings.h"
+#include "common/ui/NumericField.h"
 
 namespace zqt {
 namespace {
@@ -60,21 +60,19 @@ TEST_P(NumberPictureFormatTest, ShownRoundedHalfAwayFromZero) {
   EXPECT_EQ(FormatNumberPictureText(p, back), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, NumberPictureFormatTest,
-    ::testing::Values(FormatCase{"$##,###,###,###.##", 1234.5, "$1,234.50"},
-                      FormatCase{"$##,###,###,###.##", 1.005, "$1.01"},
-                      FormatCase{"$##,###,###,###.##", 2.675, "$2.68"},
-                      FormatCase{"$##,###,###,###.##", -1234567.125, "-$1,234,567.13"},
-                      FormatCase{"$##,###,###,###.##", -0.004, "$0.00"},
-                      FormatCase{"$##,###,###,###.##", 0, "$0.00"},
-                      FormatCase{"###,###.#####%", 5.123455, "5.12346%"},
-                      FormatCase{"###.####%", 5.25, "5.2500%"},
-                      FormatCase{"###.#%", 5.25, "5.3%"},
-                      FormatCase{"iiii", 12.5, "13"},
-                      FormatCase{"iiii", -12.5, "-13"},
-                      FormatCase{"$iii,iii,iii", 1234567, "$1,234,567"},
-                      FormatCase{"##.##", 1234.5, "1234.50"}));
+INSTANTIATE_TEST_SUITE_P(Values, NumberPictureFormatTest,
+                         ::testing::Values(FormatCase{"$##,###,###,###.##", 1234.5, "$1,234.50"},
+                                           FormatCase{"$##,###,###,###.##", 1.005, "$1.01"},
+                                           FormatCase{"$##,###,###,###.##", 2.675, "$2.68"},
+                                           FormatCase{"$##,###,###,###.##", -1234567.125, "-$1,234,567.13"},
+                                           FormatCase{"$##,###,###,###.##", -0.004, "$0.00"},
+                                           FormatCase{"$##,###,###,###.##", 0, "$0.00"},
+                                           FormatCase{"###,###.#####%", 5.123455, "5.12346%"},
+                                           FormatCase{"###.####%", 5.25, "5.2500%"},
+                                           FormatCase{"###.#%", 5.25, "5.3%"}, FormatCase{"iiii", 12.5, "13"},
+                                           FormatCase{"iiii", -12.5, "-13"},
+                                           FormatCase{"$iii,iii,iii", 1234567, "$1,234,567"},
+                                           FormatCase{"##.##", 1234.5, "1234.50"}));
 
 struct ParseCase {
   const char* picture;
@@ -92,15 +90,13 @@ TEST_P(NumberPictureParseTest, Reads) {
   if (c.ok) EXPECT_EQ(v, c.value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, NumberPictureParseTest,
-                         ::testing::Values(ParseCase{"$##,###.##", "$1,234.56", true, 1234.56},
-                                           ParseCase{"$##,###.##", " 1234.56 ", true, 1234.56},
-                                           ParseCase{"$##,###.##", "-$0.10", true, -0.1},
-                                           ParseCase{"$##,###.##", "", true, 0},
-                                           ParseCase{"###.###%", "7.125%", true, 7.125},
-                                           ParseCase{"###.###%", "7.1.2", false, 0},
-                                           ParseCase{"###.###%", "7a", false, 0},
-                                           ParseCase{"iiii", "--3", false, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, NumberPictureParseTest,
+    ::testing::Values(ParseCase{"$##,###.##", "$1,234.56", true, 1234.56},
+                      ParseCase{"$##,###.##", " 1234.56 ", true, 1234.56},
+                      ParseCase{"$##,###.##", "-$0.10", true, -0.1}, ParseCase{"$##,###.##", "", true, 0},
+                      ParseCase{"###.###%", "7.125%", true, 7.125}, ParseCase{"###.###%", "7.1.2", false, 0},
+                      ParseCase{"###.###%", "7a", false, 0}, ParseCase{"iiii", "--3", false, 0}));
 
 TEST(NumberPictureTest, LocaleSeparatorsAndSymbol) {
   TIntlSettings& intl = IntlSettings();
@@ -157,19 +153,16 @@ TEST_P(NumericFieldValidateTest, AcceptsWhatFitsThePicture) {
   EXPECT_EQ(f.validate(text, pos), GetParam().state) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, NumericFieldValidateTest,
-                         ::testing::Values(ValidateCase{"12.5%", QValidator::Acceptable},
-                                           ValidateCase{"12.5", QValidator::Acceptable},
-                                           ValidateCase{"", QValidator::Intermediate},
-                                           ValidateCase{".", QValidator::Intermediate},
-                                           ValidateCase{"100.001", QValidator::Intermediate},
-                                           ValidateCase{"12.3456", QValidator::Invalid},
-                                           ValidateCase{"1234", QValidator::Invalid},
-                                           ValidateCase{"0012", QValidator::Acceptable},
-                                           ValidateCase{"-1", QValidator::Invalid},
-                                           ValidateCase{"1-", QValidator::Invalid},
-                                           ValidateCase{"1.2.3", QValidator::Invalid},
-                                           ValidateCase{"abc", QValidator::Invalid}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, NumericFieldValidateTest,
+    ::testing::Values(ValidateCase{"12.5%", QValidator::Acceptable},
+                      ValidateCase{"12.5", QValidator::Acceptable},
+                      ValidateCase{"", QValidator::Intermediate}, ValidateCase{".", QValidator::Intermediate},
+                      ValidateCase{"100.001", QValidator::Intermediate},
+                      ValidateCase{"12.3456", QValidator::Invalid}, ValidateCase{"1234", QValidator::Invalid},
+                      ValidateCase{"0012", QValidator::Acceptable}, ValidateCase{"-1", QValidator::Invalid},
+                      ValidateCase{"1-", QValidator::Invalid}, ValidateCase{"1.2.3", QValidator::Invalid},
+                      ValidateCase{"abc", QValidator::Invalid}));
 
 TEST(NumericFieldTest, NegativesWithoutARange) {
   TNumericField f;

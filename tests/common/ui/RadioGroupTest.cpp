@@ -1,9 +1,10 @@
-#include "common/ui/RadioGroup.h"
+#include <gtest/gtest.h>
 
 #include <QGridLayout>
 #include <QRadioButton>
 #include <QSignalSpy>
-#include <gtest/gtest.h>
+
+#include "common/ui/RadioGroup.h"
 
 namespace zqt {
 namespace {

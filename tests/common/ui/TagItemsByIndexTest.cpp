@@ -1,11 +1,11 @@
-#include "common/ui/TagItemsByIndex.h"
+#include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <gtest/gtest.h>
 
 #include "common/ui/Dbc1.h"
 #include "common/ui/RadioGroup.h"
+#include "common/ui/TagItemsByIndex.h"
 
 namespace zqt {
 namespace {
