@@ -456,11 +456,7 @@ Outcome TransferNumericField(TNumericField& field, TFieldRef& var, TTransferOp o
     field.setAsFloat(value);
     return Done();
   }
-  if (whole) {
-    int32_t probe = 0;
-    if (!var.ReadInt(probe)) return NotConverted();
-    return Done(var.WriteInt(static_cast<int32_t>(field.AsInteger())));
-  }
+  if (whole) return Done(var.WriteInt(static_cast<int32_t>(field.AsInteger())));
   if (var.kind() == TFieldRef::Kind::Currency) return Done(var.WriteCurrency(field.AsFloat()));
   return Done(var.WriteFloat(field.AsFloat()));
 }
