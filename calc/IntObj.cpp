@@ -31,6 +31,15 @@ std::string IntText(std::int64_t value) {
   return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 
+// Running amounts (principal, accrued interest, balance) are sums and
+// differences of decimal amounts of at most 8 places: cents, and the daily
+// interest cut to 8. Binary arithmetic leaves a residue where the decimal
+// result is round: 37.02 less three payments of 12.34 came to 3.6e-15, so a
+// debt that was paid off still showed a balance and drew another payment.
+// Each running amount is brought back to the decimal it stands for by the
+// engine's own cut, which drops such noise before it cuts.
+double Settled(double amount) { return CutDecimals(8, amount); }
+
 // Walks a sorted day list alongside the day-by-day walk: each question is
 // answered by moving forward, so a whole walk costs one pass over the list.
 class DayCursor {
@@ -366,7 +375,7 @@ double TIntObj::Walk() {
       }
       if (interestDays.At(day)) ApplyInterest(day);
       if (compoundDays.At(day)) {
-        Principal += Accrued;
+        Principal = Settled(Principal + Accrued);
         Accrued = 0;
         AddLine(kCalcLine, 0, {}, 0, 0, 0, compounded, lfCompounded, day);
       }
@@ -401,10 +410,10 @@ void TIntObj::ApplyInterest(std::int32_t day) {
       flags |= lfWholeYear;
     }
   }
-  Accrued += interest;
+  Accrued = Settled(Accrued + interest);
   DaysCounted += n;
   TotalInterest += interest;
-  Balance = Accrued + Principal;
+  Balance = Settled(Accrued + Principal);
   AddLine(kCalcLine, n, CurComment, 0, CurRate, interest, *tmpl, flags, day);
   walkDays_ = 0;
 }
@@ -453,7 +462,7 @@ void TIntObj::CompoundDaily(std::int32_t day) {
   OpenPrincipal = Principal;
   // The balance is the principal carried forward, so that the amount owing is
   // always principal plus interest to the cent.
-  Balance = Principal + Accrued;
+  Balance = Settled(Principal + Accrued);
   MakeLine(kCalcLine, n, CurComment, 0, CurRate, interest, NarrativeText(sDailyCompoundLine),
            lfDailyCompound, day, &principalBefore, &dailyList_);
   walkDays_ = 0;
@@ -482,11 +491,11 @@ void TIntObj::ApplyPayment(std::int32_t day) {
     principalPart = payment;
     text += principalWord + " " + FormatMoney(payment) + ")";
   }
-  Accrued -= interestPart;
+  Accrued = Settled(Accrued - interestPart);
   InterestPaid += interestPart;
-  Principal -= principalPart;
+  Principal = Settled(Principal - principalPart);
   TotalPaid += payment;
-  Balance = Accrued + Principal;
+  Balance = Settled(Accrued + Principal);
   AddLine(kCalcLine, walkDays_, CurComment, payment, CurRate, 0, text, lfPayment, day);
 }
 

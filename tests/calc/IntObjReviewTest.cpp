@@ -4,7 +4,9 @@
 #include "calc/IntObj.h"
 
 #include "calc/Narrative.h"
+#include "calc/Repay.h"
 #include "common/Dates.h"
+#include "common/FreqDates.h"
 #include "common/IntlSettings.h"
 #include "common/Numbers.h"
 
@@ -78,6 +80,57 @@ TEST_F(IntObjReviewTest, RoundedDailyCompoundingKeepsEveryCent) {
               FormatMoney(c.principal) + " + " + FormatMoney(c.interest) + " = " +
                   FormatMoney(c.principal_after));
   }
+}
+
+TEST_F(IntObjReviewTest, ADebtPaidOffToTheCentShowsNoBalanceLeft) {
+  // At 0 % the balance after payment k is the principal less k payments; the
+  // payment that brings it to 0 is where the debt is paid off, and the plan
+  // stops there.
+  struct Case {
+    double principal, payment;
+    int payments;  // principal / payment
+  };
+  const std::vector<Case> cases = {
+      {37.02, 12.34, 3},    // 37.02 - 12.34 - 12.34 - 12.34 = 0
+      {233.31, 33.33, 7},   // 7 x 33.33 = 233.31
+      {466.62, 33.33, 14},  // 14 x 33.33 = 466.62
+  };
+  RegisterRepaySolvers();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.payments) + " x " + std::to_string(c.payment));
+    TIntInput in = Single(c.principal, 0, D(2005, 1, 1), D(2005, 1, 31), yd365);
+    in.Repay.RepayStyle = rpFindEnd;
+    in.Repay.REachRepayment = c.payment;
+    in.Repay.FirstRepay = D(2005, 2, 1);
+    in.Repay.RepayFreq = fqNMonth;
+    in.Repay.RepUnits = 1;
+    in.Repay.ReduceToAmt = 0;
+    in.Repay.RCalcIntOnRepayDates = false;
+    TIntObj engine;
+    ASSERT_EQ(engine.Calculate(&in), 0);
+
+    std::vector<const TIntLine*> paymentLines;
+    const TIntLine* paidOff = nullptr;
+    const TIntLine* lastCalc = nullptr;
+    for (const TIntLine* l = engine.Lines.First(); l; l = l->Next) {
+      if (l->Flags & lfPayment) paymentLines.push_back(l);
+      if (l->Flags & lfPaidOff) paidOff = l;
+      if (l->Kind == kCalcLine) lastCalc = l;
+    }
+    ASSERT_EQ(paymentLines.size(), static_cast<std::size_t>(c.payments));
+    for (int k = 1; k <= c.payments; ++k) {
+      const TIntLine& l = *paymentLines[static_cast<std::size_t>(k - 1)];
+      EXPECT_EQ(l.Day, static_cast<std::int32_t>(AddMonths(0, k - 1, D(2005, 2, 1))));
+      EXPECT_DOUBLE_EQ(l.Balance, CutDecimals(2, c.principal - k * c.payment)) << "payment " << k;
+    }
+    EXPECT_EQ(paymentLines.back()->Balance, 0.0);
+    EXPECT_EQ(paidOff, paymentLines.back());
+    EXPECT_EQ(lastCalc, paymentLines.back());
+    EXPECT_EQ(engine.Pool.Text(engine.Lines.Last()->Text),
+              "Total (Payments: " + std::to_string(c.payments) + " x " + FormatMoney(c.payment) +
+                  ")");
+  }
+  SetRepaySolvers(nullptr, nullptr);
 }
 
 }  // namespace
