@@ -258,12 +258,13 @@ TEST_F(FRepayTest, EditsSurviveAMessageBoxAndAnotherActivation) {
 }
 
 // Runs `action` on the repayment dialog once it is open, and closes any modal
-// window still open after that, so the test never waits for a person.
-void WhenDialogOpens(const std::function<void(TFRepInp&)>& action) {
-  QTimer::singleShot(0, [action] {
+// window still open after that, so the test never waits for a person. The
+// timers go with `context`, so none of them reaches a later test.
+void WhenDialogOpens(QObject* context, const std::function<void(TFRepInp&)>& action) {
+  QTimer::singleShot(0, context, [action] {
     if (auto* dialog = qobject_cast<TFRepInp*>(QApplication::activeModalWidget())) action(*dialog);
   });
-  QTimer::singleShot(2000, [] {
+  QTimer::singleShot(2000, context, [] {
     if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
   });
 }
@@ -282,7 +283,8 @@ TEST_F(FRepayTest, ShowRepayPlanCopiesBackOnlyOnAccept) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
     TRepayParams caller = SampleParams();
-    WhenDialogOpens([&c](TFRepInp& dialog) {
+    QObject timers;
+    WhenDialogOpens(&timers, [&c](TFRepInp& dialog) {
       dialog.findChild<TDbc1*>("dbcStyle")->setCurrentIndex(2);
       dialog.findChild<TNumericField*>("edEachRepayment")->setAsFloat(80);
       dialog.findChild<QPushButton*>(c.button)->click();
