@@ -140,6 +140,8 @@ std::string OpenForCheck(const std::string& name, int& fd) {
     if (name.empty() || errno == ENOENT || errno == ENOTDIR) return "File does not exist:\r\n" + name;
     return "File cannot be read:\r\n" + name;
   }
+  // A folder is no file, whatever its name.
+  if (S_ISDIR(st.st_mode)) return "File does not exist:\r\n" + name;
   // Non-blocking so that a named pipe in place of a file cannot stall the check.
   fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return "File cannot be read:\r\n" + name;

@@ -1,6 +1,7 @@
 #include "calc/RateFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cmath>
@@ -230,16 +231,23 @@ TEST(CheckRateFile, FirstFailingTestGivesItsMessageWithTheFileName) {
 }
 
 TEST(CheckRateFile, MissingOrUnreadableFilesAreReportedNotThrown) {
-  const std::string missing = PathIn("nothere.ci2");
-  EXPECT_EQ(CheckRateFile(missing), "File does not exist:\r\n" + missing);
-  EXPECT_EQ(CheckRateFile(""), "File does not exist:\r\n");
-  const std::string underFile = PathIn("nothere.ci2/x.ci2");
-  EXPECT_EQ(CheckRateFile(underFile), "File does not exist:\r\n" + underFile);
-
-  const std::string folder = PathIn("folder.ci2");
+  const fs::path folder = zqt::test::TestHome() / "folder.ci2";
   fs::create_directories(folder);
-  EXPECT_EQ(CheckRateFile(folder), "File cannot be read:\r\n" + folder);
-  EXPECT_EQ(LoadRateFile(folder, ""), nullptr);
+  const fs::path pipe = zqt::test::TestHome() / "pipe.ci2";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+
+  struct Case { const char* what; std::string name; std::string wantPrefix; };
+  const Case cases[] = {
+      {"missing", PathIn("nothere.ci2"), "File does not exist:\r\n"},
+      {"no name", "", "File does not exist:\r\n"},
+      {"under a missing folder", PathIn("nothere.ci2/x.ci2"), "File does not exist:\r\n"},
+      {"a folder is no file", folder.string(), "File does not exist:\r\n"},
+      {"a pipe exists but is no readable file", pipe.string(), "File cannot be read:\r\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CheckRateFile(c.name), c.wantPrefix + c.name) << c.what;
+    EXPECT_EQ(LoadRateFile(c.name, ""), nullptr) << c.what;
+  }
 }
 
 // ---------------------------------------------------------------- load
