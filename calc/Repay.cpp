@@ -180,6 +180,8 @@ int SolveRepayEnd(TIntObj& engine) {
   if (!engine.Input) return -1;
   TIntInput& in = *engine.Input;
   TRepayParams& r = in.Repay;
+  // The lines of an earlier calculation must not stand beside these parameters.
+  engine.ClearLines();
   if (engine.UsesRateFile() && !engine.LoadEngineRateFile()) return -1;
 
   r.RepayFirstDay = r.FirstRepay;

@@ -335,6 +335,24 @@ TEST_F(RepayTest, SolversFailWhenTheRateFileCannotBeLoaded) {
   }
 }
 
+TEST_F(RepayTest, ARefusedPlanLeavesNoLinesOfTheCalculationBefore) {
+  for (std::uint8_t style : {rpFindAmount, rpFindEnd}) {
+    SCOPED_TRACE(int(style));
+    TIntObj engine;
+    TIntInput good = Plan(1000, 0, D(2024, 1, 1), D(2024, 3, 31), style, D(2024, 1, 8), D(2024, 3, 11), fqNWeek, 1);
+    good.Repay.REachRepayment = 100;
+    ASSERT_EQ(engine.Calculate(&good), 0);
+    ASSERT_FALSE(PaymentLines(engine).empty());
+
+    TIntInput bad = Plan(1000, 0, D(2024, 1, 1), D(2024, 3, 31), style, D(2024, 1, 8), D(2024, 3, 11), fqNWeek, 1);
+    bad.RateStyle = rsFileRate;
+    bad.IntRateFilename = (test::TestHome() / "missing.ci2").string();
+    Boxes().Expect(MsgDlgType::Warning, "Invalid file: <");
+    EXPECT_EQ(engine.Calculate(&bad), -1);
+    EXPECT_TRUE(LinesOf(engine).empty());
+  }
+}
+
 TEST_F(RepayTest, FindEndUsesTheRatesOfAFile) {
   // 365 % a year on a 365-day basis is 10.00 a day on 1000.00: by the first
   // repayment day two days' interest is due, and the payment is capped at the
