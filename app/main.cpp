@@ -1,13 +1,27 @@
 #include <QApplication>
-#include <QMainWindow>
 
-#include "platform/Version.h"
+#include "app/FZopal.h"
+#include "app/ProductTexts.h"
+#include "calc/Repay.h"
+#include "common/ui/Dbc1.h"
+#include "platform/ui/LocaleReader.h"
+#include "platform/ui/QtCursorHook.h"
+#include "platform/ui/QtMessageSink.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QMainWindow w;
-  w.setWindowTitle(QStringLiteral("Zopal Interest - " ZQT_VERSION_TEXT));
-  w.resize(800, 600);
-  w.show();
+  const zqt::TProductTexts& product = zqt::ProductTexts();
+  QApplication::setApplicationName(QString::fromStdString(product.ShortName));
+  QApplication::setApplicationVersion(QString::fromStdString(product.VersionText));
+
+  zqt::InstallQtMessageSink();
+  zqt::InstallQtCursorHook();
+  zqt::InstallLocaleReader();
+  zqt::StartLookupLists();
+  zqt::RegisterRepaySolvers();
+
+  zqt::TFZopal window;
+  zqt::SetMessageMainWindow(&window);
+  window.show();
   return app.exec();
 }

@@ -1,0 +1,245 @@
+#include "app/FZopal.h"
+
+#include "ui_FZopal.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTextEdit>
+
+#include <initializer_list>
+#include <vector>
+
+#include "app/FRepay.h"
+#include "app/ProductTexts.h"
+#include "calc/RepInt.h"
+#include "common/Dates.h"
+#include "common/FieldTransfer.h"
+#include "common/Messages.h"
+#include "common/ui/DateField.h"
+#include "common/ui/FormFieldTransfer.h"
+#include "common/ui/NumericField.h"
+#include "common/ui/TagItemsByIndex.h"
+
+namespace zqt {
+namespace {
+
+// The memo holds at most this many characters; a longer narrative is refused
+// and the engine puts its notice there instead.
+constexpr qsizetype kMemoMaxLength = 4096000;
+
+// Produced texts break lines with CR LF; the memo shows plain line feeds, and a
+// break at the very end starts no further line.
+QString ToMemoText(const std::string& text) {
+  std::string t;
+  t.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    t += text[i] == '\r' ? '\n' : text[i];
+  }
+  if (!t.empty() && t.back() == '\n') t.pop_back();
+  return QString::fromStdString(t);
+}
+
+class MemoTarget : public TNarrativeTarget {
+ public:
+  explicit MemoTarget(QPlainTextEdit* memo) : memo_(memo) {}
+  void Clear() override { memo_->clear(); }
+  bool SetText(const std::string& text) override {
+    const QString shown = ToMemoText(text);
+    if (shown.size() > kMemoMaxLength) return false;
+    memo_->setPlainText(shown);
+    return true;
+  }
+
+ private:
+  QPlainTextEdit* memo_;
+};
+
+}  // namespace
+
+TFZopal::TFZopal(QWidget* parent)
+    : QMainWindow(parent), ui_(std::make_unique<Ui::FZopal>()), engine_(std::make_unique<TRepInt>()) {
+  ui_->setupUi(this);
+  const TProductTexts& product = ProductTexts();
+  setWindowTitle(QString::fromStdString(product.ShortName + " " + product.VersionText));
+
+  ui_->mePrint1->hide();
+  ui_->sbClr->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
+  if (ui_->sbClr->icon().isNull()) ui_->sbClr->setText(tr("Clear"));
+
+  pumCalc_ = new QMenu(this);
+  pumCalc_->setObjectName(QStringLiteral("pumCalc"));
+  pumCalc_->addAction(ui_->miClearInputs);
+  pumCalc_->addAction(ui_->miRepayPlan);
+  pumCalc_->addSeparator();
+  ui_->tbRecalc->setMenu(pumCalc_);
+  // Shortcuts work wherever the focus is in the window, also while no menu is open.
+  addAction(ui_->Recalculate1);
+  addAction(ui_->miClearInputs);
+
+  for (QComboBox* list : {ui_->_iIntStyle, ui_->_iDPY, ui_->_iCompound, ui_->_iIntFreq,
+                          ui_->_iComFreq})
+    TagItemsByIndex(list);
+  for (TNumericField* units : {ui_->edIntDays, ui_->edComDays}) units->setRange(1, 9999);
+
+  memo_ = std::make_unique<MemoTarget>(ui_->me);
+  inputs_ = std::make_unique<TZopalInputs>(static_cast<TZopalView&>(*this), *engine_);
+
+  // The inputs a first run starts with.
+  TZopalControls c;
+  c.Rate = 10;
+  c.FirstDay = Today();
+  c.LastDay = Today();
+  c.DPY = yd36525;
+  c.IntFreq = 1;
+  SetControls(c);
+  ShowRateCaption(RateButtonCaption(nullptr));
+
+  inputs_->SelectPage(kDailyPage);
+  inputs_->ChangePageState();
+  ConnectHandlers();
+}
+
+TFZopal::~TFZopal() { engine_->ClearLines(); }
+
+void TFZopal::ConnectHandlers() {
+  TZopalInputs* in = inputs_.get();
+  auto logModify = [in] { in->LogModifyPlain(); };
+  auto conditional = [in] { in->ConditionalRecalculate(); };
+  auto recalc = [in] { in->Recalculate(); };
+
+  connect(ui_->tbRecalc, &QToolButton::clicked, this, recalc);
+  connect(ui_->Recalculate1, &QAction::triggered, this, recalc);
+  connect(ui_->miClearInputs, &QAction::triggered, this, [in] { in->ClearInputs(); });
+  connect(ui_->sbClr, &QToolButton::clicked, this, [in] { in->ClearInputs(); });
+  connect(ui_->miRepayPlan, &QAction::triggered, this, [in] { in->RecalculateRepay(); });
+
+  for (TNumericField* field : {ui_->edPrincipal, ui_->edIRate, ui_->edFileAdj})
+    connect(field, &TNumericField::ValueChanged, this, logModify);
+  for (TDateField* date : {ui_->cmbdfrom, ui_->cmbDTo, ui_->edIntSynch, ui_->edComSynch})
+    connect(date, &TDateField::DateChanged, this, logModify);
+  // The units fields carry their own spinners, whose clicks re-lay the face out.
+  for (TNumericField* units : {ui_->edIntDays, ui_->edComDays})
+    connect(units, &TNumericField::ValueChanged, this, conditional);
+  connect(ui_->_iIntFreq, &QComboBox::currentIndexChanged, this, conditional);
+  connect(ui_->_iComFreq, &QComboBox::currentIndexChanged, this, conditional);
+  connect(ui_->cbAlwaysFirstDay, &QCheckBox::toggled, this, conditional);
+  connect(ui_->cbAlwaysLastDay, &QCheckBox::toggled, this, conditional);
+  connect(ui_->_iIntStyle, &QComboBox::currentIndexChanged, this, [in] { in->IntStyleChange(); });
+
+  connect(ui_->_iDPY, &QComboBox::currentIndexChanged, this, recalc);
+  connect(ui_->_iCompound, &QComboBox::currentIndexChanged, this, recalc);
+  connect(ui_->cbFirstDay, &QCheckBox::toggled, this, recalc);
+  connect(ui_->cbLastDay, &QCheckBox::toggled, this, recalc);
+
+  connect(ui_->pc1, &QTabWidget::currentChanged, this, [in] { in->ChangePageState(); });
+}
+
+void TFZopal::TransferControls(TZopalControls& c, TTransferOp op) const {
+  FormFieldTransfer(ui_->edPrincipal, c.Principal, op);
+  FormFieldTransfer(ui_->cmbdfrom, c.FirstDay, op);
+  FormFieldTransfer(ui_->cmbDTo, c.LastDay, op);
+  FormFieldTransfer(ui_->_iIntStyle, c.IntStyle, op);
+  FormFieldTransfer(ui_->edIRate, c.Rate, op);
+  FormFieldTransfer(ui_->edFileAdj, c.FileAdj, op);
+  FormFieldTransfer(ui_->_iDPY, c.DPY, op);
+  FormFieldTransfer(ui_->_iCompound, c.Compound, op);
+  FormFieldTransfer(ui_->cbFirstDay, c.FirstDayIncluded, op);
+  FormFieldTransfer(ui_->cbLastDay, c.LastDayIncluded, op);
+  FormFieldTransfer(ui_->_iIntFreq, c.IntFreq, op);
+  FormFieldTransfer(ui_->edIntDays, c.IntUnits, op);
+  FormFieldTransfer(ui_->edIntSynch, c.IntSynch, op);
+  FormFieldTransfer(ui_->_iComFreq, c.ComFreq, op);
+  FormFieldTransfer(ui_->edComDays, c.ComUnits, op);
+  FormFieldTransfer(ui_->edComSynch, c.ComSynch, op);
+  FormFieldTransfer(ui_->cbAlwaysFirstDay, c.AlwaysFirstDay, op);
+  FormFieldTransfer(ui_->cbAlwaysLastDay, c.AlwaysLastDay, op);
+}
+
+TZopalControls TFZopal::Controls() const {
+  TZopalControls c;
+  TransferControls(c, TTransferOp::Get);
+  return c;
+}
+
+void TFZopal::SetControls(const TZopalControls& controls) {
+  // The logic runs the handlers that a change calls for; the controls stay silent.
+  std::vector<std::unique_ptr<QSignalBlocker>> blockers;
+  for (QWidget* w : InputControls()) blockers.push_back(std::make_unique<QSignalBlocker>(w));
+  TZopalControls c = controls;
+  TransferControls(c, TTransferOp::Put);
+}
+
+std::vector<QWidget*> TFZopal::InputControls() const {
+  return {ui_->edPrincipal, ui_->cmbdfrom,   ui_->cmbDTo,     ui_->_iIntStyle,
+          ui_->edIRate,     ui_->edFileAdj,  ui_->_iDPY,      ui_->_iCompound,
+          ui_->cbFirstDay,  ui_->cbLastDay,  ui_->_iIntFreq,  ui_->edIntDays,
+          ui_->edIntSynch,  ui_->_iComFreq,  ui_->edComDays,  ui_->edComSynch,
+          ui_->cbAlwaysFirstDay, ui_->cbAlwaysLastDay};
+}
+
+int TFZopal::PageIndex() const { return ui_->pc1->currentIndex(); }
+
+void TFZopal::SetPageIndex(int page) {
+  const QSignalBlocker block(ui_->pc1);
+  ui_->pc1->setCurrentIndex(page);
+}
+
+void TFZopal::ClearOutputTexts() {
+  ui_->me->clear();
+  ui_->mePrint1->clear();
+  ui_->mel->clear();
+}
+
+TNarrativeTarget& TFZopal::Memo() { return *memo_; }
+
+void TFZopal::ApplyLayout(const TZopalLayout& l) {
+  for (QWidget* w : std::initializer_list<QWidget*>{ui_->edPrincipal, ui_->laPrincipal,
+                                                     ui_->cmbdfrom, ui_->ladfrom, ui_->cmbDTo,
+                                                     ui_->laDTo, ui_->sbClr})
+    w->setVisible(l.DatesVisible);
+  ui_->edFileAdj->setVisible(l.AdjustVisible);
+  ui_->laFileAdj->setVisible(l.AdjustVisible);
+  ui_->nbIrate->setVisible(l.RateBookVisible);
+  ui_->laRateStyle->setVisible(l.RateBookVisible);
+  ui_->_iIntStyle->setVisible(true);
+  ui_->nbIrate->setCurrentIndex(l.RatePage);
+
+  for (QAction* item : {ui_->miClearInputs, ui_->miRepayPlan}) {
+    item->setVisible(l.CalcItemsVisible);
+    item->setEnabled(l.CalcItemsEnabled);
+  }
+  ui_->tbRecalc->setMenu(l.CalcDropDown ? pumCalc_ : nullptr);
+  ui_->tbRecalc->setPopupMode(l.CalcDropDown ? QToolButton::MenuButtonPopup
+                                             : QToolButton::DelayedPopup);
+  ui_->tbRecalc->setEnabled(l.RecalcEnabled);
+
+  ui_->nbInt->setCurrentIndex(l.IntUnitsPage);
+  if (!l.IntUnitsCaption.empty()) ui_->laIntDays->setText(QString::fromStdString(l.IntUnitsCaption));
+  ui_->nbCom->setCurrentIndex(l.ComUnitsPage);
+  if (!l.ComUnitsCaption.empty()) ui_->laComDays->setText(QString::fromStdString(l.ComUnitsCaption));
+
+  if (l.DailyBoxesVisible) {
+    ui_->cbFirstDay->setVisible(true);
+    ui_->cbLastDay->setVisible(true);
+  }
+}
+
+void TFZopal::ShowRateCaption(const std::string& caption) {
+  ui_->lsbIntRate->setText(QString::fromStdString(caption));
+}
+
+void TFZopal::FocusPrincipal() {
+  if (ui_->edPrincipal->isVisibleTo(this) && ui_->edPrincipal->isEnabled())
+    ui_->edPrincipal->setFocus(Qt::OtherFocusReason);
+}
+
+bool TFZopal::EditRepayPlan(TRepayParams& params) {
+  return ShowRepayPlan(params, this) == mrOk;
+}
+
+}  // namespace zqt

@@ -1,0 +1,69 @@
+// The main window: the one window through which the user works. Its Interest
+// face holds the inputs of a calculation (principal, first and last day, rate
+// style with a single rate or a rate file and its adjustment, and on the tabs
+// "Daily" and "Other" the days-per-year basis, compounding, inclusion of the
+// end days and the interest and compounding frequencies), the toolbar with
+// "Calculate" and its menu, and the result memo that shows the narrative of
+// the last calculation. The window is thin: every decision is TZopalInputs'
+// (app/ZopalInputs.h), which reaches the controls through the view this window
+// implements. The window owns the report engine that runs the calculations.
+#pragma once
+
+#include <QMainWindow>
+
+#include <memory>
+#include <vector>
+
+#include "app/ZopalInputs.h"
+#include "common/FieldTransfer.h"
+
+class QMenu;
+
+namespace Ui {
+class FZopal;
+}
+
+namespace zqt {
+
+class TRepInt;
+
+class TFZopal : public QMainWindow, private TZopalView {
+  Q_OBJECT
+
+ public:
+  explicit TFZopal(QWidget* parent = nullptr);
+  ~TFZopal() override;
+
+  // What the window decides, and the records it keeps.
+  TZopalInputs& Inputs() { return *inputs_; }
+  TRepInt& Engine() { return *engine_; }
+
+  // The menu of the "Calculate" button.
+  QMenu* CalcMenu() const { return pumCalc_; }
+
+ private:
+  // TZopalView
+  TZopalControls Controls() const override;
+  void SetControls(const TZopalControls& controls) override;
+  int PageIndex() const override;
+  void SetPageIndex(int page) override;
+  void ClearOutputTexts() override;
+  TNarrativeTarget& Memo() override;
+  void ApplyLayout(const TZopalLayout& layout) override;
+  void ShowRateCaption(const std::string& caption) override;
+  void FocusPrincipal() override;
+  bool EditRepayPlan(TRepayParams& params) override;
+
+  void ConnectHandlers();
+  // Moves every input control's value into `c` (Get) or out of it (Put).
+  void TransferControls(TZopalControls& c, TTransferOp op) const;
+  std::vector<QWidget*> InputControls() const;
+
+  std::unique_ptr<Ui::FZopal> ui_;
+  std::unique_ptr<TRepInt> engine_;
+  std::unique_ptr<TNarrativeTarget> memo_;
+  std::unique_ptr<TZopalInputs> inputs_;
+  QMenu* pumCalc_ = nullptr;
+};
+
+}  // namespace zqt

@@ -1,0 +1,244 @@
+#include "app/ZopalInputs.h"
+
+#include "calc/IntRecords.h"
+#include "calc/Narrative.h"
+#include "calc/RateFile.h"
+#include "calc/RepInt.h"
+#include "calc/Repay.h"
+#include "common/Dates.h"
+#include "common/FreqDates.h"
+#include "common/Messages.h"
+#include "support/ScriptedMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace zqt {
+namespace {
+
+struct LayoutCase {
+  int mode;
+  std::uint8_t intStyle;
+  std::uint8_t intFreq;
+  std::uint8_t comFreq;
+  bool datesVisible;
+  bool adjustVisible;
+  int ratePage;
+  bool reportTitleVisible;
+  bool recalcEnabled;
+  bool calcItemsEnabled;
+  bool dailyBoxes;
+  int intPage;
+  const char* intCaption;
+  int comPage;
+  const char* comCaption;
+};
+
+class HvIntLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(HvIntLayoutTest, FollowsModeRateStyleAndFrequencies) {
+  const LayoutCase& c = GetParam();
+  const TZopalLayout l = HvIntLayout(c.mode, c.intStyle, c.intFreq, c.comFreq);
+  EXPECT_EQ(l.DatesVisible, c.datesVisible);
+  EXPECT_EQ(l.RateBookVisible, c.datesVisible);
+  EXPECT_EQ(l.AdjustVisible, c.adjustVisible);
+  EXPECT_EQ(l.RatePage, c.ratePage);
+  EXPECT_EQ(l.ReportTitleVisible, c.reportTitleVisible);
+  EXPECT_EQ(l.RecalcEnabled, c.recalcEnabled);
+  EXPECT_TRUE(l.CalcItemsVisible);
+  EXPECT_TRUE(l.CalcDropDown);
+  EXPECT_EQ(l.CalcItemsEnabled, c.calcItemsEnabled);
+  EXPECT_EQ(l.DailyBoxesVisible, c.dailyBoxes);
+  EXPECT_EQ(l.IntUnitsPage, c.intPage);
+  EXPECT_EQ(l.IntUnitsCaption, c.intCaption);
+  EXPECT_EQ(l.ComUnitsPage, c.comPage);
+  EXPECT_EQ(l.ComUnitsCaption, c.comCaption);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, HvIntLayoutTest,
+    ::testing::Values(
+        // Daily tab: the single rate, no adjustment, the inclusion boxes.
+        LayoutCase{cmDaily, rsSingleRate, 1, 0, true, false, kRateSinglePage, true, true, true,
+                   true, kUnitsDaysPage, "Days", kUnitsNonePage, ""},
+        // The adjustment shows only with "Adj File Rate"; both file styles show the button.
+        LayoutCase{cmDaily, rsFileRate, 2, 3, true, false, kRateMultiplePage, true, true, true,
+                   true, kUnitsDaysPage, "Weeks", kUnitsDaysPage, "Months"},
+        LayoutCase{cmOther, rsAdjFileRate, 4, 4, true, true, kRateMultiplePage, true, true,
+                   true, false, kUnitsDaysPage, "Years", kUnitsDaysPage, "Years"},
+        // Frequencies without units show the empty page.
+        LayoutCase{cmOther, rsSingleRate, 0, 5, true, false, kRateSinglePage, true, true, true,
+                   false, kUnitsNonePage, "", kUnitsNonePage, ""},
+        LayoutCase{cmOther, rsSingleRate, 10, 1, true, false, kRateSinglePage, true, true, true,
+                   false, kUnitsNonePage, "", kUnitsDaysPage, "Days"},
+        // Modes that are not dated hide the period and disable the calculate items.
+        LayoutCase{cmAdv, rsAdjFileRate, 3, 0, false, false, kRateMultiplePage, false, false,
+                   false, false, kUnitsDaysPage, "Months", kUnitsNonePage, ""},
+        LayoutCase{cmBulk, rsSingleRate, 0, 0, false, false, kRateSinglePage, true, true, false,
+                   false, kUnitsNonePage, "", kUnitsNonePage, ""},
+        LayoutCase{cmNone, rsSingleRate, 0, 0, false, false, kRateSinglePage, true, false, false,
+                   false, kUnitsNonePage, "", kUnitsNonePage, ""}));
+
+struct UnitsCase {
+  std::uint8_t frequency;
+  int page;
+  const char* caption;
+};
+
+class UnitsTest : public ::testing::TestWithParam<UnitsCase> {};
+
+TEST_P(UnitsTest, OnlyCountedFrequenciesHaveUnits) {
+  const UnitsCase& c = GetParam();
+  EXPECT_EQ(UnitsPageOf(c.frequency), c.page);
+  EXPECT_EQ(UnitsCaptionOf(c.frequency), c.caption);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frequencies, UnitsTest,
+    ::testing::Values(UnitsCase{0, kUnitsNonePage, ""}, UnitsCase{1, kUnitsDaysPage, "Days"},
+                      UnitsCase{2, kUnitsDaysPage, "Weeks"},
+                      UnitsCase{3, kUnitsDaysPage, "Months"},
+                      UnitsCase{4, kUnitsDaysPage, "Years"}, UnitsCase{5, kUnitsNonePage, ""},
+                      UnitsCase{8, kUnitsNonePage, ""}, UnitsCase{10, kUnitsNonePage, ""},
+                      UnitsCase{255, kUnitsNonePage, ""}));
+
+TEST(RateButtonCaptionTest, MenuNameOrNoRate) {
+  EXPECT_EQ(RateButtonCaption(nullptr), "No Rate Selected");
+  TIntFileImage image;
+  image.header.Menu = "Court rates";
+  EXPECT_EQ(RateButtonCaption(&image), "Court rates");
+}
+
+// The window as plain values: what the logic reads and sets, and what it shows.
+class PlainView : public TZopalView {
+ public:
+  TZopalControls controls;
+  int page = kDailyPage;
+  std::string memo;
+  TZopalLayout layout;
+  std::string rateCaption;
+  bool acceptPlan = false;
+  TRepayParams plan;
+  int planDialogs = 0;
+
+  TZopalControls Controls() const override { return controls; }
+  void SetControls(const TZopalControls& c) override { controls = c; }
+  int PageIndex() const override { return page; }
+  void SetPageIndex(int p) override { page = p; }
+  void ClearOutputTexts() override { memo.clear(); }
+  TNarrativeTarget& Memo() override { return target_; }
+  void ApplyLayout(const TZopalLayout& l) override { layout = l; }
+  void ShowRateCaption(const std::string& caption) override { rateCaption = caption; }
+  void FocusPrincipal() override {}
+  bool EditRepayPlan(TRepayParams& params) override {
+    ++planDialogs;
+    if (acceptPlan) params = plan;
+    return acceptPlan;
+  }
+
+ private:
+  class Target : public TNarrativeTarget {
+   public:
+    explicit Target(std::string& text) : text_(text) {}
+    void Clear() override { text_.clear(); }
+    bool SetText(const std::string& text) override {
+      text_ = text;
+      return true;
+    }
+
+   private:
+    std::string& text_;
+  };
+  Target target_{memo};
+};
+
+class ZopalInputsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterRepaySolvers();
+    // 1000.00 at 10 % over 2005, both days counted, 365 days a year.
+    view.controls.Principal = 1000;
+    view.controls.Rate = 10;
+    view.controls.FirstDay = SafeEncodeDate(2005, 1, 1);
+    view.controls.LastDay = SafeEncodeDate(2005, 12, 31);
+    view.controls.DPY = yd365;
+    view.controls.FirstDayIncluded = true;
+    view.controls.LastDayIncluded = true;
+  }
+
+  bool HasPaymentLines() const {
+    for (const TIntLine* l = engine.Lines.First(); l; l = l->Next)
+      if (l->Flags & lfPayment) return true;
+    return false;
+  }
+
+  PlainView view;
+  TRepInt engine;
+  TZopalInputs inputs{view, engine};
+};
+
+TEST_F(ZopalInputsTest, GatheringReordersOnlyThePickers) {
+  std::swap(view.controls.FirstDay, view.controls.LastDay);
+  test::Boxes().Expect(MsgDlgType::Information, "have been swapped", mrOk);
+  inputs.GatherInputs();
+  EXPECT_DOUBLE_EQ(view.controls.FirstDay, SafeEncodeDate(2005, 1, 1));
+  EXPECT_DOUBLE_EQ(view.controls.LastDay, SafeEncodeDate(2005, 12, 31));
+  // The record keeps the dates as they were shown; the engine orders them.
+  EXPECT_DOUBLE_EQ(inputs.IntInput().Startdate, SafeEncodeDate(2005, 12, 31));
+  EXPECT_DOUBLE_EQ(inputs.IntInput().EndDate, SafeEncodeDate(2005, 1, 1));
+}
+
+TEST_F(ZopalInputsTest, PlainCalculationAfterARepaymentPlanRunsWithoutIt) {
+  inputs.Recalculate();
+  const std::string plain = view.memo;
+  ASSERT_FALSE(plain.empty());
+  ASSERT_FALSE(HasPaymentLines());
+
+  view.acceptPlan = true;
+  view.plan.RepayStyle = rpFindEnd;
+  view.plan.REachRepayment = 300;
+  view.plan.RepayFreq = fqNMonth;
+  view.plan.RepUnits = 1;
+  view.plan.FirstRepay = SafeEncodeDate(2005, 1, 15);
+  view.plan.RCalcIntOnRepayDates = true;
+  test::Boxes().Expect(MsgDlgType::Information, "", mrOk);
+  inputs.LogModifyPlain();
+  inputs.RecalculateRepay();
+  EXPECT_EQ(view.planDialogs, 1);
+  ASSERT_EQ(test::Boxes().Shown().size(), 1u);
+  EXPECT_EQ(test::Boxes().Shown()[0].text,
+            "Please note that the formula needed to calculate the exact repayment after "
+            "allowing for interest must first apply interest on every repayment date.\r\n\r\n"
+            "This has the effect that more frequent payments attract more frequent interest "
+            "calculations. As a result more frequent payments will not result in shorter "
+            "repayment times.");
+  EXPECT_EQ(inputs.IntInput().Repay.RepayStyle, rpFindEnd);
+  EXPECT_DOUBLE_EQ(inputs.IntInput().Repay.REachRepayment, 300);
+  EXPECT_TRUE(HasPaymentLines());
+  EXPECT_NE(view.memo.find("Payment $300.00"), std::string::npos) << view.memo;
+  EXPECT_FALSE(inputs.Changed());
+
+  inputs.Recalculate();
+  EXPECT_EQ(inputs.IntInput().Repay.RepayStyle, rpNone);
+  EXPECT_FALSE(HasPaymentLines());
+  EXPECT_EQ(view.memo, plain);
+  // The plan's other settings stay for the next plan.
+  EXPECT_DOUBLE_EQ(inputs.IntInput().Repay.REachRepayment, 300);
+}
+
+TEST_F(ZopalInputsTest, CancelledRepaymentPlanChangesNothing) {
+  inputs.Recalculate();
+  const std::string shown = view.memo;
+  inputs.LogModifyPlain();
+  view.acceptPlan = false;
+  view.plan.RepayStyle = rpFindAmount;
+  inputs.RecalculateRepay();  // no notice: an unexpected box fails the test
+  EXPECT_EQ(view.planDialogs, 1);
+  EXPECT_EQ(inputs.IntInput().Repay.RepayStyle, rpNone);
+  EXPECT_EQ(view.memo, shown);
+  EXPECT_TRUE(inputs.Changed());
+}
+
+}  // namespace
+}  // namespace zqt
