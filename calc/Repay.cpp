@@ -44,10 +44,10 @@ void RunPass(TIntObj& engine, double repayEnd) {
   engine.Walk();
 }
 
-// The total line gets the payments behind its text.
+// The total line gets the payments behind its text; without payments the
+// brackets stand empty.
 void AddSummaryToTotal(TIntObj& engine) {
   const std::string summary = PaymentsSummary(engine);
-  if (summary.empty()) return;
   TIntLine* total = nullptr;
   for (TIntLine* l = engine.Lines.First(); l; l = l->Next)
     if (l->Flags & lfTotal) total = l;

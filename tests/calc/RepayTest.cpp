@@ -243,7 +243,33 @@ TEST_F(RepayTest, FindAmountWithoutPaymentDaysGivesUpWithTheBalance) {
   EXPECT_TRUE(PaymentLines(engine).empty());
   EXPECT_EQ(PaymentsSummary(engine), "");
   EXPECT_EQ(engine.Balance, 1000.0);
-  EXPECT_EQ(engine.Pool.Text(engine.Lines.Last()->Text), "Total");
+  EXPECT_EQ(engine.Pool.Text(engine.Lines.Last()->Text), "Total ()");
+}
+
+TEST_F(RepayTest, TheTotalLineCarriesTheSummaryAlsoWithoutPayments) {
+  struct Case {
+    const char* what;
+    std::uint8_t style;
+    std::uint8_t freq;
+    double reduceTo;
+    std::string total;
+  };
+  const Case cases[] = {
+      {"amount search without payment days", rpFindAmount, fqNone, 0, "Total ()"},
+      {"end search cleared before the first payment", rpFindEnd, fqNMonth, 6000, "Total ()"},
+      {"end search with payments", rpFindEnd, fqNMonth, 4500, "Total (Payments: 5 x $100.00)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TIntInput in = Plan(5000, 0, D(2024, 1, 1), D(2024, 12, 31), c.style, D(2024, 1, 15), D(2024, 6, 15), c.freq, 1);
+    in.Repay.REachRepayment = 100;
+    in.Repay.ReduceToAmt = c.reduceTo;
+    TIntObj engine;
+    ASSERT_EQ(engine.Calculate(&in), 0);
+    const TIntLine* total = engine.Lines.Last();
+    ASSERT_TRUE(total->Flags & lfTotal);
+    EXPECT_EQ(engine.Pool.Text(total->Text), c.total);
+  }
 }
 
 TEST_F(RepayTest, FindAmountStartsTodayWithoutAFirstRepaymentDay) {
