@@ -104,7 +104,11 @@ TFZopal::TFZopal(QWidget* parent)
   ConnectHandlers();
 }
 
-TFZopal::~TFZopal() { engine_->ClearLines(); }
+TFZopal::~TFZopal() {
+  // The controls outlive the logic their handlers call: cut them off first.
+  for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
+  engine_->ClearLines();
+}
 
 void TFZopal::ConnectHandlers() {
   TZopalInputs* in = inputs_.get();
