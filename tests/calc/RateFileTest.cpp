@@ -484,6 +484,12 @@ TEST(RuleDay, EachKindChoosesItsDay) {
       {"yearly, day before anniversary", {rrYearlyFriday}, Day(2005, 1, 14), first, last, Day(2004, 1, 9)},
       {"yearly, step on a Friday rolls a week", {rrYearlyFriday}, Day(2003, 2, 1), Day(2003, 1, 10), last,
        Day(2003, 1, 3)},
+      // From 29 February the steps move on a year at a time, as the engine's
+      // yearly rate days do: 28 February from the next year on.
+      {"yearly from a leap day, on a step", {rrYearlyFriday}, Day(2008, 2, 28), Day(2004, 2, 29), last,
+       Day(2008, 2, 22)},
+      {"yearly from a leap day, before a step", {rrYearlyFriday}, Day(2008, 2, 27), Day(2004, 2, 29), last,
+       Day(2007, 2, 23)},
       {"post-judgment is the yearly rule", {rrFederalPostJudgment}, Day(2004, 3, 1), first, last,
        Day(2004, 1, 9)},
       {"stepped without frequency floats", {rrStepped}, Day(2004, 3, 1), first, last, Day(2004, 3, 1)},
