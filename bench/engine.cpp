@@ -5,6 +5,7 @@
 #include "calc/Repay.h"
 #include "common/Dates.h"
 #include "common/IntlSettings.h"
+#include "support/CalcFixtures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,15 +54,7 @@ std::vector<InterestTier> Tiers(double first, int count, int step) {
 }
 
 TIntInput Daily(double first, double last, std::uint8_t dpy) {
-  TIntInput in;
-  in.StartPrincipal = 250000;
-  in.SingleIntRate = 0.0725;
-  in.Startdate = first;
-  in.EndDate = last;
-  in.IncludeStartDate = true;
-  in.IncludeEndDate = true;
-  in.DPY = dpy;
-  return in;
+  return test::SingleRateInput(250000, 0.0725, first, last, dpy);
 }
 
 void Run(benchmark::State& state, const TIntInput& input) {

@@ -11,6 +11,7 @@
 #include "common/ui/DateField.h"
 #include "common/ui/Dbc1.h"
 #include "common/ui/NumericField.h"
+#include "support/CalcFixtures.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
 
@@ -120,14 +121,9 @@ class FZopalTest : public ::testing::Test {
     SetDate("cmbdfrom", first);
   }
 
-  std::string WriteRates(double defaultRate, const std::string& menu) {
-    InterestFileHeader header;
-    header.defaultRate = defaultRate;
-    header.Menu = menu;
-    const std::string path = (test::TestHome() / "rates.ci2").string();
-    EXPECT_TRUE(WriteRateFile(path, header, {InterestTier{SafeEncodeDate(2000, 1, 1), 10.0, ""}},
-                              kRateBackupExt, true));
-    return path;
+  static std::string WriteRates(double defaultRate, const std::string& menu) {
+    return test::WriteTestRates({InterestTier{SafeEncodeDate(2000, 1, 1), 10.0, ""}}, defaultRate,
+                                rrFloating, menu);
   }
 
   bool HasPaymentLines() {

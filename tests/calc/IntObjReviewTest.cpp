@@ -9,6 +9,7 @@
 #include "common/FreqDates.h"
 #include "common/IntlSettings.h"
 #include "common/Numbers.h"
+#include "support/CalcFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 namespace zqt {
 namespace {
 
+using test::SingleRateInput;
+
 double D(int y, int m, int d) { return SafeEncodeDate(y, m, d); }
 
 class IntObjReviewTest : public ::testing::Test {
@@ -25,20 +28,6 @@ class IntObjReviewTest : public ::testing::Test {
   void SetUp() override {
     SetTestIntlSettings();
     SetRepaySolvers(nullptr, nullptr);
-  }
-
-  // A Daily-page calculation at one rate with both ends counting.
-  static TIntInput Single(double principal, double rate, double first, double last,
-                          std::uint8_t dpy) {
-    TIntInput in;
-    in.StartPrincipal = principal;
-    in.SingleIntRate = rate;
-    in.Startdate = first;
-    in.EndDate = last;
-    in.IncludeStartDate = true;
-    in.IncludeEndDate = true;
-    in.DPY = dpy;
-    return in;
   }
 };
 
@@ -65,7 +54,7 @@ TEST_F(IntObjReviewTest, RoundedDailyCompoundingKeepsEveryCent) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.principal) + " for " + std::to_string(c.days) + " days");
-    TIntInput in = Single(c.principal, c.rate, D(2005, 1, 1), D(2005, 1, 1) + c.days - 1, yd365);
+    TIntInput in = SingleRateInput(c.principal, c.rate, D(2005, 1, 1), D(2005, 1, 1) + c.days - 1, yd365);
     in.CompoundStyle = csRounded;
     TIntObj engine;
     ASSERT_EQ(engine.Calculate(&in), 0);
@@ -98,7 +87,7 @@ TEST_F(IntObjReviewTest, ADebtPaidOffToTheCentShowsNoBalanceLeft) {
   RegisterRepaySolvers();
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.payments) + " x " + std::to_string(c.payment));
-    TIntInput in = Single(c.principal, 0, D(2005, 1, 1), D(2005, 1, 31), yd365);
+    TIntInput in = SingleRateInput(c.principal, 0, D(2005, 1, 1), D(2005, 1, 31), yd365);
     in.Repay.RepayStyle = rpFindEnd;
     in.Repay.REachRepayment = c.payment;
     in.Repay.FirstRepay = D(2005, 2, 1);
@@ -173,7 +162,7 @@ TEST_F(IntObjReviewTest, OtherPageInterestDaysFollowUnitsSyncAndAlwaysFlags) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TIntInput in = Single(1000, 0.0365, D(2005, 1, 1), D(2005, 6, 30), yd365);
+    TIntInput in = SingleRateInput(1000, 0.0365, D(2005, 1, 1), D(2005, 6, 30), yd365);
     in.FreqMode = true;
     in.IntFreq = fqNMonth;
     in.IntUnits = 2;
@@ -216,7 +205,7 @@ TEST_F(IntObjReviewTest, OtherPageCompoundingDaysFollowTheirOwnFlags) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.alwaysFirst) + std::to_string(c.alwaysLast));
-    TIntInput in = Single(1000, 0.0365, D(2005, 1, 10), D(2005, 5, 20), yd365);
+    TIntInput in = SingleRateInput(1000, 0.0365, D(2005, 1, 10), D(2005, 5, 20), yd365);
     in.FreqMode = true;
     in.IntFreq = fqCalMonth;
     in.IntUnits = 1;
@@ -246,7 +235,7 @@ TEST_F(IntObjReviewTest, OtherPageSplitsInterestAtAChangeOfYearLength) {
   // Every 6 months on the 15th (15/11/2003, then 15/05/2004 beyond the end),
   // the last day always; on the calendar basis 31/12/2003 ends a stretch too.
   // 0.1 / 365 cut = 0.0002739726, 0.1 / 366 cut = 0.0002732240.
-  TIntInput in = Single(1000, 0.1, D(2003, 10, 1), D(2004, 3, 31), ydCalYr);
+  TIntInput in = SingleRateInput(1000, 0.1, D(2003, 10, 1), D(2004, 3, 31), ydCalYr);
   in.FreqMode = true;
   in.IntFreq = fqNMonth;
   in.IntUnits = 6;

@@ -5,6 +5,7 @@
 #include "common/Dates.h"
 #include "common/FreqDates.h"
 #include "common/IntlSettings.h"
+#include "support/CalcFixtures.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
 
@@ -18,6 +19,8 @@ namespace zqt {
 namespace {
 
 using test::Boxes;
+using test::SingleRateInput;
+using test::WriteTestRates;
 
 double D(int y, int m, int d) { return SafeEncodeDate(y, m, d); }
 
@@ -35,31 +38,6 @@ class IntObjTest : public ::testing::Test {
   void SetUp() override {
     SetTestIntlSettings();
     SetRepaySolvers(nullptr, nullptr);
-  }
-
-  // A Daily-page calculation at one rate with both ends counting.
-  static TIntInput Single(double principal, double rate, double first, double last,
-                          std::uint8_t dpy) {
-    TIntInput in;
-    in.StartPrincipal = principal;
-    in.SingleIntRate = rate;
-    in.Startdate = first;
-    in.EndDate = last;
-    in.IncludeStartDate = true;
-    in.IncludeEndDate = true;
-    in.DPY = dpy;
-    return in;
-  }
-
-  static std::string WriteRates(const std::vector<InterestTier>& tiers, double defaultRate,
-                                std::uint8_t rule, const std::string& name = "rates.ci2") {
-    InterestFileHeader header;
-    header.defaultRate = defaultRate;
-    header.rateRule = rule;
-    header.Menu = "Test rates";
-    const std::string path = (test::TestHome() / name).string();
-    EXPECT_TRUE(WriteRateFile(path, header, tiers, kRateBackupExt, true));
-    return path;
   }
 
   static std::vector<const TIntLine*> LinesOf(const TIntObj& engine) {
@@ -90,7 +68,7 @@ TEST_F(IntObjTest, OneYearAtTenPercentIsCutTo99_99OnEitherBasis) {
   // 1000 x 0.0002739726 x 365 = 99.999999, cut (not rounded) to cents.
   for (std::uint8_t dpy : {std::uint8_t{yd365}, std::uint8_t{ydCalYr}}) {
     SCOPED_TRACE(static_cast<int>(dpy));
-    TIntInput in = Single(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), dpy);
+    TIntInput in = SingleRateInput(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), dpy);
     TIntObj engine;
     ASSERT_EQ(engine.Calculate(&in), 0);
     ExpectLines(engine, {
@@ -130,7 +108,7 @@ TEST_F(IntObjTest, CalendarBasisSplitsInterestAtYearEnds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(DateStrCentury(c.first));
-    TIntInput in = Single(1000, 0.1, c.first, c.last, ydCalYr);
+    TIntInput in = SingleRateInput(1000, 0.1, c.first, c.last, ydCalYr);
     TIntObj engine;
     ASSERT_EQ(engine.Calculate(&in), 0);
     ExpectLines(engine, c.lines);
@@ -160,7 +138,7 @@ TEST_F(IntObjTest, AddYearEndsListsDecembersBeforeAChangeOfYearLength) {
 }
 
 TEST_F(IntObjTest, TierChangeSplitsInterestAtTheOldRate) {
-  const std::string file = WriteRates(
+  const std::string file = WriteTestRates(
       {{D(2000, 1, 1), 5, "Old"}, {D(2005, 7, 1), 6, "New"}}, 4, rrFloating);
   struct Case {
     TRateAdjust adjust;
@@ -191,7 +169,7 @@ TEST_F(IntObjTest, TierChangeSplitsInterestAtTheOldRate) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.adjust.kind);
-    TIntInput in = Single(1000, 0.99, D(2005, 1, 1), D(2005, 12, 31), yd365);
+    TIntInput in = SingleRateInput(1000, 0.99, D(2005, 1, 1), D(2005, 12, 31), yd365);
     in.RateStyle = c.adjust.kind == raNone ? rsFileRate : rsAdjFileRate;
     in.RateAdjust = c.adjust;
     in.IntRateFilename = file;
@@ -229,8 +207,8 @@ TEST_F(IntObjTest, RateReviewRuleDecidesTheRateDays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.storedRule));
-    const std::string file = WriteRates(tiers, 4, c.storedRule);
-    TIntInput in = Single(1000, 0, D(2003, 1, 15), D(2006, 3, 1), yd365);
+    const std::string file = WriteTestRates(tiers, 4, c.storedRule);
+    TIntInput in = SingleRateInput(1000, 0, D(2003, 1, 15), D(2006, 3, 1), yd365);
     in.RateStyle = rsFileRate;
     in.IntRateFilename = file;
     TIntObj engine;
@@ -276,7 +254,7 @@ TEST_F(IntObjTest, PaymentsPayInterestFirstThenPrincipal) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    TIntInput in = Single(c.principal, 0.0365, D(2005, 1, 1), D(2005, 7, 19), yd365);
+    TIntInput in = SingleRateInput(c.principal, 0.0365, D(2005, 1, 1), D(2005, 7, 19), yd365);
     const double payDay = D(2005, 4, 10);  // the 100th day
     in.Repay.RepayStyle = c.repayStyle;
     in.Repay.REachRepayment = c.payment;
@@ -317,7 +295,7 @@ TEST_F(IntObjTest, PaymentsPayInterestFirstThenPrincipal) {
 TEST_F(IntObjTest, PaymentOnAnInterestFreeDayFindsOnlyEarlierAccrual) {
   // Interest on day 100 (12.30) and day 200; the payment on day 150 is not an
   // interest day, so it pays the 12.30 accrued by day 100 and then principal.
-  TIntInput in = Single(1230, 0.0365, D(2005, 1, 1), D(2005, 7, 19), yd365);
+  TIntInput in = SingleRateInput(1230, 0.0365, D(2005, 1, 1), D(2005, 7, 19), yd365);
   in.FreqMode = true;
   in.IntFreq = fqNDay;
   in.IntUnits = 100;
@@ -358,7 +336,7 @@ TEST_F(IntObjTest, DailyCompoundingRoundedAndNotRounded) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.style));
     // 36.5 % on 365 days: 0.001 a day.
-    TIntInput in = Single(1000, 0.365, D(2005, 1, 1), D(2005, 1, 10), yd365);
+    TIntInput in = SingleRateInput(1000, 0.365, D(2005, 1, 1), D(2005, 1, 10), yd365);
     in.CompoundStyle = c.style;
     TIntObj engine;
     ASSERT_EQ(engine.Calculate(&in), 0);
@@ -385,8 +363,8 @@ TEST_F(IntObjTest, DailyCompoundingRoundedAndNotRounded) {
 }
 
 TEST_F(IntObjTest, DailyCompoundingStretchesEndBeforeATierAndAtTheEnd) {
-  const std::string file = WriteRates({{D(2005, 1, 6), 73, "Up"}}, 36.5, rrFloating);
-  TIntInput in = Single(1000, 0, D(2005, 1, 1), D(2005, 1, 10), yd365);
+  const std::string file = WriteTestRates({{D(2005, 1, 6), 73, "Up"}}, 36.5, rrFloating);
+  TIntInput in = SingleRateInput(1000, 0, D(2005, 1, 1), D(2005, 1, 10), yd365);
   in.RateStyle = rsFileRate;
   in.IntRateFilename = file;
   in.CompoundStyle = csRounded;
@@ -411,7 +389,7 @@ TEST_F(IntObjTest, ZeroOrNegativePrincipalEarnsNothing) {
   for (double principal : {0.0, -1000.0}) {
     for (std::uint8_t style : {std::uint8_t{csNo}, std::uint8_t{csRounded}}) {
       SCOPED_TRACE(std::to_string(principal) + " style " + std::to_string(style));
-      TIntInput in = Single(principal, 0.1, D(2004, 7, 1), D(2005, 6, 30), ydCalYr);
+      TIntInput in = SingleRateInput(principal, 0.1, D(2004, 7, 1), D(2005, 6, 30), ydCalYr);
       in.CompoundStyle = style;
       TIntObj engine;
       ASSERT_EQ(engine.Calculate(&in), 0);
@@ -451,7 +429,7 @@ TEST_F(IntObjTest, InclusionFlagsDecideTheEffectiveDays) {
   for (const Case& c : cases) {
     SCOPED_TRACE(DateStrCentury(c.first) + " " + std::to_string(c.includeFirst) +
                  std::to_string(c.includeLast));
-    TIntInput in = Single(1000, 0.1, c.first, c.last, yd365);
+    TIntInput in = SingleRateInput(1000, 0.1, c.first, c.last, yd365);
     in.IncludeStartDate = c.includeFirst;
     in.IncludeEndDate = c.includeLast;
     TIntObj engine;
@@ -469,7 +447,7 @@ TEST_F(IntObjTest, InclusionFlagsDecideTheEffectiveDays) {
 }
 
 TEST_F(IntObjTest, FrequencyModeCountsBothEnds) {
-  TIntInput in = Single(1000, 0.1, D(2005, 1, 1), D(2005, 1, 10), yd365);
+  TIntInput in = SingleRateInput(1000, 0.1, D(2005, 1, 1), D(2005, 1, 10), yd365);
   in.IncludeStartDate = false;
   in.IncludeEndDate = false;
   in.FreqMode = true;
@@ -488,7 +466,7 @@ TEST_F(IntObjTest, FrequencyModeCountsBothEnds) {
 
 TEST_F(IntObjTest, NoDayLeftGivesOnlyTheTotal) {
   Boxes().Expect(MsgDlgType::Error, "Dates must be in sequential order.");
-  TIntInput in = Single(1000, 0.1, D(2005, 5, 5), D(2005, 5, 6), yd365);
+  TIntInput in = SingleRateInput(1000, 0.1, D(2005, 5, 5), D(2005, 5, 6), yd365);
   in.IncludeStartDate = false;
   in.IncludeEndDate = false;
   TIntObj engine;
@@ -499,7 +477,7 @@ TEST_F(IntObjTest, NoDayLeftGivesOnlyTheTotal) {
 }
 
 TEST_F(IntObjTest, QuarterlyInterestAndCompounding) {
-  TIntInput in = Single(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365);
+  TIntInput in = SingleRateInput(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365);
   in.FreqMode = true;
   in.IntFreq = fqQuarter;
   in.IntUnits = 1;
@@ -527,8 +505,8 @@ TEST_F(IntObjTest, QuarterlyInterestAndCompounding) {
 TEST_F(IntObjTest, OtherPageIgnoresTheDailyCompoundingChoice) {
   // The compound style belongs to the Daily page: on the Other page a tier
   // change ends an ordinary interest stretch, never a daily-compound one.
-  const std::string file = WriteRates({{D(2005, 2, 1), 6, ""}}, 5, rrFloating);
-  TIntInput in = Single(1000, 0, D(2005, 1, 1), D(2005, 3, 31), yd365);
+  const std::string file = WriteTestRates({{D(2005, 2, 1), 6, ""}}, 5, rrFloating);
+  TIntInput in = SingleRateInput(1000, 0, D(2005, 1, 1), D(2005, 3, 31), yd365);
   in.RateStyle = rsFileRate;
   in.IntRateFilename = file;
   in.FreqMode = true;
@@ -546,8 +524,8 @@ TEST_F(IntObjTest, OtherPageIgnoresTheDailyCompoundingChoice) {
 
 TEST_F(IntObjTest, NoInterestFrequencyWarnsAndAppliesNoInterest) {
   Boxes().Expect(MsgDlgType::Warning, "You have specified No Interest.");
-  const std::string file = WriteRates({{D(2005, 2, 1), 6, ""}}, 5, rrFloating);
-  TIntInput in = Single(1000, 0, D(2004, 6, 1), D(2005, 6, 30), ydCalYr);
+  const std::string file = WriteTestRates({{D(2005, 2, 1), 6, ""}}, 5, rrFloating);
+  TIntInput in = SingleRateInput(1000, 0, D(2004, 6, 1), D(2005, 6, 30), ydCalYr);
   in.RateStyle = rsFileRate;
   in.IntRateFilename = file;
   in.FreqMode = true;
@@ -584,10 +562,10 @@ TEST_F(IntObjTest, RefusedCalculations) {
   TIntObj engine;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TIntInput good = Single(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365);
+    TIntInput good = SingleRateInput(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365);
     ASSERT_EQ(engine.Calculate(&good), 0);
     Boxes().Expect(MsgDlgType::Warning, c.box);
-    TIntInput in = Single(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), c.dpy);
+    TIntInput in = SingleRateInput(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), c.dpy);
     in.RateStyle = c.rateStyle;
     in.IntRateFilename = c.file;
     EXPECT_EQ(engine.Calculate(&in), -1);
@@ -603,11 +581,11 @@ TEST_F(IntObjTest, RepaymentPlansGoToTheRegisteredSolvers) {
   static double seenFirst, seenLast;
   static int calls;
   calls = 0;
-  TIntInput in = Single(1000, 0.1, D(2005, 12, 31), D(2005, 1, 1), yd365);
+  TIntInput in = SingleRateInput(1000, 0.1, D(2005, 12, 31), D(2005, 1, 1), yd365);
   in.IncludeStartDate = false;
   in.Repay.RepayStyle = rpFindEnd;
   TIntObj engine;
-  TIntInput good = Single(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365);
+  TIntInput good = SingleRateInput(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365);
   ASSERT_EQ(engine.Calculate(&good), 0);
   EXPECT_EQ(engine.Calculate(&in), -1) << "no solver registered";
   EXPECT_EQ(engine.Lines.Count(), 0);
@@ -640,7 +618,7 @@ TEST_F(IntObjTest, TextLinesAndClearing) {
   EXPECT_EQ(text->LineNo, 1);
   EXPECT_EQ(engine.Pool.Text(text->Text), "Interest is calculated daily.\r\n\r\n1. Click [Calculate]");
 
-  TIntInput in = Single(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365);
+  TIntInput in = SingleRateInput(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365);
   ASSERT_EQ(engine.Calculate(&in), 0);
   EXPECT_EQ(engine.Lines.First()->LineNo, 1) << "a calculation starts the lines afresh";
   TIntLine* added = engine.AddTextLine(9, "Principal %sp%");
@@ -658,8 +636,8 @@ TEST_F(IntObjTest, TextLinesAndClearing) {
 }
 
 TEST_F(IntObjTest, EngineRateFollowsTheRateStyle) {
-  const std::string file = WriteRates({{D(2005, 7, 1), 6, "Six"}}, 5, rrFloating);
-  TIntInput in = Single(1000, 0.0425, D(2005, 1, 1), D(2005, 12, 31), yd365);
+  const std::string file = WriteTestRates({{D(2005, 7, 1), 6, "Six"}}, 5, rrFloating);
+  TIntInput in = SingleRateInput(1000, 0.0425, D(2005, 1, 1), D(2005, 12, 31), yd365);
   in.IntRateFilename = file;
   TIntObj engine;
   engine.Input = &in;

@@ -5,6 +5,7 @@
 #include "common/Dates.h"
 #include "common/FreqDates.h"
 #include "common/IntlSettings.h"
+#include "support/CalcFixtures.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
 
@@ -17,6 +18,8 @@ namespace zqt {
 namespace {
 
 using test::Boxes;
+using test::SingleRateInput;
+using test::WriteTestRates;
 
 double D(int y, int m, int d) { return SafeEncodeDate(y, m, d); }
 
@@ -42,26 +45,6 @@ class NarrativeTest : public ::testing::Test {
  protected:
   void SetUp() override { SetTestIntlSettings(); }
 
-  static TIntInput Single(double principal, double rate, double first, double last,
-                          std::uint8_t dpy) {
-    TIntInput in;
-    in.StartPrincipal = principal;
-    in.SingleIntRate = rate;
-    in.Startdate = first;
-    in.EndDate = last;
-    in.IncludeStartDate = true;
-    in.IncludeEndDate = true;
-    in.DPY = dpy;
-    return in;
-  }
-
-  static std::string WriteRates(const std::vector<InterestTier>& tiers, double defaultRate) {
-    InterestFileHeader header;
-    header.defaultRate = defaultRate;
-    const std::string path = (test::TestHome() / "rates.ci2").string();
-    EXPECT_TRUE(WriteRateFile(path, header, tiers, kRateBackupExt, true));
-    return path;
-  }
 };
 
 class MemoTarget : public TNarrativeTarget {
@@ -80,7 +63,7 @@ class MemoTarget : public TNarrativeTarget {
 };
 
 TEST_F(NarrativeTest, OneYearAtTenPercentReadsWordForWord) {
-  TIntInput in = Single(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365);
+  TIntInput in = SingleRateInput(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365);
   TIntObj engine;
   ASSERT_EQ(engine.Calculate(&in), 0);
   MemoTarget memo(4096000);
@@ -98,7 +81,7 @@ TEST_F(NarrativeTest, OneYearAtTenPercentReadsWordForWord) {
 }
 
 TEST_F(NarrativeTest, ClosingParagraphFirstOrLast) {
-  TIntInput in = Single(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365);
+  TIntInput in = SingleRateInput(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365);
   TIntObj engine;
   ASSERT_EQ(engine.Calculate(&in), 0);
   const auto t = StandardNarrativeTemplates(csNo);
@@ -121,13 +104,13 @@ TEST_F(NarrativeTest, SentencesOfEachKindOfLine) {
     bool useFile;
     std::vector<std::string> paragraphs;  // the closing paragraph left out
   };
-  TIntInput wholeYear = Single(1000, 0.1, D(2004, 1, 1), D(2005, 6, 30), ydCalYr);
-  TIntInput yearEnd = Single(1000, 0.1, D(2003, 7, 1), D(2004, 6, 30), ydCalYr);
-  TIntInput oneDay = Single(1000, 0.1, D(2005, 3, 1), D(2005, 3, 1), yd365);
+  TIntInput wholeYear = SingleRateInput(1000, 0.1, D(2004, 1, 1), D(2005, 6, 30), ydCalYr);
+  TIntInput yearEnd = SingleRateInput(1000, 0.1, D(2003, 7, 1), D(2004, 6, 30), ydCalYr);
+  TIntInput oneDay = SingleRateInput(1000, 0.1, D(2005, 3, 1), D(2005, 3, 1), yd365);
   oneDay.IncludeStartDate = false;
-  TIntInput tiers = Single(1000, 0, D(2005, 1, 1), D(2005, 12, 31), yd365);
+  TIntInput tiers = SingleRateInput(1000, 0, D(2005, 1, 1), D(2005, 12, 31), yd365);
   tiers.RateStyle = rsFileRate;
-  TIntInput daily = Single(1000, 0.365, D(2005, 1, 1), D(2005, 1, 10), yd365);
+  TIntInput daily = SingleRateInput(1000, 0.365, D(2005, 1, 1), D(2005, 1, 10), yd365);
   daily.CompoundStyle = csRounded;
   TIntInput dailyNotRounded = daily;
   dailyNotRounded.CompoundStyle = csNotRounded;
@@ -181,7 +164,7 @@ TEST_F(NarrativeTest, SentencesOfEachKindOfLine) {
   };
   for (Case c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.useFile) c.input.IntRateFilename = WriteRates({{D(2005, 7, 1), 6, "New"}}, 5);
+    if (c.useFile) c.input.IntRateFilename = WriteTestRates({{D(2005, 7, 1), 6, "New"}}, 5);
     TIntObj engine;
     ASSERT_EQ(engine.Calculate(&c.input), 0);
     auto paras = Paragraphs(
@@ -194,9 +177,9 @@ TEST_F(NarrativeTest, SentencesOfEachKindOfLine) {
 }
 
 TEST_F(NarrativeTest, ARateLineWithoutCommentEndsInABlank) {
-  TIntInput in = Single(1000, 0, D(2005, 1, 1), D(2005, 1, 31), yd365);
+  TIntInput in = SingleRateInput(1000, 0, D(2005, 1, 1), D(2005, 1, 31), yd365);
   in.RateStyle = rsFileRate;
-  in.IntRateFilename = WriteRates({}, 5.25);
+  in.IntRateFilename = WriteTestRates({}, 5.25);
   TIntObj engine;
   ASSERT_EQ(engine.Calculate(&in), 0);
   const TIntLine* rate = engine.Lines.First();
@@ -206,7 +189,7 @@ TEST_F(NarrativeTest, ARateLineWithoutCommentEndsInABlank) {
 }
 
 TEST_F(NarrativeTest, PaymentSentenceIsTheDateAndTheLineText) {
-  TIntInput in = Single(1230, 0.0365, D(2005, 1, 1), D(2005, 4, 10), yd365);
+  TIntInput in = SingleRateInput(1230, 0.0365, D(2005, 1, 1), D(2005, 4, 10), yd365);
   in.Repay.RepayStyle = rpFindAmount;
   in.Repay.REachRepayment = 100;
   in.Repay.FirstRepay = in.Repay.RepayFirstDay = in.Repay.RepayLastDay = D(2005, 4, 10);
@@ -231,7 +214,7 @@ TEST_F(NarrativeTest, PaymentSentenceIsTheDateAndTheLineText) {
 TEST_F(NarrativeTest, CompoundingIsToldOnlyWhenThePrincipalMoved) {
   // Monthly compounding, quarterly interest: the compounding lines of the
   // months without interest leave the principal where it was.
-  TIntInput in = Single(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365);
+  TIntInput in = SingleRateInput(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365);
   in.FreqMode = true;
   in.IntFreq = fqQuarter;
   in.IntUnits = 1;
@@ -253,7 +236,7 @@ TEST_F(NarrativeTest, CompoundingIsToldOnlyWhenThePrincipalMoved) {
 }
 
 TEST_F(NarrativeTest, TokensOfTheEngineAndOfALine) {
-  TIntInput in = Single(1000, 0.1, D(2004, 1, 1), D(2005, 6, 30), ydCalYr);
+  TIntInput in = SingleRateInput(1000, 0.1, D(2004, 1, 1), D(2005, 6, 30), ydCalYr);
   TIntObj engine;
   ASSERT_EQ(engine.Calculate(&in), 0);
   const TIntLine* wholeYear = engine.Lines.First();
@@ -286,20 +269,20 @@ TEST_F(NarrativeTest, TokensOfTheEngineAndOfALine) {
 }
 
 TEST_F(NarrativeTest, AverageRateOverSeveralRates) {
-  TIntInput in = Single(1000, 0, D(2005, 1, 1), D(2005, 12, 31), yd365);
+  TIntInput in = SingleRateInput(1000, 0, D(2005, 1, 1), D(2005, 12, 31), yd365);
   in.RateStyle = rsFileRate;
-  in.IntRateFilename = WriteRates({{D(2005, 7, 1), 6, "New"}}, 5);
+  in.IntRateFilename = WriteTestRates({{D(2005, 7, 1), 6, "New"}}, 5);
   TIntObj engine;
   ASSERT_EQ(engine.Calculate(&in), 0);
   // 55.03 / 1000 / (364 / 365) x 100 = 5.518..., rounded to 5.52, shown with one decimal.
   EXPECT_EQ(ReplaceTokens(engine, "%air%", nullptr), "5.5%");
-  TIntInput none = Single(0, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365);
+  TIntInput none = SingleRateInput(0, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365);
   ASSERT_EQ(engine.Calculate(&none), 0);
   EXPECT_EQ(ReplaceTokens(engine, "%air%", nullptr), "0%");
 }
 
 TEST_F(NarrativeTest, FootnotesOfDailyLists) {
-  TIntInput in = Single(1000, 0.365, D(2005, 1, 1), D(2005, 1, 3), yd365);
+  TIntInput in = SingleRateInput(1000, 0.365, D(2005, 1, 1), D(2005, 1, 3), yd365);
   in.CompoundStyle = csRounded;
   TIntObj engine;
   ASSERT_EQ(engine.Calculate(&in), 0);
@@ -318,7 +301,7 @@ TEST_F(NarrativeTest, FootnotesOfDailyLists) {
 }
 
 TEST_F(NarrativeTest, BasisOutOfBoundsWarnsAndGoesOn) {
-  TIntInput in = Single(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365);
+  TIntInput in = SingleRateInput(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365);
   TIntObj engine;
   ASSERT_EQ(engine.Calculate(&in), 0);
   in.DPY = 6;
@@ -328,7 +311,7 @@ TEST_F(NarrativeTest, BasisOutOfBoundsWarnsAndGoesOn) {
 }
 
 TEST_F(NarrativeTest, ATargetThatRefusesGetsTheNotice) {
-  TIntInput in = Single(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365);
+  TIntInput in = SingleRateInput(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365);
   TIntObj engine;
   ASSERT_EQ(engine.Calculate(&in), 0);
   MemoTarget small(100);

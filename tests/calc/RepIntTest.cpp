@@ -8,6 +8,7 @@
 #include "common/MemTable.h"
 #include "common/MyStringList.h"
 #include "common/Strings.h"
+#include "support/CalcFixtures.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
 
@@ -23,6 +24,8 @@ namespace zqt {
 namespace {
 
 using test::Boxes;
+using test::SingleRateInput;
+using test::WriteTestRates;
 
 double D(int y, int m, int d) { return SafeEncodeDate(y, m, d); }
 
@@ -39,28 +42,6 @@ std::vector<std::string> Split(const std::string& text, char sep) {
   }
   out.push_back(cur);
   return out;
-}
-
-TIntInput Single(double principal, double rate, double first, double last, std::uint8_t dpy) {
-  TIntInput in;
-  in.StartPrincipal = principal;
-  in.SingleIntRate = rate;
-  in.Startdate = first;
-  in.EndDate = last;
-  in.IncludeStartDate = true;
-  in.IncludeEndDate = true;
-  in.DPY = dpy;
-  return in;
-}
-
-std::string WriteRates(const std::vector<InterestTier>& tiers, double defaultRate) {
-  InterestFileHeader header;
-  header.defaultRate = defaultRate;
-  header.rateRule = rrFloating;
-  header.Menu = "Test rates";
-  const std::string path = (test::TestHome() / "rates.ci2").string();
-  EXPECT_TRUE(WriteRateFile(path, header, tiers, kRateBackupExt, true));
-  return path;
 }
 
 // The request the main window makes for a calculation.
@@ -201,23 +182,23 @@ struct LineTextCase {
 };
 
 TEST_F(RepIntTest, LineTextsOfWorkedExamples) {
-  TIntInput quarterly = Single(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365);
+  TIntInput quarterly = SingleRateInput(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365);
   quarterly.FreqMode = true;
   quarterly.IntFreq = fqQuarter;
   quarterly.IntUnits = 1;
   quarterly.ComFreq = fqQuarter;
   quarterly.ComUnits = 1;
 
-  TIntInput tiered = Single(1000, 0.99, D(2005, 1, 1), D(2005, 12, 31), yd365);
+  TIntInput tiered = SingleRateInput(1000, 0.99, D(2005, 1, 1), D(2005, 12, 31), yd365);
   tiered.RateStyle = rsFileRate;
   const std::vector<InterestTier> tiers = {{D(2000, 1, 1), 5, "Old"}, {D(2005, 7, 1), 6, "New"}};
 
   const std::vector<LineTextCase> cases = {
-      {"one year, single rate", Single(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365), {}, true,
+      {"one year, single rate", SingleRateInput(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365), {}, true,
        kTabMode,
        {"31/12/2005\tInterest ($1,000.00 x 10% ÷ 365 x 365 days )\t$1,000.00\t365\t$99.99\t$1,099.99",
         "\tTotal\t\t365\t$99.99\t$1,099.99"}},
-      {"calendar basis across a year end", Single(1000, 0.1, D(2004, 1, 1), D(2005, 6, 30), ydCalYr),
+      {"calendar basis across a year end", SingleRateInput(1000, 0.1, D(2004, 1, 1), D(2005, 6, 30), ydCalYr),
        {}, true, kTabMode,
        {"31/12/2004\tInterest ($1,000.00 x 10% x one year)\t$1,000.00\t366\t$100.00\t$1,100.00",
         "01/01/2005\tDays per year changed to 365\t$1,100.00\t0\t$0.00\t$1,100.00",
@@ -261,7 +242,7 @@ TEST_F(RepIntTest, LineTextsOfWorkedExamples) {
   for (const LineTextCase& c : cases) {
     SCOPED_TRACE(c.name);
     TIntInput in = c.input;
-    if (!c.tiers.empty()) in.IntRateFilename = WriteRates(c.tiers, 4);
+    if (!c.tiers.empty()) in.IntRateFilename = WriteTestRates(c.tiers, 4);
     TRepInt engine;
     ASSERT_EQ(engine.Calculate(&in), 0);
     TRepInput rq = RequestFor(in, c.abbreviate);
@@ -274,9 +255,9 @@ TEST_F(RepIntTest, LineTextsOfWorkedExamples) {
 TEST_F(RepIntTest, CsvCellsAreQuotedByTheListSeparatorInForce) {
   // The description's comma is no separator under ";"; a quote inside a
   // quoted cell is doubled so the row reads back whole.
-  TIntInput in = Single(1000, 0.99, D(2005, 1, 1), D(2005, 3, 31), yd365);
+  TIntInput in = SingleRateInput(1000, 0.99, D(2005, 1, 1), D(2005, 3, 31), yd365);
   in.RateStyle = rsFileRate;
-  in.IntRateFilename = WriteRates({{D(2000, 1, 1), 5, "Rule \"A\", varied"}}, 4);
+  in.IntRateFilename = WriteTestRates({{D(2000, 1, 1), 5, "Rule \"A\", varied"}}, 4);
   TRepInt engine;
   ASSERT_EQ(engine.Calculate(&in), 0);
   TRepInput rq = RequestFor(in, true);
@@ -303,7 +284,7 @@ TEST_F(RepIntTest, CsvCellsAreQuotedByTheListSeparatorInForce) {
 }
 
 TEST_F(RepIntTest, EveryRenderingStartsWithoutRememberedValues) {
-  TIntInput in = Single(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365);
+  TIntInput in = SingleRateInput(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365);
   TRepInt engine;
   ASSERT_EQ(engine.Calculate(&in), 0);
   TRepInput rq = RequestFor(in, true);
@@ -323,7 +304,7 @@ TEST_F(RepIntTest, EveryRenderingStartsWithoutRememberedValues) {
 }
 
 TEST_F(RepIntTest, TextToStringsDropsLeadingTabsAndSplitsLineBreaks) {
-  TIntInput in = Single(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365);
+  TIntInput in = SingleRateInput(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365);
   TRepInt engine;
   ASSERT_EQ(engine.Calculate(&in), 0);
   engine.ArrangeColumns(TRepInput{});
@@ -346,7 +327,7 @@ TEST_F(RepIntTest, TextToStringsDropsLeadingTabsAndSplitsLineBreaks) {
 }
 
 TEST_F(RepIntTest, NarrativeIsLetteredForTheTextStyle) {
-  TIntInput in = Single(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365);
+  TIntInput in = SingleRateInput(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365);
   TRepInt engine;
   ASSERT_EQ(engine.Calculate(&in), 0);
   EXPECT_EQ(engine.ReportNarrative(),
@@ -553,7 +534,7 @@ class RenderTest : public RepIntTest {
  protected:
   void SetUp() override {
     RepIntTest::SetUp();
-    in_ = Single(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365);
+    in_ = SingleRateInput(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365);
     in_.FreqMode = true;
     in_.IntFreq = fqQuarter;
     in_.IntUnits = 1;

@@ -13,6 +13,7 @@
 #include "common/FreqDates.h"
 #include "common/IntlSettings.h"
 #include "platform/IniFile.h"
+#include "support/CalcFixtures.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
 
@@ -57,14 +58,7 @@ class RepayTest : public ::testing::Test {
   static TIntInput Plan(double principal, double rate, double first, double last,
                         std::uint8_t style, double firstRepay, double repayBy,
                         std::uint8_t freq, std::int32_t units) {
-    TIntInput in;
-    in.StartPrincipal = principal;
-    in.SingleIntRate = rate;
-    in.Startdate = first;
-    in.EndDate = last;
-    in.IncludeStartDate = true;
-    in.IncludeEndDate = true;
-    in.DPY = yd365;
+    TIntInput in = test::SingleRateInput(principal, rate, first, last, yd365);
     in.Repay.RepayStyle = style;
     in.Repay.FirstRepay = firstRepay;
     in.Repay.RepayBy = repayBy;

@@ -12,6 +12,7 @@
 
 #include "common/IntlSettings.h"
 #include "platform/IniFile.h"
+#include "support/CalcFixtures.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
 
@@ -19,23 +20,9 @@ namespace zqt {
 namespace {
 
 using test::Boxes;
+using test::MakeFontStyle;
 
 constexpr const char* kSection = "ZQT Fonts";
-
-ReportFontStyle Make(std::string style, std::string font, std::int32_t colour, std::int16_t size, bool bold,
-                     bool underline, bool italic, std::uint8_t charcase, bool strikeout) {
-  ReportFontStyle s;
-  s.style = std::move(style);
-  s.font = std::move(font);
-  s.colour = colour;
-  s.size = size;
-  s.bold = bold;
-  s.underline = underline;
-  s.italic = italic;
-  s.charcase = charcase;
-  s.strikeout = strikeout;
-  return s;
-}
 
 std::string Styles(const TRp& rp) {
   std::string out;
@@ -76,7 +63,7 @@ TEST_F(ReportFontsTest, MissingSectionGivesTheFactorySetInOrderWithoutABox) {
     ASSERT_EQ(rp.Count(), 5);
     for (int i = 0; i < 5; ++i) {
       SCOPED_TRACE(expected[i].name);
-      EXPECT_EQ(rp.StyleAt(i), Make(expected[i].name, "Arial", 0, expected[i].size, expected[i].bold, false,
+      EXPECT_EQ(rp.StyleAt(i), MakeFontStyle(expected[i].name, "Arial", 0, expected[i].size, expected[i].bold, false,
                                     expected[i].italic, 0, false));
       EXPECT_EQ(rp.FindStyle(expected[i].name), &rp.StyleAt(i));
     }
@@ -86,10 +73,10 @@ TEST_F(ReportFontsTest, MissingSectionGivesTheFactorySetInOrderWithoutABox) {
 
 TEST_F(ReportFontsTest, ValueTextReadsBackWhateverTheSeparator) {
   const ReportFontStyle styles[] = {
-      Make("Body Text", "Arial", 0, 11, false, false, false, 0, false),
-      Make("Footer", "DejaVu Serif", 0x00FF8040, 8, true, true, true, 1, true),
-      Make("Grid Text", "Liberation Mono", -1, 32767, false, true, false, 1, true),
-      Make("Report Title", "Arial", 255, 1, true, false, true, 0, false),
+      MakeFontStyle("Body Text", "Arial", 0, 11, false, false, false, 0, false),
+      MakeFontStyle("Footer", "DejaVu Serif", 0x00FF8040, 8, true, true, true, 1, true),
+      MakeFontStyle("Grid Text", "Liberation Mono", -1, 32767, false, true, false, 1, true),
+      MakeFontStyle("Report Title", "Arial", 255, 1, true, false, true, 0, false),
   };
   for (const char* sep : {",", ";", "", "|", "\t", ", "}) {
     for (const auto& s : styles) {
@@ -103,14 +90,14 @@ TEST_F(ReportFontsTest, ValueTextReadsBackWhateverTheSeparator) {
 
 TEST_F(ReportFontsTest, ValueTextPutsCharcaseBeforeStrikeout) {
   // The field order differs from the legend: the ninth field is strikeout.
-  EXPECT_EQ(FontStyleText(Make("Footer", "Arial", 255, 8, true, false, true, 1, false), ";"),
+  EXPECT_EQ(FontStyleText(MakeFontStyle("Footer", "Arial", 255, 8, true, false, true, 1, false), ";"),
             "Footer;Arial;255;8;True;False;True;1;False");
-  EXPECT_EQ(FontStyleText(Make("Footer", "Arial", 0, 8, false, true, false, 0, true), ","),
+  EXPECT_EQ(FontStyleText(MakeFontStyle("Footer", "Arial", 0, 8, false, true, false, 0, true), ","),
             "Footer,Arial,0,8,False,True,False,0,True");
 }
 
 TEST_F(ReportFontsTest, ReadingValues) {
-  const ReportFontStyle fallbackBody = Make("Body Text", "Arial", 0, 10, false, false, false, 0, false);
+  const ReportFontStyle fallbackBody = MakeFontStyle("Body Text", "Arial", 0, 10, false, false, false, 0, false);
   struct Case {
     const char* text;
     bool ok;
@@ -118,15 +105,15 @@ TEST_F(ReportFontsTest, ReadingValues) {
   };
   const Case cases[] = {
       {"\"Footer,Times New Roman,$FF,8,yes,0,T,1,ok\"", true,
-       Make("Footer", "Times New Roman", 255, 8, true, false, true, 1, true)},
-      {"Grid Text;Courier;-1;9;ON;Y;no;0;TRUE", true, Make("Grid Text", "Courier", -1, 9, true, true, false, 0, true)},
+       MakeFontStyle("Footer", "Times New Roman", 255, 8, true, false, true, 1, true)},
+      {"Grid Text;Courier;-1;9;ON;Y;no;0;TRUE", true, MakeFontStyle("Grid Text", "Courier", -1, 9, true, true, false, 0, true)},
       {" Body Text , Arial , 0 , 11 , false , 1 , off , 0 , x ", true,
-       Make("Body Text", "Arial", 0, 11, false, true, false, 0, false)},
+       MakeFontStyle("Body Text", "Arial", 0, 11, false, true, false, 0, false)},
       {"Body Text,Arial,$FFFFFFFF,11,False,False,False,0,False", true,
-       Make("Body Text", "Arial", -1, 11, false, false, false, 0, false)},
-      {",Arial,0,10,F,F,F,0,F", true, Make("", "Arial", 0, 10, false, false, false, 0, false)},
+       MakeFontStyle("Body Text", "Arial", -1, 11, false, false, false, 0, false)},
+      {",Arial,0,10,F,F,F,0,F", true, MakeFontStyle("", "Arial", 0, 10, false, false, false, 0, false)},
       {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789,abcdefghijklmnopqrstuvwxyz0123456789,0,10,F,F,F,0,F", true,
-       Make("ABCDEFGHIJKLMNOPQRSTUVWXYZ012345", "abcdefghijklmnopqrstuvwxyz012345", 0, 10, false, false, false, 0,
+       MakeFontStyle("ABCDEFGHIJKLMNOPQRSTUVWXYZ012345", "abcdefghijklmnopqrstuvwxyz012345", 0, 10, false, false, false, 0,
             false)},
       // Eight or ten items.
       {"Body Text,Times,0,11,True,False,False,0", false, fallbackBody},
@@ -140,11 +127,11 @@ TEST_F(ReportFontsTest, ReadingValues) {
       {"Body Text,Times,0,65547,True,False,False,0,False", false, fallbackBody},
       {"Body Text,Times,0,11,True,False,False,2,False", false, fallbackBody},
       {"Body Text,Times,0,11,True,False,False,256,False", false, fallbackBody},
-      {"", false, Make("", "Arial", 0, 10, false, false, false, 0, false)},
+      {"", false, MakeFontStyle("", "Arial", 0, 10, false, false, false, 0, false)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    ReportFontStyle got = Make("junk", "junk", 9, 99, true, true, true, 1, true);
+    ReportFontStyle got = MakeFontStyle("junk", "junk", 9, 99, true, true, true, 1, true);
     EXPECT_EQ(ReadFontStyleText(c.text, got), c.ok);
     EXPECT_EQ(got, c.expected);
   }
@@ -159,7 +146,7 @@ TEST_F(ReportFontsTest, ThreeStoredStylesAreFollowedByTheFactorySetAndWinForThei
   EXPECT_EQ(rp->StyleAt(0).font, "Times");
   EXPECT_EQ(rp->StyleAt(3), FactoryFontStyles()[0]);
   EXPECT_EQ(rp->FindStyle("BODY TEXT")->font, "Times");
-  EXPECT_EQ(*rp->FindStyle("footer"), Make("Footer", "Courier", 0, 6, false, false, false, 1, true));
+  EXPECT_EQ(*rp->FindStyle("footer"), MakeFontStyle("Footer", "Courier", 0, 6, false, false, false, 1, true));
   EXPECT_EQ(rp->FindStyle("Column Heading")->size, 9);
   EXPECT_EQ(*rp->FindStyle("Report Title"), *FactoryFontStyle("Report Title"));
 
@@ -215,11 +202,11 @@ TEST_F(ReportFontsTest, DamagedValues) {
   const Case cases[] = {
       // A damaged factory style keeps its factory look under the name as written.
       {"Report Title,Arial,0,0,True,False,False,0,False", title},
-      {"report title", Make("report title", "Arial", 0, 14, true, false, false, 0, false)},
+      {"report title", MakeFontStyle("report title", "Arial", 0, 14, true, false, false, 0, false)},
       {"Footer,Times,0", *FactoryFontStyle("Footer")},
       // Any other name gets the fallback attributes.
-      {"My Style,Times,0,11,x", Make("My Style", "Arial", 0, 10, false, false, false, 0, false)},
-      {"My Style,Times,0,11,True,False,False,7,False", Make("My Style", "Arial", 0, 10, false, false, false, 0, false)},
+      {"My Style,Times,0,11,x", MakeFontStyle("My Style", "Arial", 0, 10, false, false, false, 0, false)},
+      {"My Style,Times,0,11,True,False,False,7,False", MakeFontStyle("My Style", "Arial", 0, 10, false, false, false, 0, false)},
       // Nothing to call it by.
       {"", std::nullopt},
       {",,,,", std::nullopt},
@@ -554,9 +541,9 @@ TEST_F(ReportFontsTest, FreeAndSaveWritesOnlyWhenAsked) {
 
 TEST_F(ReportFontsTest, SavedFontRecordCarriesTheFontFields) {
   const ReportFontStyle styles[] = {
-      Make("Footer", "Arial", 0x00123456, 8, false, false, true, 1, false),
-      Make("Grid Text", "DejaVu Sans Mono", 0, 9, true, true, false, 0, true),
-      Make("Body Text", "Liberation Serif", 0x00FFFFFF, 300, true, false, true, 0, true),
+      MakeFontStyle("Footer", "Arial", 0x00123456, 8, false, false, true, 1, false),
+      MakeFontStyle("Grid Text", "DejaVu Sans Mono", 0, 9, true, true, false, 0, true),
+      MakeFontStyle("Body Text", "Liberation Serif", 0x00FFFFFF, 300, true, false, true, 0, true),
   };
   for (const auto& s : styles) {
     SCOPED_TRACE(s.style);
@@ -568,7 +555,7 @@ TEST_F(ReportFontsTest, SavedFontRecordCarriesTheFontFields) {
     EXPECT_EQ((font.style & fsItalic) != 0, s.italic);
     EXPECT_EQ((font.style & fsUnderline) != 0, s.underline);
     EXPECT_EQ((font.style & fsStrikeOut) != 0, s.strikeout);
-    ReportFontStyle back = Make(s.style, "x", 1, 1, !s.bold, !s.underline, !s.italic, s.charcase, !s.strikeout);
+    ReportFontStyle back = MakeFontStyle(s.style, "x", 1, 1, !s.bold, !s.underline, !s.italic, s.charcase, !s.strikeout);
     PasFontToFontStyle(font, back);
     EXPECT_EQ(back, s);
   }

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+#include "support/CalcFixtures.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
 
@@ -19,21 +20,7 @@ namespace zqt {
 namespace {
 
 using test::Boxes;
-
-ReportFontStyle Make(std::string style, std::string font, std::int32_t colour, std::int16_t size, bool bold,
-                     bool underline, bool italic, std::uint8_t charcase, bool strikeout) {
-  ReportFontStyle s;
-  s.style = std::move(style);
-  s.font = std::move(font);
-  s.colour = colour;
-  s.size = size;
-  s.bold = bold;
-  s.underline = underline;
-  s.italic = italic;
-  s.charcase = charcase;
-  s.strikeout = strikeout;
-  return s;
-}
+using test::MakeFontStyle;
 
 struct Controls {
   QComboBox* font;
@@ -72,9 +59,9 @@ TEST(FontStyleDialogTest, ShowsTheStyleAndGivesItBackUnchanged) {
   };
   const Case cases[] = {
       {*FactoryFontStyle("Footer"), FontSizeLimits(5, 0)},
-      {Make("Body Text", installed, 0x000000FF, 11, true, true, false, 1, true), FontSizeLimits(0, 0)},
-      {Make("Grid Text", "No Such Family 7", 0x00123456, 300, false, false, true, 0, false), FontSizeLimits(0, 0)},
-      {Make("Report Title", "arial", 0x00FFFFFF, 14, true, false, true, 0, true), FontSizeLimits(8, 20)},
+      {MakeFontStyle("Body Text", installed, 0x000000FF, 11, true, true, false, 1, true), FontSizeLimits(0, 0)},
+      {MakeFontStyle("Grid Text", "No Such Family 7", 0x00123456, 300, false, false, true, 0, false), FontSizeLimits(0, 0)},
+      {MakeFontStyle("Report Title", "arial", 0x00FFFFFF, 14, true, false, true, 0, true), FontSizeLimits(8, 20)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.style.style + " / " + c.style.font);
@@ -116,12 +103,12 @@ TEST(FontStyleDialogTest, SizesStayWithinTheLimits) {
   }
   // A stored size below the smallest comes up at the smallest.
   FontStyleDialog dialog;
-  dialog.SetStyle(Make("Footer", "Arial", 0, 4, false, false, false, 0, false), FontSizeLimits(5, 0));
+  dialog.SetStyle(MakeFontStyle("Footer", "Arial", 0, 4, false, false, false, 0, false), FontSizeLimits(5, 0));
   EXPECT_EQ(dialog.Style().size, 5);
 }
 
 TEST(FontStyleDialogTest, ChoicesMadeInTheControlsAreTheStyleGivenBack) {
-  const ReportFontStyle start = Make("Grid Text", "Arial", 0, 9, false, false, false, 1, false);
+  const ReportFontStyle start = MakeFontStyle("Grid Text", "Arial", 0, 9, false, false, false, 1, false);
   FontStyleDialog dialog;
   dialog.SetStyle(start, FontSizeLimits(0, 0));
   const Controls w = Find(dialog);

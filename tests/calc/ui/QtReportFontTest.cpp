@@ -6,34 +6,22 @@
 #include <QPainter>
 #include <QPen>
 
+#include "support/CalcFixtures.h"
+
 namespace zqt {
 namespace {
 
-ReportFontStyle Make(std::string style, std::string font, std::int32_t colour, std::int16_t size, bool bold,
-                     bool underline, bool italic, std::uint8_t charcase, bool strikeout) {
-  ReportFontStyle s;
-  s.style = std::move(style);
-  s.font = std::move(font);
-  s.colour = colour;
-  s.size = size;
-  s.bold = bold;
-  s.underline = underline;
-  s.italic = italic;
-  s.charcase = charcase;
-  s.strikeout = strikeout;
-  return s;
-}
-
+using test::MakeFontStyle;
 TEST(QtReportFontTest, StyleBecomesAQtFontAndColourAndBack) {
   struct Case {
     ReportFontStyle style;
     QColor colour;
   };
   const Case cases[] = {
-      {Make("Footer", "Arial", 0x00000000, 8, false, false, true, 0, false), QColor(0, 0, 0)},
-      {Make("Grid Text", "DejaVu Sans", 0x000000FF, 9, true, true, false, 1, true), QColor(255, 0, 0)},
-      {Make("Body Text", "Liberation Serif", 0x00804020, 72, false, true, true, 0, true), QColor(0x20, 0x40, 0x80)},
-      {Make("Report Title", "No Such Family", 0x00FFFFFF, 14, true, false, false, 1, false), QColor(255, 255, 255)},
+      {MakeFontStyle("Footer", "Arial", 0x00000000, 8, false, false, true, 0, false), QColor(0, 0, 0)},
+      {MakeFontStyle("Grid Text", "DejaVu Sans", 0x000000FF, 9, true, true, false, 1, true), QColor(255, 0, 0)},
+      {MakeFontStyle("Body Text", "Liberation Serif", 0x00804020, 72, false, true, true, 0, true), QColor(0x20, 0x40, 0x80)},
+      {MakeFontStyle("Report Title", "No Such Family", 0x00FFFFFF, 14, true, false, false, 1, false), QColor(255, 255, 255)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.style.style);
@@ -47,7 +35,7 @@ TEST(QtReportFontTest, StyleBecomesAQtFontAndColourAndBack) {
     EXPECT_EQ(font.strikeOut(), c.style.strikeout);
     EXPECT_EQ(FontStyleColour(c.style), c.colour);
 
-    ReportFontStyle back = Make(c.style.style, "x", 7, 1, !c.style.bold, !c.style.underline, !c.style.italic,
+    ReportFontStyle back = MakeFontStyle(c.style.style, "x", 7, 1, !c.style.bold, !c.style.underline, !c.style.italic,
                                 c.style.charcase, !c.style.strikeout);
     SetFontStyleFromFont(back, font, c.colour);
     EXPECT_EQ(back, c.style);

@@ -8,6 +8,7 @@
 #include "common/IntlSettings.h"
 #include "common/Messages.h"
 #include "platform/Folders.h"
+#include "support/CalcFixtures.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
 
@@ -31,6 +32,7 @@ namespace zqt {
 namespace {
 
 using test::Boxes;
+using test::SingleRateInput;
 
 double D(int y, int m, int d) { return SafeEncodeDate(y, m, d); }
 constexpr double kPtPerMm = 72.0 / 25.4;
@@ -156,27 +158,8 @@ class ReportProducerTest : public ::testing::Test {
     engine_.Rp = styles_.get();
   }
 
-  static TIntInput Single(double principal, double rate, double first, double last) {
-    TIntInput in;
-    in.StartPrincipal = principal;
-    in.SingleIntRate = rate;
-    in.Startdate = first;
-    in.EndDate = last;
-    in.IncludeStartDate = true;
-    in.IncludeEndDate = true;
-    in.DPY = yd365;
-    return in;
-  }
-
-  std::string RateFile() {
-    InterestFileHeader header;
-    header.defaultRate = 4;
-    header.rateRule = rrFloating;
-    header.Menu = "Test rates";
-    const std::string path = Home("rates.ci2");
-    EXPECT_TRUE(WriteRateFile(path, header, {{D(2000, 1, 1), 5, "Old"}, {D(2005, 7, 1), 6, "New"}},
-                              kRateBackupExt, true));
-    return path;
+  static std::string RateFile() {
+    return test::WriteTestRates({{D(2000, 1, 1), 5, "Old"}, {D(2005, 7, 1), 6, "New"}}, 4);
   }
 
   // The request the main window makes.
@@ -214,13 +197,13 @@ class ReportProducerTest : public ::testing::Test {
 };
 
 TEST_F(ReportProducerTest, TableReportIsLandscapeAndCentred) {
-  TIntInput quarterly = Single(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31));
+  TIntInput quarterly = SingleRateInput(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31));
   quarterly.FreqMode = true;
   quarterly.IntFreq = fqQuarter;
   quarterly.IntUnits = 1;
   quarterly.ComFreq = fqQuarter;
   quarterly.ComUnits = 1;
-  TIntInput tiered = Single(1000, 0.99, D(2005, 1, 1), D(2005, 12, 31));
+  TIntInput tiered = SingleRateInput(1000, 0.99, D(2005, 1, 1), D(2005, 12, 31));
   tiered.RateStyle = rsFileRate;
   tiered.IntRateFilename = RateFile();
 
@@ -232,7 +215,7 @@ TEST_F(ReportProducerTest, TableReportIsLandscapeAndCentred) {
     std::vector<std::string> shown;
   };
   const std::vector<Case> cases = {
-      {"single rate: six columns", Single(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31)), 187,
+      {"single rate: six columns", SingleRateInput(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31)), 187,
        {"Date", "Description", "Op", "Bal", "Days", "Interest", "Cl", "Bal"},
        {"31/12/2005 Interest ($1,000.00 x 10% ÷ 365 x 365 days ) $1,000.00 365 $99.99 $1,099.99",
         "Total 365 $99.99 $1,099.99"}},
@@ -271,7 +254,7 @@ TEST_F(ReportProducerTest, TableReportIsLandscapeAndCentred) {
 }
 
 TEST_F(ReportProducerTest, TextReportIsPortraitWithLetteredParagraphs) {
-  Calculate(Single(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31)));
+  Calculate(SingleRateInput(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31)));
   FakePrintUi* ui = Install(Home("unused.pdf"));
   const std::string file = Home("text.pdf");
   ui->previewFiles = {file};
@@ -293,7 +276,7 @@ TEST_F(ReportProducerTest, TextReportIsPortraitWithLetteredParagraphs) {
 }
 
 TEST_F(ReportProducerTest, EveryPreviewRenderingStartsAfresh) {
-  TIntInput in = Single(1000, 0.99, D(2005, 1, 1), D(2005, 12, 31));
+  TIntInput in = SingleRateInput(1000, 0.99, D(2005, 1, 1), D(2005, 12, 31));
   in.RateStyle = rsFileRate;
   in.IntRateFilename = RateFile();
   Calculate(in);
@@ -308,7 +291,7 @@ TEST_F(ReportProducerTest, EveryPreviewRenderingStartsAfresh) {
 }
 
 TEST_F(ReportProducerTest, LongTableRunsOnOverNumberedPages) {
-  TIntInput in = Single(1000, 0.1, D(2000, 1, 1), D(2009, 12, 31));
+  TIntInput in = SingleRateInput(1000, 0.1, D(2000, 1, 1), D(2009, 12, 31));
   in.FreqMode = true;
   in.IntFreq = fqCalMonth;
   in.IntUnits = 1;
@@ -335,7 +318,7 @@ TEST_F(ReportProducerTest, LongTableRunsOnOverNumberedPages) {
 TEST_F(ReportProducerTest, PreviewPagesFollowTheStyle) {
   // The preview's own printer draws through the same path, and its orientation
   // is set by the report's style on every drawing.
-  TIntInput in = Single(1000, 0.1, D(2000, 1, 1), D(2009, 12, 31));
+  TIntInput in = SingleRateInput(1000, 0.1, D(2000, 1, 1), D(2009, 12, 31));
   in.FreqMode = true;
   in.IntFreq = fqCalMonth;
   in.IntUnits = 1;
@@ -389,7 +372,7 @@ TEST_F(ReportProducerTest, PrinterAndSetUpWithAndWithoutAPrinter) {
       {"no printer: set-up then preview", rdPrintSetup, false, true, {"dialog", "preview"}, true, false, true},
       {"preview", rdPreview, false, true, {"preview"}, false, false, true},
   };
-  Calculate(Single(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31)));
+  Calculate(SingleRateInput(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31)));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string printed = Home("printed.pdf"), chosen = Home("chosen.pdf"),
@@ -422,7 +405,7 @@ TEST_F(ReportProducerTest, WithoutAPrinterTheReportGoesToAPdfFile) {
 }
 
 TEST_F(ReportProducerTest, AFileThatCannotBeWrittenIsReported) {
-  Calculate(Single(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31)));
+  Calculate(SingleRateInput(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31)));
   const std::string file = Home("missing-folder/report.pdf");
   Install(file);
   Boxes().Expect(MsgDlgType::Error, "could not be written");
