@@ -60,6 +60,21 @@ void PasteIntoCombo(QComboBox* combo) {
   edit->setCursorPosition(std::min<int>(start, static_cast<int>(text.size())));
 }
 
+// Line and text editors share the clipboard calls but no base class. Cut in a
+// read-only editor only copies.
+template <typename Editor>
+void ApplyEditCommand(Editor* edit, EditCommand command) {
+  switch (command) {
+    case EditCommand::Cut:
+      if (edit->isReadOnly()) edit->copy(); else edit->cut();
+      break;
+    case EditCommand::Copy: edit->copy(); break;
+    case EditCommand::Paste:
+      if (!edit->isReadOnly()) edit->paste();
+      break;
+  }
+}
+
 void RunEditCommand(QWidget* form, EditCommand command) {
   if (!form) return;
   QWidget* active = form->focusWidget();
@@ -68,41 +83,9 @@ void RunEditCommand(QWidget* form, EditCommand command) {
     if (command == EditCommand::Paste) PasteIntoCombo(combo);
     return;
   }
-  if (auto* edit = qobject_cast<QLineEdit*>(active)) {
-    switch (command) {
-      case EditCommand::Cut:
-        if (edit->isReadOnly()) edit->copy(); else edit->cut();
-        break;
-      case EditCommand::Copy: edit->copy(); break;
-      case EditCommand::Paste:
-        if (!edit->isReadOnly()) edit->paste();
-        break;
-    }
-    return;
-  }
-  if (auto* edit = qobject_cast<QTextEdit*>(active)) {
-    switch (command) {
-      case EditCommand::Cut:
-        if (edit->isReadOnly()) edit->copy(); else edit->cut();
-        break;
-      case EditCommand::Copy: edit->copy(); break;
-      case EditCommand::Paste:
-        if (!edit->isReadOnly()) edit->paste();
-        break;
-    }
-    return;
-  }
-  if (auto* edit = qobject_cast<QPlainTextEdit*>(active)) {
-    switch (command) {
-      case EditCommand::Cut:
-        if (edit->isReadOnly()) edit->copy(); else edit->cut();
-        break;
-      case EditCommand::Copy: edit->copy(); break;
-      case EditCommand::Paste:
-        if (!edit->isReadOnly()) edit->paste();
-        break;
-    }
-  }
+  if (auto* edit = qobject_cast<QLineEdit*>(active)) return ApplyEditCommand(edit, command);
+  if (auto* edit = qobject_cast<QTextEdit*>(active)) return ApplyEditCommand(edit, command);
+  if (auto* edit = qobject_cast<QPlainTextEdit*>(active)) ApplyEditCommand(edit, command);
 }
 
 // A new, unique "*.html" file in the private temporary folder; empty on failure.
