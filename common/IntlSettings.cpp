@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "common/Dates.h"
+#include "common/Strings.h"
 
 namespace zqt {
 namespace {
@@ -24,25 +25,6 @@ IntlState& State() {
 }
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Length in bytes of the UTF-8 character that starts with `lead`.
-std::size_t Utf8CharLen(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead & 0xE0) == 0xC0) return 2;
-  if ((lead & 0xF0) == 0xE0) return 3;
-  if ((lead & 0xF8) == 0xF0) return 4;
-  return 1;
-}
-
-// The first `count` characters of a UTF-8 text.
-std::string FirstChars(std::string_view text, std::size_t count) {
-  std::size_t pos = 0;
-  for (std::size_t n = 0; n < count && pos < text.size(); ++n) {
-    pos += Utf8CharLen(static_cast<unsigned char>(text[pos]));
-  }
-  if (pos > text.size()) pos = text.size();
-  return std::string(text.substr(0, pos));
-}
 
 std::string SourceText(const TIntlSource& source, std::string_view key) {
   auto it = source.find(key);
@@ -119,16 +101,16 @@ int64_t IntlTextToInt(std::string_view text) {
 }
 
 void ReadIntlSettings(TIntlSettings& s, const TIntlSource& source) {
-  s.CurrencySymbol = FirstChars(SourceText(source, "sCurrency"), 5);
-  s.DecimalSeparator = FirstChars(SourceText(source, "sDecimal"), 1);
-  s.ThousandSeparator = FirstChars(SourceText(source, "sThousand"), 1);
-  s.ListSeparator = FirstChars(SourceText(source, "sList"), 1);
+  s.CurrencySymbol = CutChars(SourceText(source, "sCurrency"), 5);
+  s.DecimalSeparator = CutChars(SourceText(source, "sDecimal"), 1);
+  s.ThousandSeparator = CutChars(SourceText(source, "sThousand"), 1);
+  s.ListSeparator = CutChars(SourceText(source, "sList"), 1);
   // Byte fields keep the low byte, as a byte setting holds it.
   s.NegCurrFormat = static_cast<uint8_t>(IntlTextToInt(SourceText(source, "iNegCurr")));
   s.CurrDigits = static_cast<uint8_t>(IntlTextToInt(SourceText(source, "iCurrDigits")));
   s.CurrencyFormat = static_cast<uint8_t>(IntlTextToInt(SourceText(source, "iCurrency")));
   s.Digits = static_cast<uint8_t>(IntlTextToInt(SourceText(source, "iDigits")));
-  s.DateSeparator = FirstChars(SourceText(source, "sDate"), 1);
+  s.DateSeparator = CutChars(SourceText(source, "sDate"), 1);
   s.Country = static_cast<int32_t>(IntlTextToInt(SourceText(source, "iCountry")));
 }
 

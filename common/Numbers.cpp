@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "common/IntlSettings.h"
+#include "common/Strings.h"
 
 namespace zqt {
 namespace {
@@ -176,16 +177,6 @@ std::size_t Utf8CharLen(unsigned char lead) {
   if ((lead & 0xF8) == 0xF0) return 4;
   return 1;
 }
-
-// The first `count` characters of a UTF-8 text.
-std::string FirstChars(std::string_view text, std::size_t count) {
-  std::size_t pos = 0;
-  for (std::size_t n = 0; n < count && pos < text.size(); ++n) pos += Utf8CharLen(static_cast<unsigned char>(text[pos]));
-  if (pos > text.size()) pos = text.size();
-  return std::string(text.substr(0, pos));
-}
-
-constexpr std::size_t kShortText = 255;
 
 std::string TrimBlanks(std::string_view text) {
   std::size_t b = 0, e = text.size();
@@ -406,12 +397,12 @@ std::string FormatMoney(double value) {
   for (char c : text) {
     if (c != ' ') out.push_back(c);
   }
-  return FirstChars(out, kShortText);
+  return ShortStr(out);
 }
 
 double ParseFloat(std::string_view text) {
   std::string kept;
-  for (char c : FirstChars(text, kShortText)) {
+  for (char c : ShortStr(text)) {
     if (c == '-' || c == '.' || IsDigit(c) || c == 'E' || c == 'e') kept.push_back(c);
   }
   if (kept.empty()) return 0.0;
@@ -443,7 +434,7 @@ std::string FloatToStrCut(int places, double value) {
     }
     if (!nonZero) text.erase(0, 1);
   }
-  return FirstChars(text, kShortText);
+  return ShortStr(text);
 }
 
 double CutDecimals(int places, double value) {
