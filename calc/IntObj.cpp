@@ -361,9 +361,7 @@ double TIntObj::Walk() {
       Principal = OpenPrincipal;
 
       if (rateDays.At(day)) {
-        DayRate r = EngineRate(day);
-        CurRate = r.rate;
-        CurComment = std::move(r.comment);
+        TakeRateOf(day);
         AddLine(kCalcLine, 0, CurComment, 0, CurRate, 0, firstRateLine_ ? rateStarted : rateChange,
                 lfRate, day);
         firstRateLine_ = false;
@@ -390,13 +388,20 @@ double TIntObj::Walk() {
   return TotalInterest;
 }
 
-void TIntObj::ApplyInterest(std::int32_t day) {
-  const std::int32_t n = walkDays_;
+void TIntObj::TakeRateOf(std::int32_t day) {
   DayRate r = EngineRate(day);
   CurRate = r.rate;
   CurComment = std::move(r.comment);
-  const TY2D basis = static_cast<TY2D>(Input->DPY);
-  const double dailyRate = CutQuotient(DaysPerYearOn(basis, day), CurRate);
+}
+
+double TIntObj::CurrentDailyRate(std::int32_t day) const {
+  return CutQuotient(DaysPerYearOn(static_cast<TY2D>(Input->DPY), day), CurRate);
+}
+
+void TIntObj::ApplyInterest(std::int32_t day) {
+  const std::int32_t n = walkDays_;
+  TakeRateOf(day);
+  const double dailyRate = CurrentDailyRate(day);
 
   double interest = 0;
   const std::string* tmpl = &NarrativeText(sInterestLine);
@@ -420,11 +425,8 @@ void TIntObj::ApplyInterest(std::int32_t day) {
 
 void TIntObj::CompoundDaily(std::int32_t day) {
   const std::int32_t n = walkDays_;
-  DayRate r = EngineRate(day);
-  CurRate = r.rate;
-  CurComment = std::move(r.comment);
-  const TY2D basis = static_cast<TY2D>(Input->DPY);
-  const double dailyRate = CutQuotient(DaysPerYearOn(basis, day), CurRate);
+  TakeRateOf(day);
+  const double dailyRate = CurrentDailyRate(day);
   const double principalBefore = Principal;
   const bool rounded = Input->CompoundStyle == csRounded;
 

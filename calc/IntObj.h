@@ -89,6 +89,10 @@ class TIntObj : public TIntState {
   std::string NarrativeToStrings(TNarrativeTarget* target, const TNarrativeTemplates& templates);
 
  private:
+  // Makes the rate of `day` and its comment the current ones.
+  void TakeRateOf(std::int32_t day);
+  // The current rate for one day, on the days-per-year basis in force on `day`.
+  double CurrentDailyRate(std::int32_t day) const;
   void ApplyInterest(std::int32_t day);
   void CompoundDaily(std::int32_t day);
   void ApplyPayment(std::int32_t day);
