@@ -290,23 +290,31 @@ double DayOfDateTime(const QDateTime& value) {
   return whole < 0 ? whole - fraction : whole + fraction;
 }
 
+// The date a variable holds: a whole day (a 32-bit integer) or a day number
+// with its time of day. False when it holds no finite number.
+bool ReadDate(TFieldRef& var, double& date) {
+  if (var.kind() == TFieldRef::Kind::Int32) {
+    int32_t day = 0;
+    var.ReadInt(day);
+    date = day;
+    return true;
+  }
+  return var.ReadFloat(date) && std::isfinite(date);
+}
+
+Outcome WriteDate(TFieldRef& var, double date) {
+  if (var.kind() == TFieldRef::Kind::Int32) return Done(var.WriteInt(WholeDayOf(date)));
+  return Done(var.WriteFloat(date));
+}
+
 Outcome TransferDateEdit(QDateTimeEdit& edit, TFieldRef& var, TTransferOp op) {
-  const bool wholeDay = var.kind() == TFieldRef::Kind::Int32;
   if (op == TTransferOp::Put) {
     double date = 0;
-    if (wholeDay) {
-      int32_t day = 0;
-      var.ReadInt(day);
-      date = day;
-    } else if (!var.ReadFloat(date) || !std::isfinite(date)) {
-      return NotConverted();
-    }
+    if (!ReadDate(var, date)) return NotConverted();
     edit.setDateTime(DateTimeOfDay(date));
     return Done();
   }
-  const double date = DayOfDateTime(edit.dateTime());
-  if (wholeDay) return Done(var.WriteInt(WholeDayOf(date)));
-  return Done(var.WriteFloat(date));
+  return WriteDate(var, DayOfDateTime(edit.dateTime()));
 }
 
 // ---- Lists ----
@@ -463,21 +471,13 @@ Outcome TransferNumericField(TNumericField& field, TFieldRef& var, TTransferOp o
 
 // A date of 0 shows the empty field; an empty field gives 0.
 Outcome TransferDateField(TDateField& field, TFieldRef& var, TTransferOp op) {
-  const bool wholeDay = var.kind() == TFieldRef::Kind::Int32;
   if (op == TTransferOp::Put) {
     double date = 0;
-    if (wholeDay) {
-      int32_t day = 0;
-      var.ReadInt(day);
-      date = day;
-    } else if (!var.ReadFloat(date) || !std::isfinite(date)) {
-      return NotConverted();
-    }
+    if (!ReadDate(var, date)) return NotConverted();
     field.setDate(date);
     return Done();
   }
-  if (wholeDay) return Done(var.WriteInt(WholeDayOf(field.Date())));
-  return Done(var.WriteFloat(field.Date()));
+  return WriteDate(var, field.Date());
 }
 
 // ---- The engine ----
