@@ -45,6 +45,50 @@ int DaysIn(int64_t y, int m) {
 
 }  // namespace
 
+std::vector<DateFormatPart> SplitDateFormat(std::string_view format) {
+  using Kind = DateFormatPart::Kind;
+  std::vector<DateFormatPart> parts;
+  std::size_t i = 0;
+  while (i < format.size()) {
+    DateFormatPart part;
+    const char c = format[i];
+    std::size_t len = 1;
+    if (c == '\'' || c == '"') {
+      const std::size_t end = format.find(c, i + 1);
+      const std::size_t close = end == std::string_view::npos ? format.size() : end;
+      part.kind = Kind::Quoted;
+      part.quoted = format.substr(i + 1, close - i - 1);
+      len = (close < format.size() ? close + 1 : close) - i;
+    } else if (StartsWithNoCase(format, i, "am/pm")) {
+      part.kind = Kind::AmPm;
+      part.upper = c == 'A';
+      len = 5;
+    } else if (StartsWithNoCase(format, i, "a/p")) {
+      part.kind = Kind::AP;
+      part.upper = c == 'A';
+      len = 3;
+    } else if (const char l = Lower(c);
+               l == 'd' || l == 'm' || l == 'y' || l == 'h' || l == 'n' || l == 's' || l == 'z') {
+      while (i + len < format.size() && Lower(format[i + len]) == l) ++len;
+      part.kind = Kind::Letters;
+      part.letter = l;
+      part.count = len;
+    } else if (c == '/') {
+      part.kind = Kind::Separator;
+    } else {
+      const auto lead = static_cast<unsigned char>(c);
+      if (lead >= 0xF0) len = 4;
+      else if (lead >= 0xE0) len = 3;
+      else if (lead >= 0xC0) len = 2;
+      if (i + len > format.size()) len = format.size() - i;
+    }
+    part.text = format.substr(i, len);
+    parts.push_back(part);
+    i += len;
+  }
+  return parts;
+}
+
 std::string FormatDateText(std::string_view format, double date, std::string_view dateSeparator) {
   if (!std::isfinite(date)) return {};
   const double whole = std::trunc(date);
@@ -64,82 +108,60 @@ std::string FormatDateText(std::string_view format, double date, std::string_vie
   const int second = static_cast<int>(ms / 1000 % 60);
   const int milli = static_cast<int>(ms % 1000);
 
+  using Kind = DateFormatPart::Kind;
+  const std::vector<DateFormatPart> parts = SplitDateFormat(format);
   bool twelveHour = false;
-  for (std::size_t i = 0; i < format.size(); ++i) {
-    if (StartsWithNoCase(format, i, "am/pm") || StartsWithNoCase(format, i, "a/p")) twelveHour = true;
+  for (const DateFormatPart& part : parts) {
+    if (part.kind == Kind::AmPm || part.kind == Kind::AP) twelveHour = true;
   }
 
   std::string out;
-  std::size_t i = 0;
-  while (i < format.size()) {
-    const char c = format[i];
-    if (c == '\'' || c == '"') {
-      std::size_t end = format.find(c, i + 1);
-      if (end == std::string_view::npos) end = format.size();
-      out.append(format.substr(i + 1, end - i - 1));
-      i = end < format.size() ? end + 1 : end;
-      continue;
-    }
-    if (StartsWithNoCase(format, i, "am/pm")) {
-      const bool upper = format[i] == 'A';
-      out += hour < 12 ? (upper ? "AM" : "am") : (upper ? "PM" : "pm");
-      i += 5;
-      continue;
-    }
-    if (StartsWithNoCase(format, i, "a/p")) {
-      const bool upper = format[i] == 'A';
-      out += hour < 12 ? (upper ? "A" : "a") : (upper ? "P" : "p");
-      i += 3;
-      continue;
-    }
-    const char l = Lower(c);
-    if (l == 'd' || l == 'm' || l == 'y' || l == 'h' || l == 'n' || l == 's' || l == 'z') {
-      std::size_t run = 1;
-      while (i + run < format.size() && Lower(format[i + run]) == l) ++run;
-      switch (l) {
-        case 'd':
-          if (run == 1) out += std::to_string(day);
-          else if (run == 2) out += Pad(day, 2);
-          else if (run == 3) out += kShortDays[weekday];
-          else out += kLongDays[weekday];
-          break;
-        case 'm':
-          if (run == 1) out += std::to_string(month);
-          else if (run == 2) out += Pad(month, 2);
-          else if (run == 3) out += kShortMonths[month - 1];
-          else out += kLongMonths[month - 1];
-          break;
-        case 'y':
-          out += run <= 2 ? Pad(year % 100, 2) : Pad(year, 4);
-          break;
-        case 'h': {
-          int h = hour;
-          if (twelveHour) {
-            h = hour % 12;
-            if (h == 0) h = 12;
+  for (const DateFormatPart& part : parts) {
+    const std::size_t run = part.count;
+    switch (part.kind) {
+      case Kind::Quoted: out.append(part.quoted); break;
+      case Kind::AmPm: out += hour < 12 ? (part.upper ? "AM" : "am") : (part.upper ? "PM" : "pm"); break;
+      case Kind::AP: out += hour < 12 ? (part.upper ? "A" : "a") : (part.upper ? "P" : "p"); break;
+      case Kind::Separator: out.append(dateSeparator); break;
+      case Kind::Other: out.append(part.text); break;
+      case Kind::Letters:
+        switch (part.letter) {
+          case 'd':
+            if (run == 1) out += std::to_string(day);
+            else if (run == 2) out += Pad(day, 2);
+            else if (run == 3) out += kShortDays[weekday];
+            else out += kLongDays[weekday];
+            break;
+          case 'm':
+            if (run == 1) out += std::to_string(month);
+            else if (run == 2) out += Pad(month, 2);
+            else if (run == 3) out += kShortMonths[month - 1];
+            else out += kLongMonths[month - 1];
+            break;
+          case 'y':
+            out += run <= 2 ? Pad(year % 100, 2) : Pad(year, 4);
+            break;
+          case 'h': {
+            int h = hour;
+            if (twelveHour) {
+              h = hour % 12;
+              if (h == 0) h = 12;
+            }
+            out += run == 1 ? std::to_string(h) : Pad(h, 2);
+            break;
           }
-          out += run == 1 ? std::to_string(h) : Pad(h, 2);
-          break;
+          case 'n':
+            out += run == 1 ? std::to_string(minute) : Pad(minute, 2);
+            break;
+          case 's':
+            out += run == 1 ? std::to_string(second) : Pad(second, 2);
+            break;
+          default:  // 'z'
+            out += run == 1 ? std::to_string(milli) : Pad(milli, 3);
+            break;
         }
-        case 'n':
-          out += run == 1 ? std::to_string(minute) : Pad(minute, 2);
-          break;
-        case 's':
-          out += run == 1 ? std::to_string(second) : Pad(second, 2);
-          break;
-        default:  // 'z'
-          out += run == 1 ? std::to_string(milli) : Pad(milli, 3);
-          break;
-      }
-      i += run;
-      continue;
+        break;
     }
-    if (c == '/') {
-      out.append(dateSeparator);
-    } else {
-      out.push_back(c);
-    }
-    ++i;
   }
   return out;
 }
@@ -149,17 +171,10 @@ bool ParseDateText(std::string_view format, std::string_view text, std::string_v
   if (dateSeparator.empty()) return false;
   // The order of the parts: the first of d, m and y in the format decides.
   char order = 'd';
-  for (std::size_t i = 0; i < format.size(); ++i) {
-    const char c = format[i];
-    if (c == '\'' || c == '"') {
-      std::size_t end = format.find(c, i + 1);
-      if (end == std::string_view::npos) break;
-      i = end;
-      continue;
-    }
-    const char l = Lower(c);
-    if (l == 'd' || l == 'm' || l == 'y') {
-      order = l;
+  for (const DateFormatPart& part : SplitDateFormat(format)) {
+    if (part.kind == DateFormatPart::Kind::Letters &&
+        (part.letter == 'd' || part.letter == 'm' || part.letter == 'y')) {
+      order = part.letter;
       break;
     }
   }

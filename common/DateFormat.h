@@ -10,10 +10,33 @@
 // from platform/ui/QtDateFormat.h.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zqt {
+
+// One piece of a format in this notation, as the formatter reads it.
+struct DateFormatPart {
+  enum class Kind {
+    Quoted,     // text in single or double quotes (an unclosed quote runs to the end)
+    AmPm,       // "am/pm": the 12-hour clock, written "am"/"pm"
+    AP,         // "a/p": the 12-hour clock, written "a"/"p"
+    Letters,    // a run of one of the letters d, m, y, h, n, s, z
+    Separator,  // "/", the date separator
+    Other,      // any other character, a whole UTF-8 sequence
+  };
+  Kind kind = Kind::Other;
+  std::string_view text;    // the piece as it stands in the format, quotes included
+  std::string_view quoted;  // Quoted: the text between the quotes
+  char letter = 0;          // Letters: the letter in lower case
+  std::size_t count = 0;    // Letters: how many in a row, in either case
+  bool upper = false;       // AmPm, AP: written with a capital "A"
+};
+
+// The pieces of `format`, in order; their texts together are the format.
+std::vector<DateFormatPart> SplitDateFormat(std::string_view format);
 
 // The date (with its time of day) in `format`; `dateSeparator` replaces "/".
 // Empty when the date cannot be decoded (outside years 1-9999, not a number).

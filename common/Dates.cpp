@@ -92,33 +92,17 @@ double Whole(double v) { return std::trunc(v); }
 // four when `century` is set.
 std::string DateTextFormat(std::string_view format, bool century) {
   std::string out;
-  std::size_t i = 0;
-  while (i < format.size()) {
-    const char c = format[i];
-    if (c == '\'' || c == '"') {
-      std::size_t end = format.find(c, i + 1);
-      end = end == std::string_view::npos ? format.size() : end + 1;
-      out.append(format.substr(i, end - i));
-      i = end;
-      continue;
+  for (const DateFormatPart& part : SplitDateFormat(format)) {
+    const char l = part.letter;
+    if (part.kind != DateFormatPart::Kind::Letters || (l != 'd' && l != 'm' && l != 'y')) {
+      out.append(part.text);
+    } else if (l == 'y') {
+      out += (century || part.count > 2) ? "yyyy" : "yy";
+    } else if (part.count <= 2) {
+      out += l == 'd' ? "dd" : "mm";
+    } else {
+      out.append(part.count, l);
     }
-    const char l = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    if (l == 'd' || l == 'm' || l == 'y') {
-      std::size_t run = 1;
-      while (i + run < format.size()) {
-        char n = format[i + run];
-        n = (n >= 'A' && n <= 'Z') ? static_cast<char>(n - 'A' + 'a') : n;
-        if (n != l) break;
-        ++run;
-      }
-      if (l == 'y') out += (century || run > 2) ? "yyyy" : "yy";
-      else if (run <= 2) out += l == 'd' ? "dd" : "mm";
-      else out.append(run, l);
-      i += run;
-      continue;
-    }
-    out.push_back(c);
-    ++i;
   }
   return out;
 }

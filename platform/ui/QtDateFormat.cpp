@@ -2,19 +2,14 @@
 
 #include <string>
 
+#include "common/DateFormat.h"
 #include "common/IntlSettings.h"
 
 namespace zqt {
 namespace {
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool StartsWithNoCase(std::string_view text, std::size_t pos, std::string_view what) {
-  if (pos + what.size() > text.size()) return false;
-  for (std::size_t i = 0; i < what.size(); ++i) {
-    if (Lower(text[pos + i]) != Lower(what[i])) return false;
-  }
-  return true;
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // Text that Qt shows as it stands: quoted, a quote doubled.
@@ -57,59 +52,33 @@ QString MaskLiteral(const QString& text) {
 }  // namespace
 
 QString ToQtDateFormat(std::string_view format, const QString& dateSeparator) {
+  using Kind = DateFormatPart::Kind;
   const QString separator = SeparatorOf(dateSeparator);
   QString out;
-  std::size_t i = 0;
-  while (i < format.size()) {
-    const char c = format[i];
-    if (c == '\'' || c == '"') {
-      std::size_t end = format.find(c, i + 1);
-      if (end == std::string_view::npos) end = format.size();
-      const QString literal = QString::fromUtf8(format.data() + i + 1, static_cast<qsizetype>(end - i - 1));
-      if (!literal.isEmpty()) out += QtLiteral(literal);
-      i = end < format.size() ? end + 1 : end;
-      continue;
+  for (const DateFormatPart& part : SplitDateFormat(format)) {
+    const auto run = static_cast<qsizetype>(part.count);
+    switch (part.kind) {
+      case Kind::Quoted:
+        if (!part.quoted.empty()) out += QtLiteral(FromUtf8(part.quoted));
+        break;
+      case Kind::AmPm:
+      case Kind::AP: out += part.upper ? QStringLiteral("AP") : QStringLiteral("ap"); break;
+      case Kind::Separator: out += FormatLiteral(separator); break;
+      case Kind::Other:
+        out += FormatLiteral(FromUtf8(part.text));  // as it stands
+        break;
+      case Kind::Letters:
+        switch (part.letter) {
+          case 'd': out += QString(run < 4 ? run : 4, QChar('d')); break;
+          case 'm': out += QString(run < 4 ? run : 4, QChar('M')); break;
+          case 'y': out += run <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy"); break;
+          case 'h': out += run == 1 ? QStringLiteral("h") : QStringLiteral("hh"); break;
+          case 'n': out += run == 1 ? QStringLiteral("m") : QStringLiteral("mm"); break;
+          case 's': out += run == 1 ? QStringLiteral("s") : QStringLiteral("ss"); break;
+          default: out += run == 1 ? QStringLiteral("z") : QStringLiteral("zzz"); break;
+        }
+        break;
     }
-    if (StartsWithNoCase(format, i, "am/pm")) {
-      out += format[i] == 'A' ? QStringLiteral("AP") : QStringLiteral("ap");
-      i += 5;
-      continue;
-    }
-    if (StartsWithNoCase(format, i, "a/p")) {
-      out += format[i] == 'A' ? QStringLiteral("AP") : QStringLiteral("ap");
-      i += 3;
-      continue;
-    }
-    const char l = Lower(c);
-    if (l == 'd' || l == 'm' || l == 'y' || l == 'h' || l == 'n' || l == 's' || l == 'z') {
-      std::size_t run = 1;
-      while (i + run < format.size() && Lower(format[i + run]) == l) ++run;
-      switch (l) {
-        case 'd': out += QString(static_cast<qsizetype>(run < 4 ? run : 4), QChar('d')); break;
-        case 'm': out += QString(static_cast<qsizetype>(run < 4 ? run : 4), QChar('M')); break;
-        case 'y': out += run <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy"); break;
-        case 'h': out += run == 1 ? QStringLiteral("h") : QStringLiteral("hh"); break;
-        case 'n': out += run == 1 ? QStringLiteral("m") : QStringLiteral("mm"); break;
-        case 's': out += run == 1 ? QStringLiteral("s") : QStringLiteral("ss"); break;
-        default: out += run == 1 ? QStringLiteral("z") : QStringLiteral("zzz"); break;
-      }
-      i += run;
-      continue;
-    }
-    if (c == '/') {
-      out += FormatLiteral(separator);
-      ++i;
-      continue;
-    }
-    // Any other character, a whole UTF-8 sequence at a time, as it stands.
-    std::size_t len = 1;
-    const auto lead = static_cast<unsigned char>(c);
-    if (lead >= 0xF0) len = 4;
-    else if (lead >= 0xE0) len = 3;
-    else if (lead >= 0xC0) len = 2;
-    if (i + len > format.size()) len = format.size() - i;
-    out += FormatLiteral(QString::fromUtf8(format.data() + i, static_cast<qsizetype>(len)));
-    i += len;
   }
   return out;
 }

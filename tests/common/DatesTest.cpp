@@ -8,6 +8,7 @@
 #include <ctime>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "common/DateFormat.h"
 #include "common/IntlSettings.h"
@@ -223,8 +224,56 @@ TEST(DateFormatTest, FormatsEveryPart) {
       {"h:nn am/pm", "1:07 pm"},
       {"'dd' \"mm\" yyyy", "dd mm 2024"},
       {"yyyymmdd", "20240305"},
+      {"'am/pm' hh", "am/pm 13"},  // quoted, it is text and leaves the clock at 24 hours
   };
   for (const auto& c : cases) EXPECT_EQ(FormatDateText(c.format, when, "-"), c.text) << c.format;
+}
+
+TEST(DateFormatTest, SplitsAFormatIntoItsPieces) {
+  using Kind = DateFormatPart::Kind;
+  struct Piece {
+    Kind kind;
+    std::string text;
+    char letter;
+    std::size_t count;
+  };
+  struct Case {
+    std::string format;
+    std::vector<Piece> pieces;
+  };
+  const std::vector<Case> cases = {
+      {"dd/MMM/yyyy",
+       {{Kind::Letters, "dd", 'd', 2}, {Kind::Separator, "/", 0, 0}, {Kind::Letters, "MMM", 'm', 3},
+        {Kind::Separator, "/", 0, 0}, {Kind::Letters, "yyyy", 'y', 4}}},
+      {"h:nn AM/PM a/p",
+       {{Kind::Letters, "h", 'h', 1}, {Kind::Other, ":", 0, 0}, {Kind::Letters, "nn", 'n', 2},
+        {Kind::Other, " ", 0, 0}, {Kind::AmPm, "AM/PM", 0, 0}, {Kind::Other, " ", 0, 0},
+        {Kind::AP, "a/p", 0, 0}}},
+      {"'d\"m' \"y's\"z", {{Kind::Quoted, "'d\"m'", 0, 0}, {Kind::Other, " ", 0, 0}, {Kind::Quoted, "\"y's\"", 0, 0},
+                          {Kind::Letters, "z", 'z', 1}}},
+      {"d 'open", {{Kind::Letters, "d", 'd', 1}, {Kind::Other, " ", 0, 0}, {Kind::Quoted, "'open", 0, 0}}},
+      {"dé", {{Kind::Letters, "d", 'd', 1}, {Kind::Other, "é", 0, 0}}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    const std::vector<DateFormatPart> parts = SplitDateFormat(c.format);
+    ASSERT_EQ(parts.size(), c.pieces.size());
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(parts[i].kind, c.pieces[i].kind);
+      EXPECT_EQ(parts[i].text, c.pieces[i].text);
+      EXPECT_EQ(parts[i].letter, c.pieces[i].letter);
+      EXPECT_EQ(parts[i].count, c.pieces[i].count);
+    }
+  }
+  // Quoted text without its quotes; the case of the "A" of am/pm.
+  const auto quoted = SplitDateFormat("'d\"m'\"x");
+  ASSERT_EQ(quoted.size(), 2u);
+  EXPECT_EQ(quoted[0].quoted, "d\"m");
+  EXPECT_EQ(quoted[1].quoted, "x");
+  EXPECT_TRUE(SplitDateFormat("Am/pm")[0].upper);
+  EXPECT_FALSE(SplitDateFormat("aM/PM")[0].upper);
 }
 
 TEST(CheckDatePartsTest, ReportsImpossibleParts) {
