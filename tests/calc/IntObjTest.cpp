@@ -266,13 +266,7 @@ TEST_F(IntObjTest, PaymentsPayInterestFirstThenPrincipal) {
     in.Repay.RCalcIntOnRepayDates = c.interestOnPaymentDays;
 
     TIntObj engine;
-    engine.Input = &in;
-    engine.WalkFirst = engine.EventFirst = engine.ComFirst = in.Startdate;
-    engine.WalkLast = engine.EventLast = engine.ComLast = in.EndDate;
-    engine.ClearLines();
-    engine.ClearEventLists();
-    engine.BuildEvents();
-    engine.Walk();
+    test::WalkOnce(engine, in);
 
     const TIntLine* paymentLine = nullptr;
     for (const TIntLine* l : LinesOf(engine))
@@ -306,13 +300,7 @@ TEST_F(IntObjTest, PaymentOnAnInterestFreeDayFindsOnlyEarlierAccrual) {
   in.Repay.RepayFreq = fqNWeek;
   in.Repay.RepUnits = 2;
   TIntObj engine;
-  engine.Input = &in;
-  engine.WalkFirst = engine.EventFirst = engine.ComFirst = in.Startdate;
-  engine.WalkLast = engine.EventLast = engine.ComLast = in.EndDate;
-  engine.ClearLines();
-  engine.ClearEventLists();
-  engine.BuildEvents();
-  engine.Walk();
+  test::WalkOnce(engine, in);
   std::vector<std::string> texts;
   for (const TIntLine* l : LinesOf(engine)) texts.push_back(engine.Pool.Text(l->Text));
   ASSERT_GE(texts.size(), 3u);

@@ -197,13 +197,7 @@ TEST_F(NarrativeTest, PaymentSentenceIsTheDateAndTheLineText) {
   in.Repay.RepUnits = 2;
   in.Repay.RCalcIntOnRepayDates = true;
   TIntObj engine;
-  engine.Input = &in;
-  engine.WalkFirst = engine.EventFirst = engine.ComFirst = in.Startdate;
-  engine.WalkLast = engine.EventLast = engine.ComLast = in.EndDate;
-  engine.ClearLines();
-  engine.ClearEventLists();
-  engine.BuildEvents();
-  engine.Walk();
+  test::WalkOnce(engine, in);
   const auto paras =
       Paragraphs(engine.BuildNarrative(StandardNarrativeTemplates(csNo), true, false));
   ASSERT_EQ(paras.size(), 3u);

@@ -401,12 +401,7 @@ TEST_F(RepayTest, StepTrimAndSummaryOnAFinishedWalk) {
   in.Repay.RepayFirstDay = D(2024, 1, 10);
   in.Repay.RepayLastDay = D(2024, 1, 24);
   TIntObj engine;
-  engine.Input = &in;
-  engine.WalkFirst = engine.EventFirst = engine.ComFirst = in.Startdate;
-  engine.WalkLast = engine.EventLast = engine.ComLast = in.EndDate;
-  engine.ClearEventLists();
-  engine.BuildEvents();
-  engine.Walk();
+  test::WalkOnce(engine, in);
   ASSERT_EQ(engine.PaymentDays.Count(), 3);
   EXPECT_EQ(engine.Balance, 250.0);
   EXPECT_EQ(RepayStep(engine), 83.33);  // 250 / 3 cut, not rounded

@@ -21,6 +21,16 @@ TIntInput SingleRateInput(double principal, double rate, double first, double la
   return in;
 }
 
+void WalkOnce(TIntObj& engine, TIntInput& in) {
+  engine.Input = &in;
+  engine.WalkFirst = engine.EventFirst = engine.ComFirst = in.Startdate;
+  engine.WalkLast = engine.EventLast = engine.ComLast = in.EndDate;
+  engine.ClearLines();
+  engine.ClearEventLists();
+  engine.BuildEvents();
+  engine.Walk();
+}
+
 std::string WriteTestRates(const std::vector<InterestTier>& tiers, double defaultRate,
                            std::uint8_t rule, const std::string& menu, const std::string& name) {
   InterestFileHeader header;
