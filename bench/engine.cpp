@@ -57,7 +57,10 @@ TIntInput Daily(double first, double last, std::uint8_t dpy) {
   return test::SingleRateInput(250000, 0.0725, first, last, dpy);
 }
 
-void Run(benchmark::State& state, const TIntInput& input) {
+// Times whole calculations of `input`. `daysOf` gives the days one calculation
+// covered, reported under `daysName`, and the time per day under `perDayName`.
+void RunCalculations(benchmark::State& state, const TIntInput& input, const char* daysName,
+                     const char* perDayName, std::int64_t (*daysOf)(const TIntObj&)) {
   SetTestIntlSettings();
   TIntObj engine;
   std::int64_t days = 0;
@@ -67,14 +70,20 @@ void Run(benchmark::State& state, const TIntInput& input) {
       state.SkipWithError("calculation refused");
       return;
     }
-    days = engine.RangeDays;
+    days = daysOf(engine);
     benchmark::DoNotOptimize(engine.TotalInterest);
+    benchmark::DoNotOptimize(engine.Balance);
   }
-  state.counters["days"] = static_cast<double>(days);
+  state.counters[daysName] = static_cast<double>(days);
   state.counters["lines"] = engine.Lines.Count();
-  state.counters["per_day"] = benchmark::Counter(
+  state.counters[perDayName] = benchmark::Counter(
       static_cast<double>(days), benchmark::Counter::kIsIterationInvariantRate |
                                      benchmark::Counter::kInvert);
+}
+
+void Run(benchmark::State& state, const TIntInput& input) {
+  RunCalculations(state, input, "days", "per_day",
+                  [](const TIntObj& engine) -> std::int64_t { return engine.RangeDays; });
 }
 
 void BM_SingleRate200YearsCalendarBasis(benchmark::State& state) {
@@ -131,24 +140,10 @@ TIntInput Repayment(std::uint8_t style) {
 }
 
 void RunRepayment(benchmark::State& state, const TIntInput& input) {
-  SetTestIntlSettings();
   RegisterRepaySolvers();
-  TIntObj engine;
-  std::int64_t days = 0;
-  for (auto _ : state) {
-    TIntInput in = input;
-    if (engine.Calculate(&in) != 0) {
-      state.SkipWithError("calculation refused");
-      return;
-    }
-    days = static_cast<std::int64_t>(engine.WalkLast - engine.WalkFirst) + 1;
-    benchmark::DoNotOptimize(engine.Balance);
-  }
-  state.counters["walked_days"] = static_cast<double>(days);
-  state.counters["lines"] = engine.Lines.Count();
-  state.counters["per_walked_day"] = benchmark::Counter(
-      static_cast<double>(days), benchmark::Counter::kIsIterationInvariantRate |
-                                     benchmark::Counter::kInvert);
+  RunCalculations(state, input, "walked_days", "per_walked_day", [](const TIntObj& engine) {
+    return static_cast<std::int64_t>(engine.WalkLast - engine.WalkFirst) + 1;
+  });
 }
 
 // Finds the payment: one walk per adjustment of the amount.
