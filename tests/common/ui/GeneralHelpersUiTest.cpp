@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -27,6 +26,7 @@
 #include "common/GeneralHelpers.h"
 #include "common/ui/GeneralHelpersUi.h"
 #include "platform/Folders.h"
+#include "support/DesktopRecorder.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
 
@@ -42,25 +42,9 @@ std::string ReadBytes(const std::string& file) {
   return s.str();
 }
 
-// Stands in for the desktop: records what would have been opened.
-class OpenRecorder : public QObject {
-  Q_OBJECT
- public:
-  std::vector<QUrl> opened;
- public slots:
-  void open(const QUrl& url) { opened.push_back(url); }
-};
-
 class DesktopTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    for (const char* scheme : kSchemes) QDesktopServices::setUrlHandler(scheme, &desktop_, "open");
-  }
-  void TearDown() override {
-    for (const char* scheme : kSchemes) QDesktopServices::unsetUrlHandler(scheme);
-  }
-  static constexpr const char* kSchemes[] = {"http", "https", "mailto", "file"};
-  OpenRecorder desktop_;
+  test::DesktopRecorder desktop_{"http", "https", "mailto", "file"};
 };
 
 // --- Tags, keys, clipboard --------------------------------------------------
@@ -416,5 +400,3 @@ TEST(NewHiddenRichEditTest, SitsOnAHiddenHostAndConvertsText) {
 
 }  // namespace
 }  // namespace zqt
-
-#include "GeneralHelpersUiTest.moc"

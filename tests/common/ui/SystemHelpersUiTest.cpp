@@ -5,7 +5,6 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QDateTimeEdit>
-#include <QDesktopServices>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -23,26 +22,16 @@
 #include "common/IntlSettings.h"
 #include "common/SystemHelpers.h"
 #include "common/ui/SystemHelpersUi.h"
+#include "support/DesktopRecorder.h"
 
 namespace zqt {
 namespace {
 
-// Stands in for the desktop: records what would have been opened.
-class OpenRecorder : public QObject {
-  Q_OBJECT
- public:
-  std::vector<QUrl> opened;
- public slots:
-  void open(const QUrl& url) { opened.push_back(url); }
-};
-
 TEST(LaunchUrlTest, OpensThroughTheDesktopAndAnswersZero) {
-  OpenRecorder desktop;
-  for (const char* scheme : {"http", "file", "smb"}) QDesktopServices::setUrlHandler(scheme, &desktop, "open");
+  const test::DesktopRecorder desktop{"http", "file", "smb"};
   EXPECT_EQ(LaunchUrl("/tmp/interest.csv"), 0);
   EXPECT_EQ(LaunchUrl("http://www.example.com/"), 0);
   EXPECT_EQ(LaunchUrl("smb://server/share"), 0);
-  for (const char* scheme : {"http", "file", "smb"}) QDesktopServices::unsetUrlHandler(scheme);
   EXPECT_EQ(desktop.opened, (std::vector<QUrl>{QUrl::fromLocalFile("/tmp/interest.csv"),
                                                QUrl("http://www.example.com/")}));
 }
@@ -190,5 +179,3 @@ INSTANTIATE_TEST_SUITE_P(Cases, MenuAnimationTest,
 
 }  // namespace
 }  // namespace zqt
-
-#include "SystemHelpersUiTest.moc"

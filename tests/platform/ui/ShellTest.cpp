@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QObject>
 #include <QUrl>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "platform/ui/Shell.h"
+#include "support/DesktopRecorder.h"
 
 namespace zqt {
 namespace {
@@ -46,25 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
         UrlCase{"DriveLetter", "C:\\Docs\\a.pdf", QUrl()}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Stands in for the desktop: records what would have been opened.
-class OpenRecorder : public QObject {
-  Q_OBJECT
- public:
-  std::vector<QUrl> opened;
- public slots:
-  void open(const QUrl& url) { opened.push_back(url); }
-};
-
 class ShellOpenTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    for (const char* scheme : kSchemes) QDesktopServices::setUrlHandler(scheme, &recorder_, "open");
-  }
-  void TearDown() override {
-    for (const char* scheme : kSchemes) QDesktopServices::unsetUrlHandler(scheme);
-  }
-  static constexpr const char* kSchemes[] = {"http", "https", "mailto", "file", "ftp", "javascript"};
-  OpenRecorder recorder_;
+  test::DesktopRecorder recorder_{"http", "https", "mailto", "file", "ftp", "javascript"};
 };
 
 TEST_F(ShellOpenTest, HandsAcceptedTargetsToTheDesktop) {
@@ -83,5 +67,3 @@ TEST_F(ShellOpenTest, RefusedTargetsNeverReachAHandler) {
 
 }  // namespace
 }  // namespace zqt
-
-#include "ShellTest.moc"
