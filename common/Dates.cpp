@@ -239,31 +239,26 @@ double AddYears(double date, double years) {
   return Encode64(static_cast<int64_t>(target), m, d);
 }
 
-double EndCalMonth(double date) {
+namespace {
+
+// The last day of the period of `span` months (counted from January) that
+// holds `date`; `label` names the caller in the message of a bad part.
+double EndOfMonthPeriod(double date, int span, std::string_view label) {
   int y, m, d;
   SafeDecodeDate(date, y, m, d);
-  const int last = DaysIn(y, m);
-  CheckDateParts("EndCalMonth", m, last);
-  return SafeEncodeDate(y, m, last);
+  const int end = ((m - 1) / span + 1) * span;
+  const int last = DaysIn(y, end);
+  CheckDateParts(label, end, last);
+  return SafeEncodeDate(y, end, last);
 }
 
-double EndQtr(double date) {
-  int y, m, d;
-  SafeDecodeDate(date, y, m, d);
-  const int qm = ((m - 1) / 3 + 1) * 3;
-  const int last = DaysIn(y, qm);
-  CheckDateParts("EndQtr", qm, last);
-  return SafeEncodeDate(y, qm, last);
-}
+}  // namespace
 
-double EndBiMonth(double date) {
-  int y, m, d;
-  SafeDecodeDate(date, y, m, d);
-  const int bm = ((m - 1) / 2 + 1) * 2;
-  const int last = DaysIn(y, bm);
-  CheckDateParts("EndBiMonth", bm, last);
-  return SafeEncodeDate(y, bm, last);
-}
+double EndCalMonth(double date) { return EndOfMonthPeriod(date, 1, "EndCalMonth"); }
+
+double EndQtr(double date) { return EndOfMonthPeriod(date, 3, "EndQtr"); }
+
+double EndBiMonth(double date) { return EndOfMonthPeriod(date, 2, "EndBiMonth"); }
 
 double StartHalfYr(double date) {
   int y, m, d;
@@ -273,14 +268,7 @@ double StartHalfYr(double date) {
   return SafeEncodeDate(y, hm, 1);
 }
 
-double EndHalfYr(double date) {
-  int y, m, d;
-  SafeDecodeDate(date, y, m, d);
-  const int hm = m <= 6 ? 6 : 12;
-  const int last = DaysIn(y, hm);
-  CheckDateParts("EndHalfYr", hm, last);
-  return SafeEncodeDate(y, hm, last);
-}
+double EndHalfYr(double date) { return EndOfMonthPeriod(date, 6, "EndHalfYr"); }
 
 double EndCalYear(double date) { return SafeEncodeDate(YearOfDate(date), 12, 31); }
 
