@@ -142,25 +142,31 @@ std::string WideDateFormat() { return WideDateFormat(State().shortDateFormat); }
 
 std::string WideDateFormatWithDay() { return "ddd " + WideDateFormat(); }
 
-void ApplyDateFormat(std::string_view format) {
+namespace {
+
+// Makes `format` the short date format, kept for FinishIntlSettings, and
+// rereads the locale values and the display format that follow from it.
+void UseShortDateFormat(const std::string& format) {
   auto& st = State();
-  std::string f(format);
-  if (!HasYearPart(f)) f = SystemShortDateFormat();
-  st.shortDateFormat = f;
-  st.keptShortDateFormat = f;
+  st.shortDateFormat = format;
+  st.keptShortDateFormat = format;
   ReadIntlSettings();
   st.displayDateFormat = WideDateFormat(st.shortDateFormat);
 }
 
+}  // namespace
+
+void ApplyDateFormat(std::string_view format) {
+  std::string f(format);
+  if (!HasYearPart(f)) f = SystemShortDateFormat();
+  UseShortDateFormat(f);
+}
+
 void StartIntlSettings() {
-  auto& st = State();
   std::string system = SystemShortDateFormat();
   // A locale that gives no usable short date keeps the program's own default.
   if (!HasYearPart(system)) system = "dd/mm/yyyy";
-  st.shortDateFormat = system;
-  st.keptShortDateFormat = system;
-  ReadIntlSettings();
-  st.displayDateFormat = WideDateFormat(st.shortDateFormat);
+  UseShortDateFormat(system);
 }
 
 void FinishIntlSettings() {
