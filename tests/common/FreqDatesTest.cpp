@@ -110,14 +110,16 @@ std::vector<double> Dates(const std::vector<Call>& calls) {
   return out;
 }
 
+// A walk of one series and the dates it should give.
+struct WalkCase {
+  const char* name;
+  int kind, n;
+  double first, last, sync;
+  int firstMode, lastMode;
+  std::vector<double> dates;
+};
+
 TEST(ForEachFrequencyDateTest, WalksSeriesAcrossTheRange) {
-  struct Case {
-    const char* name;
-    int kind, n;
-    double first, last, sync;
-    int firstMode, lastMode;
-    std::vector<double> dates;
-  };
   const double feb15 = D(2024, 2, 15), aug15 = D(2024, 8, 15);
   const std::vector<double> monthly10 = {D(2024, 3, 10), D(2024, 4, 10), D(2024, 5, 10),
                                          D(2024, 6, 10), D(2024, 7, 10), D(2024, 8, 10)};
@@ -125,7 +127,7 @@ TEST(ForEachFrequencyDateTest, WalksSeriesAcrossTheRange) {
     v.insert(v.end(), more.begin(), more.end());
     return v;
   };
-  const Case cases[] = {
+  const WalkCase cases[] = {
       {"quarters", 6, 1, feb15, aug15, 0, 0, 0, {D(2024, 3, 31), D(2024, 6, 30)}},
       {"quarters with edges", 6, 1, feb15, aug15, 0, 2, 2, {D(2024, 3, 31), D(2024, 6, 30), aug15, feb15}},
       {"sync after first", 3, 1, feb15, aug15, D(2024, 5, 10), 0, 0, monthly10},
@@ -178,14 +180,7 @@ TEST(ForEachFrequencyDateTest, EndsForKindsThatDoNotMoveDates) {
 }
 
 TEST(ForEachFrequencyDateTest, EndsAtTheEndOfTheCalendar) {
-  struct Case {
-    const char* name;
-    int kind, n;
-    double first, last, sync;
-    int firstMode, lastMode;
-    std::vector<double> dates;
-  };
-  const Case cases[] = {
+  const WalkCase cases[] = {
       {"financial years to 9999", 10, 1, D(9998, 1, 1), D(9999, 12, 31), 0, 0, 2,
        {D(9998, 6, 30), D(9999, 6, 30), D(9999, 12, 31)}},
       {"no series date after the range", 10, 1, D(9998, 1, 1), D(9999, 12, 31), 0, 0, 1,
