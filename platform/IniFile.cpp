@@ -30,6 +30,13 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Names are listed once, the first spelling kept.
+void AddNameOnce(std::vector<std::string>& names, const std::string& name) {
+  for (const auto& n : names)
+    if (SameName(n, name)) return;
+  names.push_back(name);
+}
+
 std::string Unquote(std::string_view v) {
   if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
     return std::string(v.substr(1, v.size() - 2));
@@ -190,10 +197,7 @@ std::vector<std::string> IniFile::ReadSection(std::string_view section) const {
   const int end = sectionEnd(s);
   for (int i = s + 1; i < end; ++i) {
     const Line& l = lines_[static_cast<std::size_t>(i)];
-    if (l.kind != kKey) continue;
-    bool seen = false;
-    for (const auto& k : keys) seen = seen || SameName(k, l.name);
-    if (!seen) keys.push_back(l.name);
+    if (l.kind == kKey) AddNameOnce(keys, l.name);
   }
   return keys;
 }
@@ -202,10 +206,7 @@ std::vector<std::string> IniFile::ReadSections() const {
   refresh();
   std::vector<std::string> names;
   for (const Line& l : lines_) {
-    if (l.kind != kSection) continue;
-    bool seen = false;
-    for (const auto& n : names) seen = seen || SameName(n, l.name);
-    if (!seen) names.push_back(l.name);
+    if (l.kind == kSection) AddNameOnce(names, l.name);
   }
   return names;
 }
