@@ -48,22 +48,6 @@ std::string CsvCell(const std::string& cell, const std::string& sep) {
   return out;
 }
 
-// Splits at CR LF or LF; a final break adds no line.
-std::vector<std::string> SplitTextLines(std::string_view text) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t nl = text.find('\n', start);
-    std::size_t end = nl == std::string_view::npos ? text.size() : nl;
-    std::size_t cut = end;
-    if (cut > start && text[cut - 1] == '\r') --cut;
-    out.emplace_back(text.substr(start, cut - start));
-    if (nl == std::string_view::npos) break;
-    start = nl + 1;
-  }
-  return out;
-}
-
 // Length in bytes of the UTF-8 character that starts at `i`.
 std::size_t CharLen(std::string_view s, std::size_t i) {
   const unsigned char c = static_cast<unsigned char>(s[i]);
@@ -183,7 +167,7 @@ TPagePlan PlanPage(std::uint8_t style, double columnsWidth, const TPageGeometry&
 std::vector<std::string> WrapTextLines(std::string_view text, double width,
                                        const std::function<double(std::string_view)>& measure) {
   std::vector<std::string> out;
-  for (const std::string& para : SplitTextLines(text)) WrapParagraph(para, width, measure, out);
+  for (const std::string& para : TextLines(text)) WrapParagraph(para, width, measure, out);
   return out;
 }
 
@@ -310,7 +294,7 @@ void TRepInt::TextToStrings(StringList& list, bool withHeading) {
   for (const TIntLine* l = Lines.First(); l; l = l->Next) {
     std::string text = LineToText(*l, kTabMode);
     text.erase(0, std::min(text.find_first_not_of('\t'), text.size()));
-    const std::vector<std::string> parts = SplitTextLines(text);
+    const std::vector<std::string> parts = TextLines(text);
     if (parts.empty()) list.Add("");
     for (const std::string& part : parts) list.Add(part);
   }

@@ -101,18 +101,23 @@ std::string StringList::Text() const {
   return out;
 }
 
-void StringList::SetText(std::string_view text) {
-  Clear();
+std::vector<std::string> TextLines(std::string_view text) {
+  std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < text.size()) {
-    std::size_t nl = text.find('\n', start);
-    std::size_t end = nl == std::string_view::npos ? text.size() : nl;
-    std::size_t stop = end;
+    const std::size_t nl = text.find('\n', start);
+    std::size_t stop = nl == std::string_view::npos ? text.size() : nl;
     if (stop > start && text[stop - 1] == '\r') --stop;
-    Add(text.substr(start, stop - start));
+    lines.emplace_back(text.substr(start, stop - start));
     if (nl == std::string_view::npos) break;
     start = nl + 1;
   }
+  return lines;
+}
+
+void StringList::SetText(std::string_view text) {
+  Clear();
+  for (const std::string& line : TextLines(text)) Add(line);
 }
 
 TMyStringlist::TMyStringlist() {

@@ -15,6 +15,10 @@
 
 namespace zqt {
 
+// The lines of a text as a string list takes them: split at CR LF or LF; a
+// final break adds no line.
+std::vector<std::string> TextLines(std::string_view text);
+
 class StringList {
  public:
   enum class Duplicates { Ignore, Accept };
@@ -55,7 +59,7 @@ class StringList {
   std::vector<std::string> Texts() const;
   // The lines, each followed by CR LF.
   std::string Text() const;
-  // Replaces the lines by those of `text` (split at CR LF or LF; a final break adds no line).
+  // Replaces the lines by those of `text` (see TextLines).
   void SetText(std::string_view text);
 
  protected:

@@ -76,6 +76,22 @@ TEST(StringListTest, TextRoundTrip) {
   EXPECT_EQ(list.Texts(), (Items{"a", "", "b"}));
 }
 
+TEST(TextLinesTest, SplitsAtCrLfOrLf) {
+  struct Case {
+    std::string text;
+    Items lines;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"one", {"one"}},
+      {"one\r\ntwo\nthree\r\n", {"one", "two", "three"}},
+      {"a\r\n\r\nb", {"a", "", "b"}},
+      {"\n", {""}},
+      {"a\rb\n", {"a\rb"}},  // a lone CR is no break
+  };
+  for (const Case& c : cases) EXPECT_EQ(TextLines(c.text), c.lines) << c.text;
+}
+
 TEST(CountStringTest, CountsEachTextOnce) {
   StringList pool;
   EXPECT_EQ(CountString(pool, "x"), 0);
