@@ -1,4 +1,5 @@
 #include "common/DateFormat.h"
+#include "common/Strings.h"
 
 #include <chrono>
 #include <cmath>
@@ -178,10 +179,8 @@ bool ParseDateText(std::string_view format, std::string_view text, std::string_v
       break;
     }
   }
-  std::size_t b = 0, e = text.size();
-  while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
-  std::string_view t = text.substr(b, e - b);
+  const std::string trimmed = Trim(text);
+  const std::string_view t = trimmed;
 
   int64_t parts[3] = {0, 0, 0};
   std::size_t lengths[3] = {0, 0, 0};

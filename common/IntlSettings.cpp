@@ -71,11 +71,8 @@ TIntlSource ReadIntlSource() {
 int64_t IntlTextToInt(std::string_view text) {
   std::string s;
   for (char c : text) s.push_back(LowerAscii(c));
-  // Trim characters up to and including the blank at both ends.
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  std::string_view t(s.data() + b, e - b);
+  const std::string trimmed = Trim(s);
+  std::string_view t = trimmed;
   if (t.empty()) return 0;
   if (t.front() == '$') {
     t.remove_prefix(1);

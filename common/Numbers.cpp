@@ -178,13 +178,6 @@ std::size_t Utf8CharLen(unsigned char lead) {
   return 1;
 }
 
-std::string TrimBlanks(std::string_view text) {
-  std::size_t b = 0, e = text.size();
-  while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
-  return std::string(text.substr(b, e - b));
-}
-
 bool TrimmedCodePoint(uint32_t cp) { return cp < 33 || (cp > 127 && cp != 171 && cp != 187); }
 
 // Decodes the code point starting at `pos`; `len` gets its length in bytes.
@@ -243,7 +236,7 @@ double RoundMoney(double value) {
 }
 
 std::string ExpandExponent(std::string_view text) {
-  std::string s = TrimBlanks(text);
+  std::string s = Trim(text);
   for (char& c : s) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }

@@ -1,19 +1,10 @@
 #include "common/PathTexts.h"
+#include "common/Strings.h"
 
 #include <algorithm>
 
 namespace zqt {
 namespace {
-
-// Trimming drops blanks and control characters at both ends, as the stored
-// paths of settings files may carry them.
-std::string TrimBlanks(const std::string& s) {
-  std::size_t b = 0;
-  std::size_t e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
 
 std::string CollapseSeparators(const std::string& s) {
   std::string out;
@@ -26,7 +17,7 @@ std::string CollapseSeparators(const std::string& s) {
 }
 
 std::string StripSurroundingQuotes(const std::string& s) {
-  std::string t = TrimBlanks(s);
+  std::string t = Trim(s);
   if (!t.empty() && t.front() == '"') t.erase(0, 1);
   if (!t.empty() && t.back() == '"') t.pop_back();
   return t;
@@ -35,13 +26,13 @@ std::string StripSurroundingQuotes(const std::string& s) {
 }  // namespace
 
 std::string TidyPathSlash(const std::string& path) {
-  std::string s = CollapseSeparators(TrimBlanks(path));
+  std::string s = CollapseSeparators(Trim(path));
   if (s.empty() || s.back() != kPathSep) s.push_back(kPathSep);
   return s;
 }
 
 std::string TidyPathNoSlash(const std::string& path) {
-  std::string s = CollapseSeparators(TrimBlanks(path));
+  std::string s = CollapseSeparators(Trim(path));
   if (s.size() > 1 && s.back() == kPathSep) s.pop_back();
   return s;
 }

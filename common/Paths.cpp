@@ -1,4 +1,5 @@
 #include "common/Paths.h"
+#include "common/Strings.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -104,11 +105,7 @@ bool RunAndCapture(const std::vector<std::string>& args, std::string& out, int& 
 std::string TrimAnswer(std::string s) {
   for (char& c : s)
     if (c == '\0') c = ' ';
-  std::size_t b = 0;
-  std::size_t e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
+  return Trim(s);
 }
 
 }  // namespace
