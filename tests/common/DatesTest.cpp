@@ -553,7 +553,9 @@ TEST(DateRangeSpanTest, AnalysesRanges) {
     EXPECT_EQ(effFirst, c.effFirst);
     EXPECT_EQ(effLast, c.effLast);
     EXPECT_EQ(message.rfind(c.messageStart, 0), 0u) << message;
-    if (c.messageStart[0] == '\0') EXPECT_EQ(message, "");
+    if (c.messageStart[0] == '\0') {
+      EXPECT_EQ(message, "");
+    }
     // The caller's dates come back cut and in order.
     EXPECT_EQ(first, std::trunc(std::min(c.first, c.last)));
     EXPECT_EQ(last, std::trunc(std::max(c.first, c.last)));

@@ -282,13 +282,17 @@ void CheckIntegerSet(int element, bool testable) {
     expected[static_cast<std::size_t>(element / 8)] |= static_cast<uint8_t>(1u << (element % 8));
     EXPECT_EQ(BytesOf(set), expected);
     if constexpr (!std::same_as<T, uint64_t>) {
-      if (testable) EXPECT_TRUE(SetTest(set, element));
+      if (testable) {
+        EXPECT_TRUE(SetTest(set, element));
+      }
     }
     SetExclude(set, element);
     expected[static_cast<std::size_t>(element / 8)] &= static_cast<uint8_t>(~(1u << (element % 8)));
     EXPECT_EQ(BytesOf(set), expected);
     if constexpr (!std::same_as<T, uint64_t>) {
-      if (testable) EXPECT_FALSE(SetTest(set, element));
+      if (testable) {
+        EXPECT_FALSE(SetTest(set, element));
+      }
     }
   }
 }

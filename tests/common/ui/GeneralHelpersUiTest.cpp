@@ -231,11 +231,15 @@ TEST_P(ActiveControlTest, WorksOnTheFocusedControl) {
   }
   EXPECT_EQ(Text(c.kind), c.textAfter);
   EXPECT_EQ(ClipboardText(), c.clipboardAfter);
-  if (c.caretAfter >= 0) EXPECT_EQ(Caret(c.kind), c.caretAfter);
+  if (c.caretAfter >= 0) {
+    EXPECT_EQ(Caret(c.kind), c.caretAfter);
+  }
   // Only the active control changes.
   for (Kind other : {Kind::Line, Kind::ReadOnlyLine, Kind::Rich, Kind::Plain, Kind::ReadOnlyMemo,
                      Kind::Combo, Kind::Button}) {
-    if (other != c.kind) EXPECT_EQ(Text(other), "Hello World");
+    if (other != c.kind) {
+      EXPECT_EQ(Text(other), "Hello World");
+    }
   }
 }
 
@@ -365,7 +369,9 @@ TEST_P(OpenDocOrUrlTest, OpensTheDocumentOrOffersTheDownload) {
     ASSERT_FALSE(test::Boxes().Shown().empty());
     EXPECT_EQ(test::Boxes().Shown().front().text, OpenDocConfirmText(doc, c.guidance, c.mode));
   }
-  if (!c.answer && !c.showsNoAssociation) EXPECT_TRUE(test::Boxes().Shown().empty());
+  if (!c.answer && !c.showsNoAssociation) {
+    EXPECT_TRUE(test::Boxes().Shown().empty());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

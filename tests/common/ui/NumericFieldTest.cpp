@@ -87,7 +87,9 @@ TEST_P(NumberPictureParseTest, Reads) {
   const ParseCase& c = GetParam();
   double v = -99;
   EXPECT_EQ(ParseNumberPictureText(ParseNumberPicture(c.picture), c.text, v), c.ok);
-  if (c.ok) EXPECT_EQ(v, c.value);
+  if (c.ok) {
+    EXPECT_EQ(v, c.value);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
