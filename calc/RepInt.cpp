@@ -262,12 +262,12 @@ std::string TRepInt::LineToText(const TIntLine& line, int mode) {
   for (int c = 0; c < 10; ++c) {
     if (!(kAbbreviated & (1u << c)) || (blank & (1u << c))) continue;
     std::string& cell = cells[static_cast<std::size_t>(c)];
-    // An empty cell (the date of a text line) repeats nothing; a mark there
-    // would stand for a value that was never shown.
-    if (cell.empty()) continue;
     std::string& last = remembered_[static_cast<std::size_t>(c)];
+    // An empty cell (the date of a text line) is remembered like any other
+    // value, so the value after it shows again; it never becomes a mark
+    // itself, which would stand for a value that was never shown.
     if (cell != last) last = cell;
-    else if (abbreviate) cell = kRepeatMark;
+    else if (abbreviate && !cell.empty()) cell = kRepeatMark;
   }
   std::vector<std::string> ordered;
   ordered.reserve(ColumnOrder.size());

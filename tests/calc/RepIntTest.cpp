@@ -303,6 +303,49 @@ TEST_F(RepIntTest, EveryRenderingStartsWithoutRememberedValues) {
   EXPECT_EQ(list[0], fresh);
 }
 
+TEST_F(RepIntTest, DateCellsAgainstTheLastRememberedDate) {
+  // Lines of a given day and kind in turn; the "Date" cell each gives.
+  struct Row {
+    int day;  // 0: no date (a text line's)
+    std::uint16_t flags;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Row> rows;
+    std::vector<std::string> dates;
+  };
+  const int day = static_cast<int>(D(2005, 6, 30));
+  const std::string date = DateStrCentury(day);
+  const std::string mark = kRepeatMark;
+  const std::vector<Case> cases = {
+      {"same day twice", {{day, 0}, {day, 0}}, {date, mark}},
+      {"an empty date is no repeat", {{0, lfNarrativeText}, {0, lfNarrativeText}}, {"", ""}},
+      {"the date after an empty one shows again",
+       {{day, 0}, {0, lfNarrativeText}, {day, 0}},
+       {date, "", date}},
+      {"a blank date cell keeps the remembered date", {{day, 0}, {0, lfTotal}, {day, 0}},
+       {date, "", mark}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRepInt engine;
+    TRepInput rq;
+    TRepInt::InitRepInput(rq);
+    rq.Abbreviate = true;
+    engine.SetRequest(&rq);
+    engine.ColumnOrder = {rcDate};
+    engine.StartRendering();
+    std::vector<std::string> got;
+    for (const Row& r : c.rows) {
+      TIntLine line;
+      line.Day = r.day;
+      line.Flags = r.flags;
+      got.push_back(engine.LineToText(line, kTabMode));
+    }
+    EXPECT_EQ(got, c.dates);
+  }
+}
+
 TEST_F(RepIntTest, TextToStringsDropsLeadingTabsAndSplitsLineBreaks) {
   TIntInput in = SingleRateInput(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365);
   TRepInt engine;
