@@ -330,7 +330,8 @@ double DaysPerYearOn(TY2D basis, double date) {
 }
 
 double DaysPerYearSpan(TY2D basis, double first, double last) {
-  if (basis == ydCalYr && first > 1000.0 && last > 1000.0) {
+  // Day 1000 is compared as a whole day: noon of 26 September 1902 is not after it.
+  if (basis == ydCalYr && Whole(first) > 1000.0 && Whole(last) > 1000.0) {
     int y1 = YearOfDate(first), y2 = YearOfDate(last);
     if (y2 < y1) std::swap(y1, y2);  // an empty span of years would divide by nothing
     double total = 0.0;
