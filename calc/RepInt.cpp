@@ -482,7 +482,11 @@ void TRepInt::PrintTextBlock(TReportCanvas& canvas, std::string_view text, doubl
     for (int k = 0; k < fit && i < lines.size(); ++k)
       canvas.PrintLine(lines[i++], left, right, TJustify::Left);
     if (i >= lines.size()) break;
+    // The page head leaves the font of the table rows; the block goes on in
+    // the font it was wrapped in.
+    canvas.SaveFont();
     BreakPage(canvas);
+    canvas.RestoreFont();
     freshPage = true;
   }
 }

@@ -787,6 +787,28 @@ TEST_F(RenderTest, InstructionLinesPrintAsWrappedBodyText) {
   EXPECT_EQ(body[0] + " " + body[1], text);
 }
 
+TEST_F(RenderTest, AnInstructionTextRunsOnOverPagesInBodyText) {
+  // Short paragraphs, each one line, on pages too small for all of them.
+  const std::vector<std::string> paragraphs = {"one", "two", "three", "four", "five", "six"};
+  std::string text;
+  for (const std::string& p : paragraphs) text += (text.empty() ? "" : "\r\n") + p;
+  // Section bottoms that leave room for two and for three body lines a page.
+  for (double bottom : {40.0, 45.0}) {
+    SCOPED_TRACE(bottom);
+    engine_.ClearLines();
+    engine_.AddTextLine(10, text);
+    const RecordingCanvas c = Render(bottom);
+    std::vector<std::string> printed;
+    for (const auto& l : c.lines) {
+      if (l.style == "Report Title" || l.text.empty()) continue;
+      EXPECT_EQ(l.style, "Body Text") << l.text << " on page " << l.page;
+      printed.push_back(l.text);
+    }
+    EXPECT_EQ(printed, paragraphs);
+    EXPECT_GT(c.lines.back().page, 1) << "the text needs more than one page";
+  }
+}
+
 TEST_F(RenderTest, BulkReportHasOneRowPerRecord) {
   MemTable bulk("taInt");
   bulk.AddField("FirstDay", FieldKind::Date);
