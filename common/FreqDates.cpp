@@ -103,8 +103,10 @@ void ForEachFrequencyDate(uint8_t kind, int32_t n, double first, double last, do
   if (sync > first) {
     double cur = start;
     do {
+      // A step that cannot be taken (before year 1) gives 0, which is not before
+      // the negative day it started from; 0 itself is a real day (30 December 1899).
       const double prev = AddFrequency(kind, -step, cur, sync);
-      if (!(prev < cur) || prev == 0.0) break;  // a step that cannot be taken ends the search
+      if (!(prev < cur)) break;
       cur = prev;
     } while (cur > first);
     start = cur;

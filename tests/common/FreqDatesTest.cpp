@@ -157,6 +157,10 @@ TEST(ForEachFrequencyDateTest, WalksSeriesAcrossTheRange) {
        {D(2024, 2, 28), D(2025, 2, 28), D(2026, 2, 28), D(2027, 2, 28), D(2028, 2, 28)}},
       {"times are cut", 6, 1, feb15 + 0.5, aug15 + 0.5, 0, 2, 2, {D(2024, 3, 31), D(2024, 6, 30), aug15, feb15}},
       {"no day above 0", 6, 1, -5, 0, 0, 2, 2, {}},
+      // Day 0 (30 December 1899) is a real day the step back passes through.
+      {"days back through day 0", 1, 1, -3, 3, 3, 0, 0, {-3, -2, -1, 0, 1, 2, 3}},
+      {"months back through day 0", 3, 1, D(1899, 12, 1), D(1900, 2, 28), D(1900, 1, 30), 0, 0,
+       {D(1899, 12, 30), D(1900, 1, 30), D(1900, 2, 28)}},
       {"kind none", 0, 1, feb15, aug15, 0, 2, 2, {}},
   };
   for (const auto& c : cases) {
