@@ -14,8 +14,8 @@
 
 #include "app/RepayPlan.h"
 #include "calc/IntRecords.h"
-#include "common/FieldTransfer.h"
-#include "common/Messages.h"
+#include "common/forms/FieldTransfer.h"
+#include "common/text/Messages.h"
 
 namespace Ui {
 class FRepay;

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/ZopalInputs.h"
-#include "common/FieldTransfer.h"
+#include "common/forms/FieldTransfer.h"
 
 class QMenu;
 

@@ -1,7 +1,7 @@
 #include "app/RepayPlan.h"
 
 #include "calc/Narrative.h"
-#include "common/FreqDates.h"
+#include "common/dates/FreqDates.h"
 
 namespace zqt {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "calc/IntRecords.h"
-#include "common/FieldTransfer.h"
+#include "common/forms/FieldTransfer.h"
 
 namespace zqt {
 

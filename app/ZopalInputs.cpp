@@ -2,9 +2,9 @@
 
 #include "calc/IntObj.h"
 #include "calc/RepInt.h"
-#include "common/Dates.h"
-#include "common/Messages.h"
-#include "common/MyStringList.h"
+#include "common/dates/Dates.h"
+#include "common/text/Messages.h"
+#include "common/text/MyStringList.h"
 
 #include <utility>
 

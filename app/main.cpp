@@ -4,9 +4,9 @@
 #include "app/ProductTexts.h"
 #include "calc/Repay.h"
 #include "common/ui/Dbc1.h"
-#include "platform/ui/LocaleReader.h"
-#include "platform/ui/QtCursorHook.h"
-#include "platform/ui/QtMessageSink.h"
+#include "common/ui/adapters/LocaleReader.h"
+#include "common/ui/adapters/QtCursorHook.h"
+#include "common/ui/adapters/QtMessageSink.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -3,8 +3,8 @@
 #include "calc/IntObj.h"
 #include "calc/RateFile.h"
 #include "calc/Repay.h"
-#include "common/Dates.h"
-#include "common/IntlSettings.h"
+#include "common/dates/Dates.h"
+#include "common/dates/IntlSettings.h"
 #include "support/CalcFixtures.h"
 
 #include <benchmark/benchmark.h>

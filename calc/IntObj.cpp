@@ -1,12 +1,12 @@
 #include "calc/IntObj.h"
 
 #include "calc/Narrative.h"
-#include "common/CursorStack.h"
-#include "common/Dates.h"
-#include "common/FreqDates.h"
-#include "common/Messages.h"
-#include "common/Numbers.h"
-#include "common/PathMacros.h"
+#include "common/text/CursorStack.h"
+#include "common/dates/Dates.h"
+#include "common/dates/FreqDates.h"
+#include "common/text/Messages.h"
+#include "common/text/Numbers.h"
+#include "common/files/PathMacros.h"
 
 #include <charconv>
 #include <cmath>

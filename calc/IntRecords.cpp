@@ -1,6 +1,6 @@
 #include "calc/IntRecords.h"
 
-#include "common/Dates.h"
+#include "common/dates/Dates.h"
 
 #include <algorithm>
 #include <cmath>

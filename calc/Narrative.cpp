@@ -1,9 +1,9 @@
 #include "calc/Narrative.h"
 
-#include "common/Dates.h"
-#include "common/Messages.h"
-#include "common/Numbers.h"
-#include "common/Strings.h"
+#include "common/dates/Dates.h"
+#include "common/text/Messages.h"
+#include "common/text/Numbers.h"
+#include "common/text/Strings.h"
 
 #include <charconv>
 #include <vector>

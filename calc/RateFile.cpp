@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "common/PathMacros.h"
+#include "common/files/PathMacros.h"
 #include "platform/Cp1252.h"
 
 namespace zqt {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "calc/RateFile.h"
-#include "common/FileCopy.h"
+#include "common/files/FileCopy.h"
 #include "platform/AtomicFile.h"
 
 namespace zqt {

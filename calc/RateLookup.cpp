@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "calc/RateFile.h"
-#include "common/FreqDates.h"
+#include "common/dates/FreqDates.h"
 
 namespace zqt {
 namespace {

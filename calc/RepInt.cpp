@@ -1,14 +1,14 @@
 #include "calc/RepInt.h"
 
 #include "calc/Narrative.h"
-#include "common/Dates.h"
-#include "common/FieldGetters.h"
-#include "common/IntlSettings.h"
-#include "common/MemTable.h"
-#include "common/Messages.h"
-#include "common/MyStringList.h"
-#include "common/Numbers.h"
-#include "common/Strings.h"
+#include "common/dates/Dates.h"
+#include "common/table/FieldGetters.h"
+#include "common/dates/IntlSettings.h"
+#include "common/table/MemTable.h"
+#include "common/text/Messages.h"
+#include "common/text/MyStringList.h"
+#include "common/text/Numbers.h"
+#include "common/text/Strings.h"
 
 #include <algorithm>
 #include <exception>

@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "common/CursorStack.h"
-#include "common/Dates.h"
-#include "common/FreqDates.h"
-#include "common/IniHelpers.h"
-#include "common/Messages.h"
-#include "common/Numbers.h"
+#include "common/text/CursorStack.h"
+#include "common/dates/Dates.h"
+#include "common/dates/FreqDates.h"
+#include "common/files/IniHelpers.h"
+#include "common/text/Messages.h"
+#include "common/text/Numbers.h"
 
 namespace zqt {
 namespace {

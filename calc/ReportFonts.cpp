@@ -5,11 +5,12 @@
 #include <limits>
 #include <set>
 
-#include "common/IniHelpers.h"
-#include "common/IntlSettings.h"
-#include "common/Messages.h"
-#include "common/Strings.h"
+#include "common/files/IniHelpers.h"
+#include "common/dates/IntlSettings.h"
+#include "common/text/Messages.h"
+#include "common/text/Strings.h"
 #include "platform/IniFile.h"
+#include "common/text/Csv.h"
 
 namespace zqt {
 namespace {

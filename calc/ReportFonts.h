@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/PasFont.h"
+#include "common/forms/PasFont.h"
 
 namespace zqt {
 

@@ -19,19 +19,19 @@ out=$(cd "$out" && pwd)
 sources=(
   calc/RateFile.cpp
   calc/RateLookup.cpp
-  common/Csv.cpp
-  common/CursorStack.cpp
-  common/DateFormat.cpp
-  common/Dates.cpp
-  common/FreqDates.cpp
-  common/IntlSettings.cpp
-  common/Messages.cpp
-  common/MyStringList.cpp
-  common/Numbers.cpp
-  common/PathMacros.cpp
-  common/PathTexts.cpp
-  common/Paths.cpp
-  common/Strings.cpp
+  common/text/Csv.cpp
+  common/text/CursorStack.cpp
+  common/dates/DateFormat.cpp
+  common/dates/Dates.cpp
+  common/dates/FreqDates.cpp
+  common/dates/IntlSettings.cpp
+  common/text/Messages.cpp
+  common/text/MyStringList.cpp
+  common/text/Numbers.cpp
+  common/files/PathMacros.cpp
+  common/files/PathTexts.cpp
+  common/files/Paths.cpp
+  common/text/Strings.cpp
   platform/AtomicFile.cpp
   platform/Cp1252.cpp
   platform/Folders.cpp

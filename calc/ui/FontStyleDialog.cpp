@@ -16,7 +16,7 @@
 #include <algorithm>
 
 #include "calc/ui/QtReportFont.h"
-#include "common/Strings.h"
+#include "common/text/Strings.h"
 
 namespace zqt {
 namespace {

@@ -1,7 +1,7 @@
 #include "calc/ui/ReportProducer.h"
 
 #include "calc/ui/PageCanvas.h"
-#include "common/Messages.h"
+#include "common/text/Messages.h"
 #include "platform/Folders.h"
 
 #include <QDialog>

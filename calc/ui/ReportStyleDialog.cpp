@@ -1,7 +1,7 @@
 #include "calc/ui/ReportStyleDialog.h"
 
 #include "calc/RepInt.h"
-#include "common/Messages.h"
+#include "common/text/Messages.h"
 #include "ui_FRepStyle.h"
 
 #include <QCheckBox>

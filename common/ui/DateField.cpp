@@ -5,10 +5,10 @@
 #include <QDate>
 #include <QStyle>
 
-#include "common/DateFormat.h"
-#include "common/Dates.h"
-#include "common/IntlSettings.h"
-#include "platform/ui/QtDateFormat.h"
+#include "common/dates/DateFormat.h"
+#include "common/dates/Dates.h"
+#include "common/dates/IntlSettings.h"
+#include "common/ui/adapters/QtDateFormat.h"
 
 namespace zqt {
 namespace {

@@ -7,9 +7,9 @@
 #include <array>
 #include <climits>
 
-#include "common/DataSetPos.h"
-#include "common/Messages.h"
-#include "common/Strings.h"
+#include "common/table/DataSetPos.h"
+#include "common/text/Messages.h"
+#include "common/text/Strings.h"
 
 namespace zqt {
 

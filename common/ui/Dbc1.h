@@ -1,5 +1,5 @@
 // The program's lookup combo box. TDbc1 is a combo box whose items and the
-// integer behind each of them come from a lookup source (common/LookupLists.h):
+// integer behind each of them come from a lookup source (common/forms/LookupLists.h):
 // a handler, the design-time items, a table, a CSV text or one of the built-in
 // lists of the program's enumerations. Its Value is the integer of the chosen
 // item (in the editable styles, the text read as a whole number); setting it
@@ -18,8 +18,8 @@
 #include <functional>
 #include <memory>
 
-#include "common/LookupLists.h"
-#include "common/MemTable.h"
+#include "common/forms/LookupLists.h"
+#include "common/table/MemTable.h"
 
 namespace zqt {
 

@@ -20,8 +20,8 @@
 #include <cmath>
 #include <string>
 
-#include "common/CheckStates.h"
-#include "common/Strings.h"
+#include "common/forms/CheckStates.h"
+#include "common/text/Strings.h"
 #include "common/ui/CheckGroup.h"
 #include "common/ui/DateField.h"
 #include "common/ui/Dbc1.h"

@@ -3,7 +3,7 @@
 // calls it once per control from a routine of its own that it runs with Put
 // when it shows its record and with Get when it keeps the user's input. What
 // the control's value is depends on the control's class, the field's kind and
-// width (common/FieldTransfer.h) and the control's name prefix: "obj" or "_i"
+// width (common/forms/FieldTransfer.h) and the control's name prefix: "obj" or "_i"
 // on a combo box or radio group binds the items' integer objects,
 // "cb1"/"cb2"/"cb4" on a check box, "rb1"/"rb2"/"rb4" on a radio button and
 // "mi1"/"mi2" on a menu action bind one bit of a set. The controls known are
@@ -23,7 +23,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "common/FieldTransfer.h"
+#include "common/forms/FieldTransfer.h"
 
 class QComboBox;
 class QObject;

@@ -19,12 +19,12 @@
 #include <filesystem>
 #include <vector>
 
-#include "common/GeneralHelpers.h"
-#include "common/Messages.h"
-#include "common/PathTexts.h"
-#include "common/Paths.h"
+#include "common/system/GeneralHelpers.h"
+#include "common/text/Messages.h"
+#include "common/files/PathTexts.h"
+#include "common/files/Paths.h"
 #include "platform/Folders.h"
-#include "platform/ui/Shell.h"
+#include "common/ui/adapters/Shell.h"
 
 namespace zqt {
 namespace {

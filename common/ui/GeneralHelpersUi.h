@@ -3,7 +3,7 @@
 // opening documents and web pages (with the guidance shown before a download),
 // showing an HTML page in a browser control or the desktop's browser, and the
 // hidden rich-text editors used for text conversion. The plain logic behind
-// them (texts, versions, files) is in common/GeneralHelpers.h.
+// them (texts, versions, files) is in common/system/GeneralHelpers.h.
 #pragma once
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include <QHeaderView>
 #include <QTableView>
 
-#include "common/GridColumns.h"
+#include "common/table/GridColumns.h"
 
 namespace zqt {
 

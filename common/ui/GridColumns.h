@@ -1,5 +1,5 @@
 // StretchGridColumns for a Qt table view: the columns named in a list share the
-// view's spare width (see common/GridColumns.h). A column is named by its
+// view's spare width (see common/table/GridColumns.h). A column is named by its
 // model's horizontal header data: the Qt::UserRole text when the model gives
 // one (the field name), else the shown header text. In Qt the viewport already
 // excludes the frame, the scroll bar and the row header, so the spare width is

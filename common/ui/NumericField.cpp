@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "common/IntlSettings.h"
-#include "common/Numbers.h"
+#include "common/dates/IntlSettings.h"
+#include "common/text/Numbers.h"
 
 namespace zqt {
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/FilesMenu.h"
+#include "common/files/FilesMenu.h"
 
 class QAction;
 class QMenu;
@@ -44,7 +44,7 @@ class QtFilesMenuTarget : public FilesMenuTarget {
 };
 
 // Builds the items for the files of `folderList` with the extensions of
-// `extensionList` after `anchor` in `parentMenu` (see common/FilesMenu.h).
+// `extensionList` after `anchor` in `parentMenu` (see common/files/FilesMenu.h).
 // `onClick` is connected to every file item; `icon` gives an image index's icon.
 int BuildFilesMenu(QMenu* parentMenu, QAction* anchor, std::string_view folderList, std::string_view extensionList,
                    std::string& foundText, const FilesMenuOptions& options, FilesMenuClick onClick,

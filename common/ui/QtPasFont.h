@@ -6,7 +6,7 @@
 #include <QColor>
 #include <QFont>
 
-#include "common/PasFont.h"
+#include "common/forms/PasFont.h"
 
 namespace zqt {
 

@@ -10,10 +10,10 @@
 #include <QVariant>
 #include <QWidget>
 
-#include "common/IntlSettings.h"
-#include "common/SystemHelpers.h"
-#include "platform/ui/QtDateFormat.h"
-#include "platform/ui/Shell.h"
+#include "common/dates/IntlSettings.h"
+#include "common/system/SystemHelpers.h"
+#include "common/ui/adapters/QtDateFormat.h"
+#include "common/ui/adapters/Shell.h"
 
 namespace zqt {
 namespace {

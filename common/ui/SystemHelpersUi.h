@@ -2,7 +2,7 @@
 // with the desktop's handler, preparing a form's controls for the locale, and
 // the menu animation that the program switches off while it runs. The plain
 // logic (generation code, checksum, developer switch, date texts) is in
-// common/SystemHelpers.h.
+// common/system/SystemHelpers.h.
 #pragma once
 
 #include <functional>

@@ -4,7 +4,7 @@
 #include <QStackedWidget>
 #include <QVariant>
 
-#include "common/WizardNavigation.h"
+#include "common/forms/WizardNavigation.h"
 
 namespace zqt {
 

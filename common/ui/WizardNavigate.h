@@ -2,7 +2,7 @@
 // back or forward as the sender's "tag" property says (-1 back, 1 forward, any
 // other value stays), or to the page a call-back chooses, then sets the Back and
 // Next buttons' captions, the Back button's arrow icon from the third page on,
-// and which button is enabled (see common/WizardNavigation.h).
+// and which button is enabled (see common/forms/WizardNavigation.h).
 #pragma once
 
 #include <QIcon>

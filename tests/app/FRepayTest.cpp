@@ -2,8 +2,8 @@
 
 #include "app/RepayPlan.h"
 #include "calc/IntRecords.h"
-#include "common/Dates.h"
-#include "common/Messages.h"
+#include "common/dates/Dates.h"
+#include "common/text/Messages.h"
 #include "common/ui/DateField.h"
 #include "common/ui/Dbc1.h"
 #include "common/ui/NumericField.h"

@@ -5,9 +5,9 @@
 #include "calc/RateFile.h"
 #include "calc/RepInt.h"
 #include "calc/Repay.h"
-#include "common/Dates.h"
-#include "common/FreqDates.h"
-#include "common/Messages.h"
+#include "common/dates/Dates.h"
+#include "common/dates/FreqDates.h"
+#include "common/text/Messages.h"
 #include "support/ScriptedMessages.h"
 
 #include <gtest/gtest.h>

@@ -5,10 +5,10 @@
 
 #include "calc/Narrative.h"
 #include "calc/Repay.h"
-#include "common/Dates.h"
-#include "common/FreqDates.h"
-#include "common/IntlSettings.h"
-#include "common/Numbers.h"
+#include "common/dates/Dates.h"
+#include "common/dates/FreqDates.h"
+#include "common/dates/IntlSettings.h"
+#include "common/text/Numbers.h"
 #include "support/CalcFixtures.h"
 
 #include <gtest/gtest.h>

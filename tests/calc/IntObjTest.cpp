@@ -2,9 +2,9 @@
 
 #include "calc/Narrative.h"
 #include "calc/RateFile.h"
-#include "common/Dates.h"
-#include "common/FreqDates.h"
-#include "common/IntlSettings.h"
+#include "common/dates/Dates.h"
+#include "common/dates/FreqDates.h"
+#include "common/dates/IntlSettings.h"
 #include "support/CalcFixtures.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"

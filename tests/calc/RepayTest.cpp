@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "calc/IntObj.h"
-#include "common/Dates.h"
-#include "common/FreqDates.h"
-#include "common/IntlSettings.h"
+#include "common/dates/Dates.h"
+#include "common/dates/FreqDates.h"
+#include "common/dates/IntlSettings.h"
 #include "platform/IniFile.h"
 #include "support/CalcFixtures.h"
 #include "support/ScriptedMessages.h"

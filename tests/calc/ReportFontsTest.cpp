@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "common/IntlSettings.h"
+#include "common/dates/IntlSettings.h"
 #include "platform/IniFile.h"
 #include "support/CalcFixtures.h"
 #include "support/ScriptedMessages.h"

@@ -12,7 +12,7 @@
 #include "calc/IntRecords.h"
 #include "calc/RateFile.h"
 #include "calc/ReportFonts.h"
-#include "common/Dates.h"
+#include "common/dates/Dates.h"
 
 namespace zqt::test {
 

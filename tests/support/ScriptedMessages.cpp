@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "common/CursorStack.h"
+#include "common/text/CursorStack.h"
 
 namespace zqt::test {
 namespace {

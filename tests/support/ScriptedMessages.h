@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "common/Messages.h"
+#include "common/text/Messages.h"
 
 namespace zqt::test {
 

@@ -1,11 +1,11 @@
 #include "support/TestEnv.h"
 #include "support/ScriptedMessages.h"
-#include "common/IntlSettings.h"
-#include "common/GeneralHelpers.h"
-#include "common/DataSetPos.h"
-#include "common/PathMacros.h"
-#include "common/ValueStack.h"
-#include "common/LookupLists.h"
+#include "common/dates/IntlSettings.h"
+#include "common/system/GeneralHelpers.h"
+#include "common/table/DataSetPos.h"
+#include "common/files/PathMacros.h"
+#include "common/text/ValueStack.h"
+#include "common/forms/LookupLists.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "common/Dates.h"
-#include "common/IntlSettings.h"
+#include "common/dates/Dates.h"
+#include "common/dates/IntlSettings.h"
 #include "common/ui/DateField.h"
 
 namespace zqt {

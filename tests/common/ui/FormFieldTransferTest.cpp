@@ -25,7 +25,7 @@
 #include <memory>
 #include <string>
 
-#include "common/Dates.h"
+#include "common/dates/Dates.h"
 #include "support/TestEnv.h"
 #include "common/ui/CheckGroup.h"
 #include "common/ui/DateField.h"

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "common/GeneralHelpers.h"
+#include "common/system/GeneralHelpers.h"
 #include "common/ui/GeneralHelpersUi.h"
 #include "platform/Folders.h"
 #include "support/DesktopRecorder.h"

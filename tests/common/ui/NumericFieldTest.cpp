@@ -4,7 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "common/IntlSettings.h"
+#include "common/dates/IntlSettings.h"
 #include "common/ui/NumericField.h"
 
 namespace zqt {

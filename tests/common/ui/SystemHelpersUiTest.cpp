@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "common/IntlSettings.h"
-#include "common/SystemHelpers.h"
+#include "common/dates/IntlSettings.h"
+#include "common/system/SystemHelpers.h"
 #include "common/ui/SystemHelpersUi.h"
 #include "support/DesktopRecorder.h"
 

@@ -1,0 +1,478 @@
+#include "common/dates/Dates.h"
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <limits>
+#include <utility>
+
+#include "common/dates/DateFormat.h"
+#include "common/dates/IntlSettings.h"
+#include "common/text/Messages.h"
+#include "common/text/Numbers.h"
+
+namespace zqt {
+namespace {
+
+// Day numbers of 0001-01-01 and 9999-12-31, counted from 1899-12-30.
+constexpr int64_t kFirstDay = -693593;
+constexpr int64_t kLastDay = 2958465;
+// Days from 1899-12-30 to 1970-01-01, the epoch of std::chrono::sys_days.
+constexpr int64_t kUnixEpochDay = 25569;
+
+double& FixedToday() {
+  static double today = 0.0;
+  return today;
+}
+
+bool IsLeap(int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int DaysIn(int64_t y, int m) {
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return (m == 2 && IsLeap(y)) ? 29 : kDays[m - 1];
+}
+
+int ClampToInt(int64_t v) {
+  if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(v);
+}
+
+// Month 1-12 and the year it falls in, for any month count.
+void Normalise64(int64_t& month, int64_t& year) {
+  int64_t m0 = month - 1;
+  int64_t q = m0 / 12;
+  int64_t r = m0 % 12;
+  if (r < 0) {
+    r += 12;
+    --q;
+  }
+  month = r + 1;
+  year += q;
+}
+
+// A real date of years 1-9999 as a day number.
+double Serial(int64_t y, int m, int d) {
+  const std::chrono::year_month_day ymd{std::chrono::year{static_cast<int>(y)}, std::chrono::month{static_cast<unsigned>(m)},
+                                        std::chrono::day{static_cast<unsigned>(d)}};
+  return static_cast<double>(std::chrono::sys_days{ymd}.time_since_epoch().count() + kUnixEpochDay);
+}
+
+double Encode64(int64_t year, int64_t month, int64_t day) {
+  if (year <= 0) return 0.0;
+  Normalise64(month, year);
+  if (year <= 0 || year > 9999) return 0.0;
+  if (month == 2 && day == 29 && !IsLeap(year)) day = 28;
+  if (day <= 0 || day > DaysIn(year, static_cast<int>(month))) return 0.0;
+  return Serial(year, static_cast<int>(month), static_cast<int>(day));
+}
+
+// Whole days (toward zero) as an integer, 0 for values outside the 32-bit range.
+int32_t WholeDays32(double v) {
+  if (!std::isfinite(v)) return 0;
+  const double t = std::trunc(v);
+  if (t < static_cast<double>(std::numeric_limits<int32_t>::min()) ||
+      t > static_cast<double>(std::numeric_limits<int32_t>::max()))
+    return 0;
+  return static_cast<int32_t>(t);
+}
+
+// A day difference kept in the 32-bit result type.
+int32_t Clamp32(double v) {
+  if (!std::isfinite(v)) return 0;
+  if (v > static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+  if (v < static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(v);
+}
+
+double Whole(double v) { return std::trunc(v); }
+
+// The short date format with the parts of a date text widened: day and month
+// at two digits, the year at two or four digits as the format has it, or at
+// four when `century` is set.
+std::string DateTextFormat(std::string_view format, bool century) {
+  std::string out;
+  for (const DateFormatPart& part : SplitDateFormat(format)) {
+    const char l = part.letter;
+    if (part.kind != DateFormatPart::Kind::Letters || (l != 'd' && l != 'm' && l != 'y')) {
+      out.append(part.text);
+    } else if (l == 'y') {
+      out += (century || part.count > 2) ? "yyyy" : "yy";
+    } else if (part.count <= 2) {
+      out += l == 'd' ? "dd" : "mm";
+    } else {
+      out.append(part.count, l);
+    }
+  }
+  return out;
+}
+
+std::string DateSeparatorOrSlash() {
+  const std::string& s = IntlSettings().DateSeparator;
+  return s.empty() ? std::string("/") : s;
+}
+
+}  // namespace
+
+double Today() {
+  if (FixedToday() != 0.0) return FixedToday();
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return Serial(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+void SetToday(double date) { FixedToday() = std::isfinite(date) ? std::trunc(date) : 0.0; }
+
+int ThisYear() { return YearOfDate(Today()); }
+
+double MinDate() { return SafeEncodeDate(1900, 1, 1); }
+
+void SafeDecodeDate(double date, int& year, int& month, int& day) {
+  year = month = day = 1;
+  if (!std::isfinite(date)) return;
+  const double whole = std::trunc(date);
+  if (whole < static_cast<double>(kFirstDay) || whole > static_cast<double>(kLastDay)) return;
+  const std::chrono::sys_days sd{std::chrono::days{static_cast<int64_t>(whole) - kUnixEpochDay}};
+  const std::chrono::year_month_day ymd{sd};
+  year = static_cast<int>(ymd.year());
+  month = static_cast<int>(static_cast<unsigned>(ymd.month()));
+  day = static_cast<int>(static_cast<unsigned>(ymd.day()));
+}
+
+double SafeEncodeDate(int year, int month, int day) { return Encode64(year, month, day); }
+
+void NormaliseMonth(int& month, int& year) {
+  int64_t m = month, y = year;
+  Normalise64(m, y);
+  month = static_cast<int>(m);
+  year = ClampToInt(y);
+}
+
+int DaysInMonthOf(int& month, int& year) {
+  NormaliseMonth(month, year);
+  return DaysIn(year, month);
+}
+
+int YearOfDate(double date) {
+  int y, m, d;
+  SafeDecodeDate(date, y, m, d);
+  return y;
+}
+
+int YearLength(int year) { return IsLeap(year) ? 366 : 365; }
+
+std::string DateToYmd(double date) {
+  int y, m, d;
+  SafeDecodeDate(date, y, m, d);
+  std::string s = std::to_string(y);
+  if (s.size() < 4) s.insert(0, 4 - s.size(), '0');
+  s += (m < 10 ? "0" : "") + std::to_string(m);
+  s += (d < 10 ? "0" : "") + std::to_string(d);
+  return s;
+}
+
+int32_t DateToInt(double date) { return WholeDays32(date); }
+
+int64_t DateToInt64(double date) {
+  if (!std::isfinite(date)) return 0;
+  const double t = std::trunc(date);
+  if (t < -9.0e18 || t > 9.0e18) return 0;
+  return static_cast<int64_t>(t);
+}
+
+double IntToDate(int32_t day) { return static_cast<double>(day); }
+
+std::string DateStr(double date) {
+  if (date == 0.0) return {};
+  return FormatDateText(DateTextFormat(ShortDateFormat(), false), date, DateSeparatorOrSlash());
+}
+
+std::string DateStrCentury(double date) {
+  if (!(date > 0.0)) return {};
+  return FormatDateText(DateTextFormat(ShortDateFormat(), true), date, DateSeparatorOrSlash());
+}
+
+double SafeStrToDate(std::string_view text) {
+  if (text.size() > 1024) return 0.0;  // no date text is that long
+  const std::string sep = DateSeparatorOrSlash();
+  std::string t;
+  for (char c : text) {
+    if ((c == '.' || c == '/' || c == '-') && !(sep.size() == 1 && sep[0] == c)) t += sep;
+    else t.push_back(c);
+  }
+  double date = 0.0;
+  if (t.empty() || !ParseDateText(ShortDateFormat(), t, sep, Today(), date)) return 0.0;
+  return date;
+}
+
+void CheckDateParts(std::string_view label, int month, int day) {
+  if (month <= 0 || month > 12) {
+    MsgError(std::string(label) + " Month=" + std::to_string(month));
+  } else if (day <= 0 || day > 31) {
+    MsgError(std::string(label) + " Day=" + std::to_string(day));
+  }
+}
+
+double AddMonths(int dayOfMonth, int months, double date) {
+  if (months == 0) return date;
+  int y, m, d;
+  SafeDecodeDate(date, y, m, d);
+  int64_t month = static_cast<int64_t>(m) + months;
+  int64_t year = y;
+  Normalise64(month, year);
+  if (year <= 0 || year > 9999) return 0.0;
+  const int dim = DaysIn(year, static_cast<int>(month));
+  int day = dayOfMonth > 0 ? dayOfMonth : d;
+  if (day > dim) day = dim;
+  return Encode64(year, month, day);
+}
+
+double AddYears(double date, double years) {
+  if (years == 0.0) return date;
+  if (!std::isfinite(years) || !std::isfinite(date)) return 0.0;
+  if (years != std::trunc(years)) return date + std::trunc(years * 365.25);
+  int y, m, d;
+  SafeDecodeDate(date, y, m, d);
+  const double target = static_cast<double>(y) + years;
+  if (target <= 0.0 || target > 9999.0) return 0.0;
+  return Encode64(static_cast<int64_t>(target), m, d);
+}
+
+namespace {
+
+// The last day of the period of `span` months (counted from January) that
+// holds `date`; `label` names the caller in the message of a bad part.
+double EndOfMonthPeriod(double date, int span, std::string_view label) {
+  int y, m, d;
+  SafeDecodeDate(date, y, m, d);
+  const int end = ((m - 1) / span + 1) * span;
+  const int last = DaysIn(y, end);
+  CheckDateParts(label, end, last);
+  return SafeEncodeDate(y, end, last);
+}
+
+}  // namespace
+
+double EndCalMonth(double date) { return EndOfMonthPeriod(date, 1, "EndCalMonth"); }
+
+double EndQtr(double date) { return EndOfMonthPeriod(date, 3, "EndQtr"); }
+
+double EndBiMonth(double date) { return EndOfMonthPeriod(date, 2, "EndBiMonth"); }
+
+double StartHalfYr(double date) {
+  int y, m, d;
+  SafeDecodeDate(date, y, m, d);
+  const int hm = m <= 6 ? 1 : 7;
+  CheckDateParts("StartHalfYr", hm, 1);
+  return SafeEncodeDate(y, hm, 1);
+}
+
+double EndHalfYr(double date) { return EndOfMonthPeriod(date, 6, "EndHalfYr"); }
+
+double EndCalYear(double date) { return SafeEncodeDate(YearOfDate(date), 12, 31); }
+
+int FinancialYear(double date) {
+  int y, m, d;
+  SafeDecodeDate(date, y, m, d);
+  return m >= 7 ? y + 1 : y;
+}
+
+double FinYearEnd(double date) { return SafeEncodeDate(FinancialYear(date), 6, 30); }
+
+int FinYearDays(int year) { return YearLength(year); }
+
+bool OrderDates(double& first, double& second) {
+  if (second < first) {
+    std::swap(first, second);
+    return true;
+  }
+  return false;
+}
+
+int32_t DaysInRange(bool includeFirst, bool includeLast, double date1, double date2) {
+  double a = Whole(date1), b = Whole(date2);
+  if (a == b) return 1;
+  OrderDates(a, b);
+  return Clamp32((b - a) + (includeFirst ? 1 : 0) - (includeLast ? 0 : 1));
+}
+
+int32_t DayDiff(bool inclusive, double from, double to) {
+  return Clamp32(Whole(to) - Whole(from) + (inclusive ? 1 : 0));
+}
+
+int32_t WholeYearsBetween(double date1, double date2) {
+  double a = Whole(date1), b = Whole(date2);
+  if (a == b) return 0;
+  OrderDates(a, b);
+  int y1, m1, d1, y2, m2, d2;
+  SafeDecodeDate(a, y1, m1, d1);
+  SafeDecodeDate(b, y2, m2, d2);
+  int32_t years = y2 - y1;
+  if (m2 < m1 || (m2 == m1 && d2 < d1)) --years;
+  return years;
+}
+
+double DaysPerYearBasis(TY2D basis) {
+  switch (basis) {
+    case ydCalYr:
+    case yd36525: return 365.25;
+    case yd366: return 366.0;
+    case yd365: return 365.0;
+    case yd360: return 360.0;
+    default: return 0.0;
+  }
+}
+
+double DaysPerYearOn(TY2D basis, double date) {
+  if (basis == ydCalYr) return YearLength(YearOfDate(date));
+  return DaysPerYearBasis(basis);
+}
+
+double DaysPerYearSpan(TY2D basis, double first, double last) {
+  // Day 1000 is compared as a whole day: noon of 26 September 1902 is not after it.
+  if (basis == ydCalYr && Whole(first) > 1000.0 && Whole(last) > 1000.0) {
+    int y1 = YearOfDate(first), y2 = YearOfDate(last);
+    if (y2 < y1) std::swap(y1, y2);  // an empty span of years would divide by nothing
+    double total = 0.0;
+    for (int y = y1; y <= y2; ++y) total += YearLength(y);
+    return total / (y2 - y1 + 1);
+  }
+  return DaysPerYearBasis(basis);
+}
+
+int32_t DateRangeSpan(double& first, double& last, bool includeFirst, bool includeLast, TY2D basis,
+                      bool showMessage, bool singleDayCounts, double& effectiveFirst, double& effectiveLast,
+                      int32_t& dayCount, double& years, int32_t& wholeYears, int32_t& months, int32_t& days,
+                      std::string& inclusionText, std::string& message) {
+  dayCount = 0;
+  years = 0.0;
+  wholeYears = 0;
+  months = 0;
+  days = 0;
+  inclusionText.clear();
+  message.clear();
+  int32_t code = kRangeOrdinary;
+
+  first = Whole(first);
+  last = Whole(last);
+  OrderDates(first, last);
+
+  // The effective days go out before the comparisons below read the dates:
+  // a caller that hands the same variables for both sees the effective days compared.
+  effectiveFirst = first + (includeFirst ? 0.0 : 1.0);
+  effectiveLast = last - (includeLast ? 0.0 : 1.0);
+
+  if (singleDayCounts && first == last) {
+    const double day = first;
+    effectiveFirst = day;
+    effectiveLast = day;
+    dayCount = 1;
+    const double perYear = DaysPerYearSpan(basis, day, day);
+    years = perYear > 0.0 ? 1.0 / perYear : 0.0;
+    code = kRangeSingleDay;
+  } else if (effectiveLast < effectiveFirst) {
+    if (first == last) {
+      code = kRangeNothingLeft;
+      message =
+          "Date settings do not make sense because\r\n"
+          "you are excluding first and/or last day\r\n"
+          "which leaves no date in the middle.\r\n"
+          "Either widen date range or\r\n"
+          "include First date or Last date or both.\r\n"
+          "\r\n"
+          "Will be treated as 0 days and years.";
+    } else {
+      code = kRangeOutOfOrder;
+      message = "Dates must be in sequential order.\r\n"
+                "Check date and Include settings...\r\n"
+                "Effective Start date is " +
+                DateStr(effectiveFirst) + "\r\nEffective End date is " + DateStr(effectiveLast) +
+                "\r\nWill be treated as 0 days and years.";
+    }
+  } else {
+    const double ef = effectiveFirst, el = effectiveLast;
+    dayCount = Clamp32(el - ef + 1.0);
+    int fy, fm, fd, ly, lm, ld;
+    SafeDecodeDate(ef, fy, fm, fd);
+    SafeDecodeDate(el, ly, lm, ld);
+    const bool sameMonthDay = fm == lm && fd == ld;
+    const bool februaryEnds = fy != ly && fm == 2 && lm == 2 && (fd == 28 || fd == 29) && (ld == 28 || ld == 29);
+    if (sameMonthDay || februaryEnds) {
+      wholeYears = ly - fy;
+      years = wholeYears;
+      code = kRangeWholeYears;
+    } else {
+      const double perYear = DaysPerYearSpan(basis, ef, el);
+      years = perYear > 0.0 ? (el - ef) / perYear : 0.0;
+      wholeYears = WholeYearsBetween(ef, el);
+      const double anchor = AddMonths(fd, ClampToInt(static_cast<int64_t>(wholeYears) * 12), ef);
+      int ay, am, ad;
+      SafeDecodeDate(anchor, ay, am, ad);
+      months = (ly * 12 + lm) - (ay * 12 + am);
+      if (ld < ad) --months;
+      if (ld != ad) {
+        days = Clamp32(el - AddMonths(ad, months, anchor) + 1.0);
+      } else {
+        days = 0;
+      }
+    }
+  }
+
+  if (first == last || (includeFirst && includeLast)) {
+    inclusionText = "inclusive";
+  } else if (includeFirst) {
+    inclusionText = "includes First day but excludes Last day";
+  } else if (includeLast) {
+    inclusionText = "excludes First day but includes Last day";
+  } else {
+    inclusionText = "exclusive";
+  }
+
+  if (showMessage && !message.empty()) MsgError(message);
+  return code;
+}
+
+int32_t DateRangeInfo(double& first, double& last, bool includeFirst, bool includeLast, TY2D basis,
+                      bool showMessage, bool singleDayCounts, double& effectiveFirst, double& effectiveLast,
+                      int32_t& dayCount, double& years, std::string& inclusionText, std::string& message) {
+  int32_t wholeYears = 0, months = 0, days = 0;
+  return DateRangeSpan(first, last, includeFirst, includeLast, basis, showMessage, singleDayCounts, effectiveFirst,
+                       effectiveLast, dayCount, years, wholeYears, months, days, inclusionText, message);
+}
+
+int32_t DateRangeDays(double& first, double& last, bool includeFirst, bool includeLast, bool showMessage,
+                      double& effectiveFirst, double& effectiveLast, std::string& inclusionText,
+                      std::string& message) {
+  int32_t dayCount = 0;
+  double years = 0.0;
+  DateRangeInfo(first, last, includeFirst, includeLast, ydCalYr, showMessage, true, effectiveFirst, effectiveLast,
+                dayCount, years, inclusionText, message);
+  return dayCount;
+}
+
+int32_t DateDiffYMD(double& first, double& last, bool includeFirst, bool includeLast, bool singleDayCounts,
+                    int32_t& wholeYears, int32_t& months, int32_t& days) {
+  double effectiveFirst = 0.0, effectiveLast = 0.0, years = 0.0;
+  int32_t dayCount = 0;
+  std::string inclusionText, message;
+  return DateRangeSpan(first, last, includeFirst, includeLast, yd36525, false, singleDayCounts, effectiveFirst,
+                       effectiveLast, dayCount, years, wholeYears, months, days, inclusionText, message);
+}
+
+bool YearsInRange(bool includeFirst, bool includeLast, double first, double last, TY2D basis, double& years) {
+  double f = first, l = last, effectiveFirst = 0.0, effectiveLast = 0.0;
+  int32_t dayCount = 0;
+  std::string inclusionText, message;
+  const int32_t code = DateRangeInfo(f, l, includeFirst, includeLast, basis, false, true, effectiveFirst,
+                                     effectiveLast, dayCount, years, inclusionText, message);
+  return code == kRangeWholeYears;
+}
+
+std::string YearsText(bool includeFirst, bool includeLast, int places, double first, double last, TY2D basis) {
+  double years = 0.0;
+  YearsInRange(includeFirst, includeLast, first, last, basis, years);
+  return FloatToStrCut(places, std::fabs(years));
+}
+
+}  // namespace zqt

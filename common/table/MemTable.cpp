@@ -1,0 +1,1597 @@
+#include "common/table/MemTable.h"
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include <ext/pb_ds/assoc_container.hpp>
+#include <ext/pb_ds/tree_policy.hpp>
+
+#include "common/dates/DateFormat.h"
+#include "common/dates/Dates.h"
+#include "common/dates/IntlSettings.h"
+#include "common/text/Numbers.h"
+#include "common/text/Strings.h"
+
+namespace zqt {
+
+bool IsBlobKind(FieldKind kind) {
+  switch (kind) {
+    case FieldKind::Blob:
+    case FieldKind::Graphic:
+    case FieldKind::FmtMemo:
+    case FieldKind::ParadoxOle:
+    case FieldKind::DBaseOle:
+    case FieldKind::TypedBinary:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsTextKind(FieldKind kind) {
+  return kind == FieldKind::String || kind == FieldKind::WideString || kind == FieldKind::Memo;
+}
+
+bool IsIntegerKind(FieldKind kind) {
+  return kind == FieldKind::SmallInt || kind == FieldKind::Integer || kind == FieldKind::Word ||
+         kind == FieldKind::AutoInc || kind == FieldKind::LargeInt;
+}
+
+bool IsFloatKind(FieldKind kind) {
+  return kind == FieldKind::Float || kind == FieldKind::Currency || kind == FieldKind::Bcd;
+}
+
+bool IsDateKind(FieldKind kind) {
+  return kind == FieldKind::Date || kind == FieldKind::Time || kind == FieldKind::DateTime;
+}
+
+namespace {
+
+const MemValue kNullValue{};
+
+std::atomic<std::uint64_t> g_nextInstance{1};
+
+// Field names are looked up without regard to case.
+std::string NameKey(std::string_view name) { return AnsiLowerCase(name); }
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+bool ParseInt64(std::string_view text, std::int64_t& out) {
+  text = TrimBlanks(text);
+  if (text.empty()) return false;
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out, 10);
+  return ec == std::errc() && p == text.data() + text.size();
+}
+
+bool ParseDouble(std::string_view text, double& out) {
+  text = TrimBlanks(text);
+  if (text.empty()) return false;
+  double v = 0;
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
+  if (ec != std::errc() || p != text.data() + text.size() || !std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+
+bool ParseBool(std::string_view text, bool& out) {
+  const std::string s = AnsiLowerCase(TrimBlanks(text));
+  if (s == "true" || s == "t" || s == "yes" || s == "y" || s == "1") {
+    out = true;
+    return true;
+  }
+  if (s == "false" || s == "f" || s == "no" || s == "n" || s == "0") {
+    out = false;
+    return true;
+  }
+  return false;
+}
+
+// "hh:nn" or "hh:nn:ss" as a fraction of a day.
+bool ParseTime(std::string_view text, double& out) {
+  text = TrimBlanks(text);
+  int parts[3] = {0, 0, 0};
+  int n = 0;
+  while (!text.empty() && n < 3) {
+    const auto colon = text.find(':');
+    const std::string_view part = text.substr(0, colon);
+    std::int64_t v = 0;
+    if (part.empty() || part.size() > 2 || !ParseInt64(part, v) || v < 0) return false;
+    parts[n++] = static_cast<int>(v);
+    if (colon == std::string_view::npos) {
+      text = {};
+      break;
+    }
+    text.remove_prefix(colon + 1);
+  }
+  if (!text.empty() || n < 2 || parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return false;
+  out = (parts[0] * 3600.0 + parts[1] * 60.0 + parts[2]) / 86400.0;
+  return true;
+}
+
+std::string IntText(std::int64_t v) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+// Up to 15 significant digits, exponent written as "1E20" / "1E-5".
+std::string FloatText(double v) {
+  if (v == 0) return "0";
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+  std::string s(buf, r.ptr);
+  const auto e = s.find('e');
+  if (e != std::string::npos) {
+    const std::string mant = s.substr(0, e);
+    std::string ex = s.substr(e + 1);
+    const bool neg = !ex.empty() && ex[0] == '-';
+    std::size_t i = (!ex.empty() && (ex[0] == '+' || ex[0] == '-')) ? 1 : 0;
+    while (i + 1 < ex.size() && ex[i] == '0') ++i;
+    s = mant + "E" + (neg ? "-" : "") + ex.substr(i);
+  }
+  return s;
+}
+
+std::string TimeText(double days) { return FormatDateText("hh:nn:ss", days, IntlSettings().DateSeparator); }
+
+std::string DateValueText(FieldKind kind, double days) {
+  if (kind == FieldKind::Time) return TimeText(days);
+  const std::string date = DateStr(std::trunc(days));
+  if (kind == FieldKind::Date) return date;
+  const double frac = std::fabs(days - std::trunc(days));
+  if (frac == 0) return date;
+  if (date.empty()) return TimeText(days);
+  return date + " " + TimeText(days);
+}
+
+// Text of any value, as AsString gives it for a field of `kind`.
+std::string ValueText(FieldKind kind, const MemValue& v) {
+  struct Visitor {
+    FieldKind kind;
+    std::string operator()(std::monostate) const { return {}; }
+    std::string operator()(std::int64_t x) const { return IntText(x); }
+    std::string operator()(double x) const { return FloatText(x); }
+    std::string operator()(bool x) const { return x ? "True" : "False"; }
+    std::string operator()(const std::string& x) const { return x; }
+    std::string operator()(const MemDate& x) const {
+      return DateValueText(IsDateKind(kind) ? kind : FieldKind::DateTime, x.days);
+    }
+    std::string operator()(const MemBlob& x) const { return std::string(x.begin(), x.end()); }
+  };
+  return std::visit(Visitor{kind}, v);
+}
+
+struct IntRange {
+  std::int64_t min;
+  std::int64_t max;
+};
+
+IntRange RangeOf(FieldKind kind) {
+  switch (kind) {
+    case FieldKind::SmallInt:
+      return {-32768, 32767};
+    case FieldKind::Word:
+      return {0, 65535};
+    case FieldKind::LargeInt:
+      return {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()};
+    default:
+      return {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
+  }
+}
+
+// A number as a whole number, rounding half to even; false when it has no
+// 64-bit value.
+bool DoubleToInt64(double v, std::int64_t& out) {
+  if (!std::isfinite(v)) return false;
+  const double r = std::nearbyint(v);
+  if (r < -9223372036854775808.0 || r >= 9223372036854775808.0) return false;
+  out = static_cast<std::int64_t>(r);
+  return true;
+}
+
+int Sign(int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); }
+
+bool IsNumeric(const MemValue& v) {
+  return std::holds_alternative<std::int64_t>(v) || std::holds_alternative<double>(v);
+}
+
+double NumericOf(const MemValue& v) {
+  if (auto p = std::get_if<std::int64_t>(&v)) return static_cast<double>(*p);
+  return std::get<double>(v);
+}
+
+// Comparison without regard to case; ASCII is folded here, the rest of a
+// text from its first other character on goes to CompareText.
+int CompareNoCase(const std::string& a, const std::string& b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]);
+    unsigned char y = static_cast<unsigned char>(b[i]);
+    if (x >= 0x80 || y >= 0x80) return CompareText(std::string_view(a).substr(i), std::string_view(b).substr(i));
+    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// Order of two values: null first, then by value.
+int CompareValues(const MemValue& a, const MemValue& b, bool caseInsensitive) {
+  const bool an = IsNull(a), bn = IsNull(b);
+  if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
+  if (a.index() != b.index()) {
+    if (IsNumeric(a) && IsNumeric(b)) {
+      const double x = NumericOf(a), y = NumericOf(b);
+      return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return a.index() < b.index() ? -1 : 1;
+  }
+  switch (a.index()) {
+    case 1: {
+      const auto x = std::get<std::int64_t>(a), y = std::get<std::int64_t>(b);
+      return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case 2: {
+      const auto x = std::get<double>(a), y = std::get<double>(b);
+      return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case 3:
+      return static_cast<int>(std::get<bool>(a)) - static_cast<int>(std::get<bool>(b));
+    case 4: {
+      const auto& x = std::get<std::string>(a);
+      const auto& y = std::get<std::string>(b);
+      return caseInsensitive ? CompareNoCase(x, y) : Sign(x.compare(y));
+    }
+    case 5: {
+      const double x = std::get<MemDate>(a).days, y = std::get<MemDate>(b).days;
+      return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case 6: {
+      const auto& x = std::get<MemBlob>(a);
+      const auto& y = std::get<MemBlob>(b);
+      if (x < y) return -1;
+      return y < x ? 1 : 0;
+    }
+  }
+  return 0;
+}
+
+// Splits a number picture at its unquoted ';'.
+std::vector<std::string> PictureSections(std::string_view format) {
+  std::vector<std::string> sections(1);
+  char quote = 0;
+  for (char c : format) {
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == ';') {
+      sections.emplace_back();
+      continue;
+    }
+    sections.back() += c;
+  }
+  return sections;
+}
+
+// One section of a number picture applied to a value (whose sign the caller
+// has dealt with when `withSign` is off).
+std::string FormatPictureSection(std::string_view section, double value, bool withSign) {
+  std::string prefix, suffix;
+  int minInt = 0, minDec = 0, maxDec = 0;
+  bool grouping = false, seenDigit = false, afterPoint = false;
+  char quote = 0;
+  for (char c : section) {
+    if (quote) {
+      if (c == quote)
+        quote = 0;
+      else
+        (seenDigit ? suffix : prefix) += c;
+      continue;
+    }
+    switch (c) {
+      case '"':
+      case '\'':
+        quote = c;
+        break;
+      case '0':
+      case '#':
+        seenDigit = true;
+        suffix.clear();  // characters between placeholders are not kept
+        if (afterPoint) {
+          ++maxDec;
+          if (c == '0') minDec = maxDec;
+        } else if (c == '0') {
+          ++minInt;
+        }
+        break;
+      case '.':
+        afterPoint = true;
+        seenDigit = true;
+        suffix.clear();
+        break;
+      case ',':
+        grouping = true;
+        break;
+      default:
+        (seenDigit ? suffix : prefix) += c;
+    }
+  }
+  if (!seenDigit) return prefix;  // a picture without digits is a literal text
+
+  const double rounded = RoundToPlaces(std::fabs(value), maxDec);
+  char buf[400];
+  auto r = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed, maxDec);
+  std::string digits(buf, r.ptr);
+  std::string intPart = digits, decPart;
+  if (const auto dot = digits.find('.'); dot != std::string::npos) {
+    intPart = digits.substr(0, dot);
+    decPart = digits.substr(dot + 1);
+  }
+  while (static_cast<int>(decPart.size()) > minDec && !decPart.empty() && decPart.back() == '0') decPart.pop_back();
+  const bool allZero = intPart.find_first_not_of('0') == std::string::npos &&
+                       decPart.find_first_not_of('0') == std::string::npos;
+  intPart.erase(0, std::min(intPart.find_first_not_of('0'), intPart.size()));
+  if (static_cast<int>(intPart.size()) < minInt) intPart.insert(0, minInt - intPart.size(), '0');
+  if (grouping && intPart.size() > 3) {
+    const std::string sep = IntlSettings().ThousandSeparator;
+    std::string grouped;
+    const std::size_t n = intPart.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i > 0 && (n - i) % 3 == 0) grouped += sep;
+      grouped += intPart[i];
+    }
+    intPart = grouped;
+  }
+  std::string out = prefix;
+  if (withSign && value < 0 && !allZero) out += '-';
+  out += intPart;
+  if (!decPart.empty()) out += IntlSettings().DecimalSeparator + decPart;
+  return out + suffix;
+}
+
+// A number by a picture of up to three sections: positive;negative;zero.
+std::string FormatNumberPicture(std::string_view format, double value) {
+  const auto sections = PictureSections(format);
+  if (value < 0 && sections.size() > 1 && !sections[1].empty())
+    return FormatPictureSection(sections[1], value, false);
+  if (value == 0 && sections.size() > 2 && !sections[2].empty())
+    return FormatPictureSection(sections[2], value, false);
+  return FormatPictureSection(sections[0], value, true);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Rows and state scopes
+
+struct MemTable::Row {
+  Bookmark bookmark = kNoBookmark;
+  std::vector<MemValue> values;
+  std::int64_t storeKey = 0;  // storage order
+  bool inView = false;        // passes the filter
+};
+
+struct MemTable::Storage {
+  struct StoreLess {
+    bool operator()(const Row* a, const Row* b) const { return a->storeKey < b->storeKey; }
+  };
+  struct ViewLessFn {
+    const MemTable* table;
+    bool operator()(const Row* a, const Row* b) const { return table->ViewLess(a, b); }
+  };
+  template <class Less>
+  using Tree = __gnu_pbds::tree<Row*, __gnu_pbds::null_type, Less, __gnu_pbds::rb_tree_tag,
+                                __gnu_pbds::tree_order_statistics_node_update>;
+
+  explicit Storage(const MemTable* table) : view(ViewLessFn{table}) {}
+  using ViewIterator = Tree<ViewLessFn>::iterator;
+
+  void Clear() {
+    view.clear();
+    store.clear();
+    owned.clear();
+    lastKey = 0;
+  }
+
+  // Declared first: destroyed after the trees that point into it.
+  std::unordered_map<Bookmark, std::unique_ptr<Row>> owned;
+  Tree<StoreLess> store;  // storage order
+  Tree<ViewLessFn> view;  // the rows that pass the filter, in sort order
+  std::int64_t lastKey = 0;
+  // The current row's place in the view, kept beside MemTable::cur_ so that a
+  // walk steps without comparing rows; meaningful only while cur_ is set.
+  ViewIterator cur;
+};
+
+
+// Puts the table into the filter or calculation state for one handler call,
+// with `values` as the active record, and back again whatever happens.
+class MemTable::StateScope {
+ public:
+  StateScope(MemTable& table, DataSetState state, std::vector<MemValue>* values)
+      : table_(table), state_(table.state_), override_(table.override_) {
+    table.state_ = state;
+    table.override_ = values;
+  }
+  ~StateScope() {
+    table_.state_ = state_;
+    table_.override_ = override_;
+  }
+  StateScope(const StateScope&) = delete;
+  StateScope& operator=(const StateScope&) = delete;
+
+ private:
+  MemTable& table_;
+  DataSetState state_;
+  std::vector<MemValue>* override_;
+};
+
+
+// ---------------------------------------------------------------------------
+// MemField
+
+const std::string& MemField::DisplayLabel() const {
+  return def_.displayLabel.empty() ? def_.name : def_.displayLabel;
+}
+
+const MemValue& MemField::Value() const { return table_->ReadValue(index_); }
+
+bool MemField::IsNull() const { return zqt::IsNull(Value()); }
+
+std::string MemField::AsString() const { return ValueText(def_.kind, Value()); }
+
+std::string MemField::DisplayText() const {
+  const MemValue& v = Value();
+  if (zqt::IsNull(v) || IsBlobKind(def_.kind)) return {};
+  const std::string& format = def_.displayFormat;
+  if (IsDateKind(def_.kind)) {
+    if (format.empty()) return AsString();
+    return FormatDateText(format, AsDateTime(), IntlSettings().DateSeparator);
+  }
+  if (IsFloatKind(def_.kind) || IsIntegerKind(def_.kind)) {
+    if (!format.empty()) return FormatNumberPicture(format, AsFloat());
+    if (def_.kind == FieldKind::Currency) return FormatMoney(AsFloat());
+    if (IsFloatKind(def_.kind)) {
+      std::string text = FloatText(AsFloat());
+      if (const auto dot = text.find('.'); dot != std::string::npos)
+        text.replace(dot, 1, IntlSettings().DecimalSeparator);
+      return text;
+    }
+  }
+  return AsString();
+}
+
+std::int64_t MemField::AsInteger() const {
+  const MemValue& v = Value();
+  if (zqt::IsNull(v)) return 0;
+  if (auto p = std::get_if<std::int64_t>(&v)) return *p;
+  if (auto p = std::get_if<bool>(&v)) return *p ? 1 : 0;
+  std::int64_t out = 0;
+  if (auto p = std::get_if<double>(&v)) {
+    if (!DoubleToInt64(*p, out)) table_->Fail(FloatText(*p) + " is not a valid integer value");
+    return out;
+  }
+  if (auto p = std::get_if<MemDate>(&v)) {
+    if (!DoubleToInt64(std::trunc(p->days), out)) table_->Fail("Invalid date value");
+    return out;
+  }
+  if (auto p = std::get_if<std::string>(&v)) {
+    if (!ParseInt64(*p, out)) table_->Fail(Quoted(*p) + " is not a valid integer value");
+    return out;
+  }
+  table_->Fail("Field " + Quoted(def_.name) + " cannot be read as an integer");
+}
+
+double MemField::AsFloat() const {
+  const MemValue& v = Value();
+  if (zqt::IsNull(v)) return 0;
+  if (auto p = std::get_if<double>(&v)) return *p;
+  if (auto p = std::get_if<std::int64_t>(&v)) return static_cast<double>(*p);
+  if (auto p = std::get_if<bool>(&v)) return *p ? 1 : 0;
+  if (auto p = std::get_if<MemDate>(&v)) return p->days;
+  if (auto p = std::get_if<std::string>(&v)) {
+    double out = 0;
+    if (!ParseDouble(*p, out)) table_->Fail(Quoted(*p) + " is not a valid floating point value");
+    return out;
+  }
+  table_->Fail("Field " + Quoted(def_.name) + " cannot be read as a number");
+}
+
+bool MemField::AsBoolean() const {
+  const MemValue& v = Value();
+  if (zqt::IsNull(v)) return false;
+  if (auto p = std::get_if<bool>(&v)) return *p;
+  if (auto p = std::get_if<std::int64_t>(&v)) return *p != 0;
+  if (auto p = std::get_if<double>(&v)) return *p != 0;
+  if (auto p = std::get_if<MemDate>(&v)) return p->days != 0;
+  if (auto p = std::get_if<std::string>(&v)) {
+    const char c = p->empty() ? '\0' : (*p)[0];
+    return c == 'T' || c == 't' || c == 'Y' || c == 'y';
+  }
+  table_->Fail("Field " + Quoted(def_.name) + " cannot be read as a Boolean");
+}
+
+double MemField::AsDateTime() const {
+  const MemValue& v = Value();
+  if (zqt::IsNull(v)) return 0;
+  if (auto p = std::get_if<MemDate>(&v)) return p->days;
+  if (auto p = std::get_if<double>(&v)) return *p;
+  if (auto p = std::get_if<std::int64_t>(&v)) return static_cast<double>(*p);
+  if (auto p = std::get_if<std::string>(&v)) {
+    const double d = SafeStrToDate(*p);
+    if (d == 0) table_->Fail(Quoted(*p) + " is not a valid date");
+    return d;
+  }
+  table_->Fail("Field " + Quoted(def_.name) + " cannot be read as a date");
+}
+
+MemBlob MemField::AsBlob() const {
+  const MemValue& v = Value();
+  if (auto p = std::get_if<MemBlob>(&v)) return *p;
+  const std::string s = AsString();
+  return MemBlob(s.begin(), s.end());
+}
+
+void MemField::SetValue(const MemValue& value) { table_->WriteValue(*this, value); }
+void MemField::SetAsString(std::string_view text) { table_->WriteValue(*this, std::string(text)); }
+void MemField::SetAsInteger(std::int64_t value) { table_->WriteValue(*this, value); }
+void MemField::SetAsFloat(double value) { table_->WriteValue(*this, value); }
+void MemField::SetAsBoolean(bool value) { table_->WriteValue(*this, value); }
+void MemField::SetAsDateTime(double days) { table_->WriteValue(*this, MemDate{days}); }
+void MemField::SetAsBlob(MemBlob bytes) { table_->WriteValue(*this, std::move(bytes)); }
+void MemField::Clear() { table_->WriteValue(*this, MemValue{}); }
+
+// ---------------------------------------------------------------------------
+// MemTable: construction and fields
+
+MemTable::MemTable(std::string name)
+    : name_(std::move(name)), instanceId_(g_nextInstance++), rows_(std::make_unique<Storage>(this)) {
+  MemFieldDef recId;
+  recId.name = "RecId";
+  recId.kind = FieldKind::Integer;
+  recId.visible = false;
+  recId.readOnly = true;
+  fields_.emplace_back(new MemField(this, 0, recId));
+  fieldIndex_[NameKey(recId.name)] = 0;
+}
+
+MemTable::~MemTable() {
+  const auto listeners = listeners_;
+  for (MemTableListener* l : listeners) l->TableDestroyed(*this);
+}
+
+void MemTable::Fail(const std::string& text) const {
+  throw MemTableError(name_.empty() ? text : name_ + ": " + text);
+}
+
+void MemTable::CheckActive() const {
+  if (!Active()) Fail("Cannot perform this operation on a closed dataset");
+  if (state_ == DataSetState::Filter || state_ == DataSetState::CalcFields)
+    Fail("Cannot perform this operation while records are being filtered or calculated");
+}
+
+void MemTable::CheckCanModify() const {
+  if (readOnly_) Fail("Cannot modify a read-only dataset");
+}
+
+void MemTable::CheckFieldsChangeable() const {
+  if (Active()) Fail("Cannot perform this operation on an open dataset");
+}
+
+MemField& MemTable::AddField(MemFieldDef def) {
+  CheckFieldsChangeable();
+  if (TrimBlanks(def.name).empty()) Fail("Field name missing");
+  const auto code = static_cast<std::uint16_t>(def.kind);
+  if (code < 1 || code > 21) Fail("Field " + Quoted(def.name) + " is of an unknown kind");
+  if (def.size < 0) Fail("Invalid field size");
+  if ((def.kind == FieldKind::String || def.kind == FieldKind::WideString) && def.size == 0) def.size = 20;
+  const std::string key = NameKey(def.name);
+  if (fieldIndex_.count(key)) Fail("Duplicate field name " + Quoted(def.name));
+  const int index = FieldCount();
+  fields_.emplace_back(new MemField(this, index, std::move(def)));
+  fieldIndex_[key] = index;
+  return *fields_.back();
+}
+
+MemField& MemTable::AddField(std::string name, FieldKind kind, int size, FieldRole role) {
+  MemFieldDef def;
+  def.name = std::move(name);
+  def.kind = kind;
+  def.size = size;
+  def.role = role;
+  return AddField(std::move(def));
+}
+
+void MemTable::ClearFields() {
+  CheckFieldsChangeable();
+  fields_.resize(1);
+  fieldIndex_.clear();
+  fieldIndex_[NameKey(fields_[0]->FieldName())] = 0;
+}
+
+MemField& MemTable::Field(int index) const {
+  if (index < 0 || index >= FieldCount()) Fail("Field index out of range");
+  return *fields_[index];
+}
+
+MemField* MemTable::FindField(std::string_view name) const {
+  const int i = FieldIndex(name);
+  return i < 0 ? nullptr : fields_[i].get();
+}
+
+MemField& MemTable::FieldByName(std::string_view name) const {
+  MemField* f = FindField(name);
+  if (!f) Fail("Field " + Quoted(name) + " not found");
+  return *f;
+}
+
+int MemTable::FieldIndex(std::string_view name) const {
+  const auto it = fieldIndex_.find(NameKey(name));
+  return it == fieldIndex_.end() ? -1 : it->second;
+}
+
+std::vector<MemFieldDef> MemTable::FieldDefs() const {
+  std::vector<MemFieldDef> defs;
+  for (std::size_t i = 1; i < fields_.size(); ++i) defs.push_back(fields_[i]->Def());
+  return defs;
+}
+
+bool MemTable::HasCalcFields() const {
+  for (const auto& f : fields_)
+    if (f->IsCalculated()) return true;
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// Values
+
+const std::vector<MemValue>* MemTable::ActiveValues() const {
+  if (override_) return override_;
+  if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return &buffer_;
+  if (state_ == DataSetState::Browse && cur_) return &cur_->values;
+  return nullptr;
+}
+
+const MemValue& MemTable::ReadValue(int fieldIndex) const {
+  const auto* values = ActiveValues();
+  if (!values || fieldIndex < 0 || static_cast<std::size_t>(fieldIndex) >= values->size()) return kNullValue;
+  return (*values)[fieldIndex];
+}
+
+MemValue MemTable::Coerce(const MemField& field, const MemValue& value) const {
+  const FieldKind kind = field.Kind();
+  if (IsNull(value)) return MemValue{};
+  const std::string* text = std::get_if<std::string>(&value);
+
+  if (IsTextKind(kind)) {
+    std::string s = ValueText(kind, value);
+    if (kind != FieldKind::Memo) s = CutChars(s, static_cast<std::size_t>(field.Size()));
+    if (s.empty()) return MemValue{};
+    return s;
+  }
+  if (IsBlobKind(kind)) {
+    if (auto p = std::get_if<MemBlob>(&value)) return p->empty() ? MemValue{} : MemValue{*p};
+    if (text) return text->empty() ? MemValue{} : MemValue{MemBlob(text->begin(), text->end())};
+    Fail("Field " + Quoted(field.FieldName()) + " cannot hold this kind of value");
+  }
+  // Every other kind: an empty text is no value.
+  if (text && TrimBlanks(*text).empty()) return MemValue{};
+
+  if (IsIntegerKind(kind)) {
+    std::int64_t n = 0;
+    if (auto p = std::get_if<std::int64_t>(&value)) {
+      n = *p;
+    } else if (auto p = std::get_if<bool>(&value)) {
+      n = *p ? 1 : 0;
+    } else if (auto p = std::get_if<double>(&value)) {
+      if (!DoubleToInt64(*p, n)) Fail(FloatText(*p) + " is not a valid integer value");
+    } else if (auto p = std::get_if<MemDate>(&value)) {
+      if (!DoubleToInt64(std::trunc(p->days), n)) Fail("Invalid date value");
+    } else if (text) {
+      if (!ParseInt64(*text, n)) Fail(Quoted(*text) + " is not a valid integer value");
+    } else {
+      Fail("Field " + Quoted(field.FieldName()) + " cannot hold this kind of value");
+    }
+    const IntRange r = RangeOf(kind);
+    if (n < r.min || n > r.max)
+      Fail(IntText(n) + " is not a valid value for field " + Quoted(field.FieldName()) +
+           ". The allowed range is " + IntText(r.min) + " to " + IntText(r.max));
+    return n;
+  }
+  if (IsFloatKind(kind)) {
+    double d = 0;
+    if (auto p = std::get_if<double>(&value)) {
+      d = *p;
+    } else if (auto p = std::get_if<std::int64_t>(&value)) {
+      d = static_cast<double>(*p);
+    } else if (auto p = std::get_if<bool>(&value)) {
+      d = *p ? 1 : 0;
+    } else if (auto p = std::get_if<MemDate>(&value)) {
+      d = p->days;
+    } else if (text) {
+      if (!ParseDouble(*text, d)) Fail(Quoted(*text) + " is not a valid floating point value");
+    } else {
+      Fail("Field " + Quoted(field.FieldName()) + " cannot hold this kind of value");
+    }
+    if (!std::isfinite(d)) Fail("Invalid floating point value for field " + Quoted(field.FieldName()));
+    return d == 0 ? 0.0 : d;  // no negative zero
+  }
+  if (kind == FieldKind::Boolean) {
+    if (auto p = std::get_if<bool>(&value)) return *p;
+    if (auto p = std::get_if<std::int64_t>(&value)) return *p != 0;
+    if (auto p = std::get_if<double>(&value)) return *p != 0;
+    bool b = false;
+    if (text && ParseBool(*text, b)) return b;
+    if (text) Fail(Quoted(*text) + " is not a valid boolean value");
+    Fail("Field " + Quoted(field.FieldName()) + " cannot hold this kind of value");
+  }
+  if (IsDateKind(kind)) {
+    double d = 0;
+    if (auto p = std::get_if<MemDate>(&value)) {
+      d = p->days;
+    } else if (auto p = std::get_if<double>(&value)) {
+      d = *p;
+    } else if (auto p = std::get_if<std::int64_t>(&value)) {
+      d = static_cast<double>(*p);
+    } else if (text) {
+      if (kind == FieldKind::Time) {
+        if (!ParseTime(*text, d)) Fail(Quoted(*text) + " is not a valid time");
+      } else {
+        d = SafeStrToDate(*text);
+        if (d == 0) Fail(Quoted(*text) + " is not a valid date");
+      }
+    } else {
+      Fail("Field " + Quoted(field.FieldName()) + " cannot hold this kind of value");
+    }
+    if (!std::isfinite(d)) Fail("Invalid date value for field " + Quoted(field.FieldName()));
+    if (kind == FieldKind::Date) d = std::trunc(d);
+    return MemDate{d == 0 ? 0.0 : d};
+  }
+  Fail("Field " + Quoted(field.FieldName()) + " cannot hold this kind of value");
+}
+
+void MemTable::WriteValue(MemField& field, MemValue value) {
+  if (!Active()) Fail("Cannot perform this operation on a closed dataset");
+  if (field.ReadOnly()) Fail("Field " + Quoted(field.FieldName()) + " cannot be modified");
+  std::vector<MemValue>* target = nullptr;
+  bool dataWrite = false;
+  if (state_ == DataSetState::CalcFields) {
+    if (!field.IsCalculated()) Fail("Field " + Quoted(field.FieldName()) + " cannot be modified");
+    target = override_;
+  } else if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) {
+    target = &buffer_;
+    dataWrite = !field.IsCalculated();
+  } else {
+    Fail("Dataset not in edit or insert mode");
+  }
+  MemValue coerced = Coerce(field, value);
+  (*target)[field.Index()] = std::move(coerced);
+  if (!dataWrite) return;
+  modified_ = true;
+  Calculate(buffer_);
+  Notify([&](MemTableListener& l) { l.RecordChanged(*this, &field); });
+}
+
+// ---------------------------------------------------------------------------
+// Events, listeners, state
+
+void MemTable::Fire(const TableEvent& event) {
+  if (event) event(*this);
+}
+
+template <class F>
+void MemTable::Notify(F&& f) {
+  if (controlsDisabled_ > 0 || loading_ > 0 || listeners_.empty()) return;
+  const auto copy = listeners_;  // a listener may remove itself
+  for (MemTableListener* l : copy)
+    if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end()) f(*l);
+}
+
+void MemTable::SetState(DataSetState state) {
+  if (state_ == state) return;
+  state_ = state;
+  Notify([&](MemTableListener& l) { l.StateChanged(*this); });
+}
+
+void MemTable::AddListener(MemTableListener* listener) {
+  if (listener && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
+    listeners_.push_back(listener);
+}
+
+void MemTable::RemoveListener(MemTableListener* listener) {
+  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
+void MemTable::DisableControls() {
+  Notify([&](MemTableListener& l) { l.TableAboutToReset(*this); });
+  ++controlsDisabled_;
+}
+
+void MemTable::EnableControls() {
+  if (controlsDisabled_ == 0) return;
+  --controlsDisabled_;
+  Notify([&](MemTableListener& l) { l.TableReset(*this); });
+  Notify([&](MemTableListener& l) { l.RecordChanged(*this, nullptr); });
+}
+
+void MemTable::SetOnFilterRecord(FilterEvent handler) {
+  events_.OnFilterRecord = std::move(handler);
+  if (Active() && filtered_) Refilter();
+}
+
+void MemTable::SetOnCalcFields(TableEvent handler) {
+  events_.OnCalcFields = std::move(handler);
+  if (Active() && state_ == DataSetState::Browse) {
+    for (Row* r : rows_->view) Calculate(r->values);
+    Notify([&](MemTableListener& l) { l.RecordChanged(*this, nullptr); });
+  }
+}
+
+bool MemTable::PassesFilter(std::vector<MemValue>& values) {
+  if (!filtered_ || !events_.OnFilterRecord) return true;
+  StateScope scope(*this, DataSetState::Filter, &values);
+  return events_.OnFilterRecord(*this);
+}
+
+void MemTable::Calculate(std::vector<MemValue>& values) {
+  if (!events_.OnCalcFields) return;
+  bool any = false;
+  for (const auto& f : fields_) {
+    if (!f->IsCalculated()) continue;
+    values[f->Index()] = MemValue{};
+    any = true;
+  }
+  if (!any) return;
+  StateScope scope(*this, DataSetState::CalcFields, &values);
+  events_.OnCalcFields(*this);
+}
+
+void MemTable::CalculateCurrent() {
+  if (Row* r = CurrentRow()) Calculate(r->values);
+}
+
+// ---------------------------------------------------------------------------
+// The rows and the view
+
+namespace {
+// Storage keys are spaced so that a row inserted between two others almost
+// always finds a free key; when none is left the keys are handed out again.
+constexpr std::int64_t kStoreKeyGap = std::int64_t{1} << 20;
+}  // namespace
+
+int MemTable::CompareRows(const Row& a, const Row& b) const {
+  for (int f : sortFields_) {
+    const int c = CompareValues(a.values[f], b.values[f], sortOptions_.caseInsensitive);
+    if (c != 0) return sortOptions_.descending ? -c : c;
+  }
+  return 0;
+}
+
+bool MemTable::ViewLess(const Row* a, const Row* b) const {
+  const int c = CompareRows(*a, *b);
+  if (c != 0) return c < 0;
+  return a->storeKey < b->storeKey;
+}
+
+void MemTable::ResolveSort() {
+  sortFields_.clear();
+  std::string_view names = sortedField_;
+  while (!names.empty()) {
+    const auto semi = names.find(';');
+    const std::string_view name = TrimBlanks(names.substr(0, semi));
+    if (!name.empty()) {
+      const int i = FieldIndex(name);
+      if (i >= 0 && !fields_[i]->IsCalculated()) sortFields_.push_back(i);
+    }
+    if (semi == std::string_view::npos) break;
+    names.remove_prefix(semi + 1);
+  }
+}
+
+bool MemTable::IsEmpty() const { return rows_->view.empty(); }
+
+int MemTable::RecordCount() const { return static_cast<int>(rows_->view.size()); }
+
+std::size_t MemTable::StoredRowCount() const { return rows_->store.size(); }
+
+MemTable::Row* MemTable::ViewAt(int viewRow) const { return *rows_->view.find_by_order(viewRow); }
+
+int MemTable::ViewIndexOf(const Row* row) const {
+  return static_cast<int>(rows_->view.order_of_key(const_cast<Row*>(row)));
+}
+
+int MemTable::CurIndex() const { return cur_ ? ViewIndexOf(cur_) : -1; }
+
+MemTable::Row* MemTable::CurrentRow() const { return cur_; }
+
+void MemTable::SetCurrent(int viewRow) {
+  const int n = RecordCount();
+  if (n == 0) {
+    cur_ = nullptr;
+    return;
+  }
+  rows_->cur = rows_->view.find_by_order(std::clamp(viewRow, 0, n - 1));
+  cur_ = *rows_->cur;
+}
+
+void MemTable::SetCur(Row* row) {
+  cur_ = row;
+  if (row) rows_->cur = rows_->view.find(row);
+}
+
+std::int64_t MemTable::StoreKeyBefore(Row* anchor) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    auto it = rows_->store.find(anchor);
+    const std::int64_t hi = anchor->storeKey;
+    std::int64_t lo = hi - 2 * kStoreKeyGap;
+    if (it != rows_->store.begin()) {
+      auto prev = it;
+      --prev;
+      lo = (*prev)->storeKey;
+    }
+    if (hi - lo >= 2) return lo + (hi - lo) / 2;
+    // No key left between the two: hand out the keys again, order unchanged
+    // (so both trees stay in order).
+    std::int64_t key = 0;
+    for (Row* r : rows_->store) r->storeKey = (key += kStoreKeyGap);
+    rows_->lastKey = key;
+  }
+  Fail("Cannot place the new record");
+}
+
+void MemTable::RebuildView(bool keepCurrent, bool announce) {
+  if (announce) Notify([&](MemTableListener& l) { l.TableAboutToReset(*this); });
+  struct Done {
+    MemTable& t;
+    ~Done() {
+      t.Notify([&](MemTableListener& l) { l.TableReset(t); });
+      t.Notify([&](MemTableListener& l) { l.RecordChanged(t, nullptr); });
+    }
+  } done{*this};
+  Row* current = keepCurrent ? cur_ : nullptr;
+  std::vector<Row*> next;
+  next.reserve(rows_->store.size());
+  for (Row* r : rows_->store)
+    if (PassesFilter(r->values)) next.push_back(r);
+  // Nothing has changed until here: a failing filter leaves the old view.
+  if (!sortFields_.empty())
+    std::sort(next.begin(), next.end(), [this](const Row* a, const Row* b) { return ViewLess(a, b); });
+  for (Row* r : rows_->store) r->inView = false;
+  rows_->view.clear();
+  for (Row* r : next) {
+    rows_->view.insert(r);
+    r->inView = true;
+  }
+  if (current && current->inView) {
+    SetCur(current);
+    bof_ = eof_ = false;
+  } else {
+    SetCurrent(0);
+    bof_ = true;
+    eof_ = IsEmpty();
+  }
+}
+
+void MemTable::FixCursor() {
+  if (IsEmpty()) {
+    cur_ = nullptr;
+    bof_ = eof_ = true;
+  } else if (!cur_) {
+    SetCurrent(0);
+    bof_ = true;
+    eof_ = false;
+  }
+}
+
+int MemTable::InsertIntoView(Row* row) {
+  const int pos = ViewIndexOf(row);
+  Notify([&](MemTableListener& l) { l.RowAboutToBeInserted(*this, pos); });
+  rows_->view.insert(row);
+  row->inView = true;
+  Notify([&](MemTableListener& l) { l.RowInserted(*this, pos); });
+  return pos;
+}
+
+void MemTable::RemoveFromView(Row* row) {
+  if (!row->inView) return;
+  const int pos = ViewIndexOf(row);
+  Notify([&](MemTableListener& l) { l.RowAboutToBeRemoved(*this, pos); });
+  rows_->view.erase(row);
+  row->inView = false;
+  if (cur_ == row) SetCurrent(pos);  // the row that took its place, or the last
+  Notify([&](MemTableListener& l) { l.RowRemoved(*this, pos); });
+}
+
+void MemTable::RemoveRow(Row* row) {
+  RemoveFromView(row);
+  if (insertBefore_ == row) insertBefore_ = nullptr;
+  if (editRow_ == row) editRow_ = nullptr;
+  if (cur_ == row) SetCur(nullptr);
+  rows_->store.erase(row);
+  rows_->owned.erase(row->bookmark);  // frees the row: last
+}
+
+// ---------------------------------------------------------------------------
+// Open, close, empty
+
+void MemTable::Open() {
+  if (Active()) return;
+  ResolveSort();
+  rows_->Clear();
+  nextRecId_ = 1;
+  cur_ = nullptr;
+  bof_ = eof_ = true;
+  buffer_.clear();
+  editRow_ = insertBefore_ = nullptr;
+  modified_ = false;
+  Notify([&](MemTableListener& l) { l.TableAboutToReset(*this); });
+  SetState(DataSetState::Browse);
+  Notify([&](MemTableListener& l) { l.TableReset(*this); });
+}
+
+void MemTable::Close() {
+  if (!Active()) return;
+  if (state_ == DataSetState::Filter || state_ == DataSetState::CalcFields)
+    Fail("Cannot perform this operation while records are being filtered or calculated");
+  Notify([&](MemTableListener& l) { l.TableAboutToReset(*this); });
+  cur_ = nullptr;
+  editRow_ = insertBefore_ = nullptr;
+  rows_->Clear();
+  buffer_.clear();
+  modified_ = false;
+  nextRecId_ = 1;
+  bof_ = eof_ = true;
+  SetState(DataSetState::Inactive);
+  Notify([&](MemTableListener& l) { l.TableReset(*this); });
+}
+
+void MemTable::EmptyTable() {
+  CheckActive();
+  Notify([&](MemTableListener& l) { l.TableAboutToReset(*this); });
+  cur_ = nullptr;
+  editRow_ = insertBefore_ = nullptr;
+  rows_->Clear();
+  buffer_.clear();
+  modified_ = false;
+  nextRecId_ = 1;
+  bof_ = eof_ = true;
+  SetState(DataSetState::Browse);
+  Notify([&](MemTableListener& l) { l.TableReset(*this); });
+  Notify([&](MemTableListener& l) { l.RecordChanged(*this, nullptr); });
+}
+
+// ---------------------------------------------------------------------------
+// Sort and filter
+
+void MemTable::SetSortedField(std::string names) {
+  if (!Active()) {
+    sortedField_ = std::move(names);
+    return;
+  }
+  CheckActive();
+  // Every name must resolve before anything changes.
+  std::string_view rest = names;
+  while (!rest.empty()) {
+    const auto semi = rest.find(';');
+    const std::string_view name = TrimBlanks(rest.substr(0, semi));
+    if (!name.empty()) {
+      const MemField& f = FieldByName(name);
+      if (f.IsCalculated()) Fail("Calculated field " + Quoted(f.FieldName()) + " cannot be sorted on");
+    }
+    if (semi == std::string_view::npos) break;
+    rest.remove_prefix(semi + 1);
+  }
+  CheckBrowseMode();
+  const std::string oldName = sortedField_;
+  const std::vector<int> oldFields = sortFields_;
+  sortedField_ = std::move(names);
+  ResolveSort();
+  try {
+    RebuildView(true, true);
+  } catch (...) {
+    sortedField_ = oldName;
+    sortFields_ = oldFields;
+    throw;
+  }
+}
+
+void MemTable::SetSortOptions(SortOptions options) {
+  if (options == sortOptions_) return;
+  if (!Active()) {
+    sortOptions_ = options;
+    return;
+  }
+  CheckActive();
+  CheckBrowseMode();
+  const SortOptions old = sortOptions_;
+  sortOptions_ = options;
+  try {
+    RebuildView(true, true);
+  } catch (...) {
+    sortOptions_ = old;
+    throw;
+  }
+}
+
+void MemTable::SetFiltered(bool filtered) {
+  if (filtered == filtered_) return;
+  if (!Active()) {
+    filtered_ = filtered;
+    return;
+  }
+  CheckActive();
+  CheckBrowseMode();
+  filtered_ = filtered;
+  if (loading_ > 0) return;  // EndLoad builds the view
+  try {
+    RebuildView(true, true);
+  } catch (...) {
+    filtered_ = !filtered;
+    throw;
+  }
+}
+
+void MemTable::Refilter() {
+  CheckActive();
+  CheckBrowseMode();
+  if (loading_ > 0) return;
+  RebuildView(true, true);
+}
+
+void MemTable::Refresh() {
+  Refilter();
+  if (loading_ > 0) return;
+  for (Row* r : rows_->view) Calculate(r->values);
+  Notify([&](MemTableListener& l) { l.RecordChanged(*this, nullptr); });
+}
+
+// ---------------------------------------------------------------------------
+// Cursor
+
+void MemTable::First() {
+  CheckActive();
+  CheckBrowseMode();
+  Fire(events_.BeforeScroll);
+  const Row* before = cur_;
+  SetCurrent(0);
+  bof_ = true;
+  eof_ = IsEmpty();
+  CalculateCurrent();
+  if (cur_ != before) Notify([&](MemTableListener& l) { l.RecordChanged(*this, nullptr); });
+  Fire(events_.AfterScroll);
+}
+
+void MemTable::Last() {
+  CheckActive();
+  CheckBrowseMode();
+  Fire(events_.BeforeScroll);
+  const Row* before = cur_;
+  SetCurrent(RecordCount() - 1);
+  eof_ = true;
+  bof_ = IsEmpty();
+  CalculateCurrent();
+  if (cur_ != before) Notify([&](MemTableListener& l) { l.RecordChanged(*this, nullptr); });
+  Fire(events_.AfterScroll);
+}
+
+void MemTable::Next() { MoveBy(1); }
+
+void MemTable::Prior() { MoveBy(-1); }
+
+int MemTable::MoveBy(int distance) {
+  CheckActive();
+  CheckBrowseMode();
+  if (distance == 0 || IsEmpty()) return 0;
+  if ((distance > 0 && eof_) || (distance < 0 && bof_)) return 0;
+  Fire(events_.BeforeScroll);
+  if (IsEmpty()) return 0;  // the handler emptied the table
+  int moved = 0;
+  if (distance == 1) {
+    // A step walks the tree: no rows are compared.
+    auto next = rows_->cur;
+    ++next;
+    if (next == rows_->view.end()) {
+      eof_ = true;
+      bof_ = false;
+    } else {
+      rows_->cur = next;
+      cur_ = *next;
+      moved = 1;
+      bof_ = eof_ = false;
+    }
+  } else if (distance == -1) {
+    if (rows_->cur == rows_->view.begin()) {
+      bof_ = true;
+      eof_ = false;
+    } else {
+      --rows_->cur;
+      cur_ = *rows_->cur;
+      moved = -1;
+      bof_ = eof_ = false;
+    }
+  } else {
+    const long long last = static_cast<long long>(RecordCount()) - 1;
+    const long long from = CurIndex();
+    long long target = from + distance;
+    if (target > last) {
+      target = last;
+      eof_ = true;
+      bof_ = false;
+    } else if (target < 0) {
+      target = 0;
+      bof_ = true;
+      eof_ = false;
+    } else {
+      bof_ = eof_ = false;
+    }
+    moved = static_cast<int>(target - from);
+    if (moved != 0) SetCurrent(static_cast<int>(target));
+  }
+  if (moved != 0) {
+    CalculateCurrent();
+    Notify([&](MemTableListener& l) { l.RecordChanged(*this, nullptr); });
+  }
+  Fire(events_.AfterScroll);
+  return moved;
+}
+
+int MemTable::RecNo() const {
+  if (state_ == DataSetState::Insert || !cur_) return 0;
+  return CurIndex() + 1;
+}
+
+void MemTable::SetRecNo(int recNo) {
+  CheckActive();
+  CheckBrowseMode();
+  if (IsEmpty()) return;
+  const int target = std::clamp(recNo, 1, RecordCount()) - 1;
+  if (target == CurIndex()) return;
+  Fire(events_.BeforeScroll);
+  SetCurrent(target);
+  bof_ = eof_ = false;
+  CalculateCurrent();
+  Notify([&](MemTableListener& l) { l.RecordChanged(*this, nullptr); });
+  Fire(events_.AfterScroll);
+}
+
+Bookmark MemTable::GetBookmark() const {
+  if (state_ == DataSetState::Insert) return kNoBookmark;
+  if (state_ == DataSetState::Edit && editRow_) return editRow_->bookmark;
+  return cur_ ? cur_->bookmark : kNoBookmark;
+}
+
+bool MemTable::IsValidBookmark(Bookmark bookmark) const {
+  return bookmark != kNoBookmark && rows_->owned.count(bookmark) > 0;
+}
+
+bool MemTable::GotoBookmark(Bookmark bookmark) {
+  CheckActive();
+  CheckBrowseMode();
+  auto it = rows_->owned.find(bookmark);
+  if (bookmark == kNoBookmark || it == rows_->owned.end() || !it->second->inView) return false;
+  Fire(events_.BeforeScroll);
+  // The handler may have changed the table: look again.
+  it = rows_->owned.find(bookmark);
+  if (it == rows_->owned.end() || !it->second->inView) return false;
+  const Row* before = cur_;
+  SetCur(it->second.get());
+  bof_ = eof_ = false;
+  CalculateCurrent();
+  if (cur_ != before) Notify([&](MemTableListener& l) { l.RecordChanged(*this, nullptr); });
+  Fire(events_.AfterScroll);
+  return true;
+}
+
+bool MemTable::Locate(std::string_view fieldNames, const std::vector<MemValue>& values, LocateOptions options) {
+  CheckActive();
+  std::vector<const MemField*> fields;
+  std::string_view rest = fieldNames;
+  while (true) {
+    const auto semi = rest.find(';');
+    const std::string_view name = TrimBlanks(rest.substr(0, semi));
+    if (!name.empty()) fields.push_back(&FieldByName(name));
+    if (semi == std::string_view::npos) break;
+    rest.remove_prefix(semi + 1);
+  }
+  if (fields.empty() || fields.size() != values.size()) Fail("Locate needs one value for each field");
+  // The sought values in the fields' own kinds; texts folded once.
+  std::vector<MemValue> wanted;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    MemValue v = Coerce(*fields[i], values[i]);
+    if (options.caseInsensitive)
+      if (auto s = std::get_if<std::string>(&v)) *s = AnsiLowerCase(*s);
+    wanted.push_back(std::move(v));
+  }
+  CheckBrowseMode();
+  auto matches = [&](const Row& row) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      const MemValue& have = row.values[fields[i]->Index()];
+      const MemValue& want = wanted[i];
+      const auto* ws = std::get_if<std::string>(&want);
+      const auto* hs = std::get_if<std::string>(&have);
+      if (ws && hs) {
+        const std::string h = options.caseInsensitive ? AnsiLowerCase(*hs) : *hs;
+        if (options.partialKey ? h.compare(0, ws->size(), *ws) != 0 : h != *ws) return false;
+      } else if (CompareValues(have, want, false) != 0) {
+        return false;
+      }
+    }
+    return true;
+  };
+  for (Row* row : rows_->view)
+    if (matches(*row)) return GotoBookmark(row->bookmark);
+  return false;
+}
+
+bool MemTable::Locate(std::string_view fieldName, const MemValue& value, LocateOptions options) {
+  return Locate(fieldName, std::vector<MemValue>{value}, options);
+}
+
+// ---------------------------------------------------------------------------
+// Editing
+
+void MemTable::CheckBrowseMode() {
+  if (!Active()) Fail("Cannot perform this operation on a closed dataset");
+  if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
+  if (modified_)
+    Post();
+  else
+    Cancel();
+}
+
+void MemTable::BeginInsertAppend(bool append) {
+  CheckActive();
+  CheckBrowseMode();
+  CheckCanModify();
+  Fire(events_.BeforeInsert);
+  Fire(events_.BeforeScroll);
+  if (state_ != DataSetState::Browse) Fail("Dataset not in browse mode");
+  insertBefore_ = append ? nullptr : cur_;
+  editRow_ = nullptr;
+  buffer_.assign(fields_.size(), MemValue{});
+  buffer_[0] = nextRecId_++;
+  modified_ = false;
+  SetState(DataSetState::Insert);
+  try {
+    Fire(events_.OnNewRecord);
+    Calculate(buffer_);
+  } catch (...) {
+    if (state_ == DataSetState::Insert) {
+      buffer_.clear();
+      insertBefore_ = nullptr;
+      modified_ = false;
+      SetState(DataSetState::Browse);
+    }
+    throw;
+  }
+  modified_ = false;  // defaults of a new record are no change of the user's
+  Notify([&](MemTableListener& l) { l.RecordChanged(*this, nullptr); });
+  Fire(events_.AfterInsert);
+  Fire(events_.AfterScroll);
+}
+
+void MemTable::Insert() { BeginInsertAppend(false); }
+
+void MemTable::Append() { BeginInsertAppend(true); }
+
+void MemTable::Edit() {
+  CheckActive();
+  if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return;
+  if (IsEmpty()) {
+    Insert();
+    return;
+  }
+  CheckCanModify();
+  Fire(events_.BeforeEdit);
+  if (state_ != DataSetState::Browse) return;  // the handler began the edit itself
+  Row* row = cur_;
+  if (!row) Fail("Cannot perform this operation on an empty dataset");
+  editRow_ = row;
+  buffer_ = row->values;
+  modified_ = false;
+  SetState(DataSetState::Edit);
+  Notify([&](MemTableListener& l) { l.RecordChanged(*this, nullptr); });
+  Fire(events_.AfterEdit);
+}
+
+void MemTable::Post() {
+  CheckActive();
+  if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) Fail("Dataset not in edit or insert mode");
+  if (posting_) Fail("The record is already being posted");
+  CheckCanModify();
+  {
+    posting_ = true;
+    struct Reset {
+      bool& flag;
+      ~Reset() { flag = false; }
+    } reset{posting_};
+    Fire(events_.BeforePost);
+  }
+  if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;  // the handler ended the edit
+  if (state_ == DataSetState::Edit && !editRow_) Fail("The record being edited no longer exists");
+  const bool visible = PassesFilter(buffer_);
+
+  if (state_ == DataSetState::Insert) {
+    auto owned = std::make_unique<Row>();
+    owned->bookmark = nextBookmark_++;
+    owned->values = buffer_;
+    owned->storeKey = insertBefore_ ? StoreKeyBefore(insertBefore_) : (rows_->lastKey += kStoreKeyGap);
+    Row* row = owned.get();
+    rows_->owned.emplace(row->bookmark, std::move(owned));
+    rows_->store.insert(row);
+    buffer_.clear();
+    insertBefore_ = nullptr;
+    modified_ = false;
+    state_ = DataSetState::Browse;
+    if (visible) {
+      InsertIntoView(row);
+      SetCur(row);
+      bof_ = eof_ = false;
+    }
+    FixCursor();
+  } else {
+    Row* row = editRow_;
+    bool keyChanged = false;
+    for (int f : sortFields_)
+      if (CompareValues(row->values[f], buffer_[f], sortOptions_.caseInsensitive) != 0) keyChanged = true;
+    editRow_ = nullptr;
+    modified_ = false;
+    state_ = DataSetState::Browse;
+    // The view finds a row by its values: it leaves the view before they change.
+    if (!visible) {
+      const bool wasLast = row->inView && ViewIndexOf(row) == RecordCount() - 1;
+      RemoveFromView(row);
+      row->values.swap(buffer_);
+      if (IsEmpty()) {
+        FixCursor();
+      } else {
+        bof_ = false;
+        eof_ = wasLast;
+      }
+    } else if (!row->inView || keyChanged) {
+      RemoveFromView(row);
+      row->values.swap(buffer_);
+      InsertIntoView(row);
+      SetCur(row);
+      bof_ = eof_ = false;
+    } else {
+      row->values.swap(buffer_);
+      const int pos = ViewIndexOf(row);
+      Notify([&](MemTableListener& l) { l.RowChanged(*this, pos); });
+    }
+    buffer_.clear();
+  }
+  Notify([&](MemTableListener& l) { l.StateChanged(*this); });
+  CalculateCurrent();
+  Notify([&](MemTableListener& l) { l.RecordChanged(*this, nullptr); });
+  Fire(events_.AfterPost);
+}
+
+void MemTable::Cancel() {
+  CheckActive();
+  if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
+  Fire(events_.BeforeCancel);
+  if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
+  const bool wasInsert = state_ == DataSetState::Insert;
+  buffer_.clear();
+  editRow_ = insertBefore_ = nullptr;
+  modified_ = false;
+  SetState(DataSetState::Browse);
+  CalculateCurrent();
+  Notify([&](MemTableListener& l) { l.RecordChanged(*this, nullptr); });
+  Fire(events_.AfterCancel);
+  if (wasInsert) Fire(events_.AfterScroll);
+}
+
+void MemTable::Delete() {
+  CheckActive();
+  if (state_ == DataSetState::Insert) {
+    Cancel();
+    return;
+  }
+  if (IsEmpty()) Fail("Cannot perform this operation on an empty dataset");
+  CheckCanModify();
+  Fire(events_.BeforeDelete);
+  Fire(events_.BeforeScroll);
+  if (state_ == DataSetState::Insert) {  // a handler began an insert: that is what gets dropped
+    Cancel();
+    return;
+  }
+  Row* row = state_ == DataSetState::Edit && editRow_ ? editRow_ : cur_;
+  if (!row) Fail("Cannot perform this operation on an empty dataset");
+  const int pos = row->inView ? ViewIndexOf(row) : CurIndex();
+  const bool wasLast = pos == RecordCount() - 1;
+  buffer_.clear();
+  editRow_ = nullptr;
+  modified_ = false;
+  RemoveRow(row);
+  if (IsEmpty()) {
+    FixCursor();
+  } else {
+    SetCurrent(pos);
+    bof_ = false;
+    eof_ = wasLast;
+  }
+  SetState(DataSetState::Browse);
+  CalculateCurrent();
+  Notify([&](MemTableListener& l) { l.RecordChanged(*this, nullptr); });
+  Fire(events_.AfterDelete);
+  Fire(events_.AfterScroll);
+}
+
+// ---------------------------------------------------------------------------
+// Row access without the cursor
+
+const MemValue& MemTable::ValueAt(int viewRow, int fieldIndex) const {
+  if (viewRow < 0 || viewRow >= RecordCount()) Fail("Row index out of range");
+  if (fieldIndex < 0 || fieldIndex >= FieldCount()) Fail("Field index out of range");
+  return ViewAt(viewRow)->values[fieldIndex];
+}
+
+Bookmark MemTable::BookmarkAt(int viewRow) const {
+  if (viewRow < 0 || viewRow >= RecordCount()) Fail("Row index out of range");
+  return ViewAt(viewRow)->bookmark;
+}
+
+int MemTable::ViewRowOf(Bookmark bookmark) const {
+  const auto it = rows_->owned.find(bookmark);
+  if (it == rows_->owned.end() || !it->second->inView) return -1;
+  return ViewIndexOf(it->second.get());
+}
+
+const MemValue& MemTable::StoredValue(std::size_t storeIndex, int fieldIndex) const {
+  if (storeIndex >= rows_->store.size()) Fail("Row index out of range");
+  if (fieldIndex < 0 || fieldIndex >= FieldCount()) Fail("Field index out of range");
+  return (*rows_->store.find_by_order(storeIndex))->values[fieldIndex];
+}
+
+void MemTable::AppendRow(std::vector<MemValue> values) {
+  CheckActive();
+  values.resize(fields_.size());
+  for (std::size_t i = 1; i < fields_.size(); ++i)
+    values[i] = fields_[i]->IsCalculated() ? MemValue{} : Coerce(*fields_[i], values[i]);
+  values[0] = nextRecId_;
+  const bool visible = loading_ > 0 || PassesFilter(values);
+  auto owned = std::make_unique<Row>();
+  owned->bookmark = nextBookmark_++;
+  owned->values = std::move(values);
+  owned->storeKey = (rows_->lastKey += kStoreKeyGap);
+  Row* row = owned.get();
+  rows_->owned.emplace(row->bookmark, std::move(owned));
+  rows_->store.insert(row);
+  ++nextRecId_;
+  if (loading_ > 0 || !visible) return;
+  InsertIntoView(row);
+  if (!cur_) {
+    SetCur(row);
+    bof_ = eof_ = false;
+    if (state_ == DataSetState::Browse) Calculate(row->values);
+  }
+}
+
+void MemTable::BeginLoad() {
+  CheckActive();
+  CheckBrowseMode();
+  Notify([&](MemTableListener& l) { l.TableAboutToReset(*this); });
+  ++loading_;
+}
+
+void MemTable::EndLoad() {
+  if (loading_ == 0) return;
+  --loading_;
+  if (loading_ > 0) return;
+  RebuildView(false, false);
+  CalculateCurrent();
+}
+
+}  // namespace zqt

@@ -1,0 +1,487 @@
+#include "common/text/Numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "common/dates/IntlSettings.h"
+
+namespace zqt {
+namespace {
+
+// ---- Locale values ----
+
+TEST(IntlTextToIntTest, ReadsSettingTexts) {
+  struct Case {
+    const char* text;
+    int64_t expected;
+  };
+  const Case cases[] = {
+      {"61", 61},
+      {" 0061 ", 61},
+      {"$3D", 61},
+      {"$3d", 61},
+      {" $ff", 255},
+      {"$fg", 0},
+      {"$", 0},
+      {"$ffffffffffffffff", -1},
+      {"$1ffffffffffffffff", 0},
+      {"-12", -12},
+      {"-0012", -12},
+      {"--1", 0},
+      {"+5", 0},
+      {"12a", 0},
+      {"1 2", 0},
+      {"", 0},
+      {"000", 0},
+      {"9223372036854775807", 9223372036854775807LL},
+      {"9223372036854775808", 0},
+      {"99999999999999999999", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IntlTextToInt(c.text), c.expected) << c.text;
+}
+
+TEST(IntlSettingsTest, ReadCutsTextsAndKeepsFieldWidths) {
+  TIntlSource src{{"sCurrency", "EUR123"}, {"sDecimal", ",,"},      {"sThousand", "\xE2\x80\xAF" "x"},
+                  {"iNegCurr", "$0f"},     {"iCurrDigits", "258"}, {"iCountry", "44"},
+                  {"sDate", ".-"}};
+  TIntlSettings s;
+  s.ListSeparator = ";";
+  ReadIntlSettings(s, src);
+  EXPECT_EQ(s.CurrencySymbol, "EUR12");
+  EXPECT_EQ(s.DecimalSeparator, ",");
+  EXPECT_EQ(s.ThousandSeparator, "\xE2\x80\xAF");  // one character, three bytes
+  EXPECT_EQ(s.ListSeparator, "");                  // missing value: nothing
+  EXPECT_EQ(s.NegCurrFormat, 15);
+  EXPECT_EQ(s.CurrDigits, 2);  // the low byte of 258
+  EXPECT_EQ(s.CurrencyFormat, 0);
+  EXPECT_EQ(s.DateSeparator, ".");
+  EXPECT_EQ(s.Country, 44);
+
+  TIntlSource euros{{"sCurrency", "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"}};
+  ReadIntlSettings(s, euros);
+  EXPECT_EQ(s.CurrencySymbol, "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC");
+}
+
+TEST(IntlSettingsTest, TestsRunWithAustralianValues) {
+  const TIntlSettings& s = IntlSettings();
+  EXPECT_EQ(s.CurrencySymbol, "$");
+  EXPECT_EQ(s.DecimalSeparator, ".");
+  EXPECT_EQ(s.ThousandSeparator, ",");
+  EXPECT_EQ(s.ListSeparator, ",");
+  EXPECT_EQ(s.NegCurrFormat, 1);
+  EXPECT_EQ(s.CurrDigits, 2);
+  EXPECT_EQ(s.CurrencyFormat, 0);
+  EXPECT_EQ(s.DateSeparator, "/");
+  EXPECT_EQ(s.Country, 61);
+  EXPECT_EQ(ShortDateFormat(), "dd/mm/yyyy");
+  EXPECT_EQ(DisplayDateFormat(), "dd/mm/yyyy");
+}
+
+TEST(IntlSettingsTest, WideDateFormatWidensEachPart) {
+  struct Case {
+    const char* format;
+    const char* wide;
+  };
+  const Case cases[] = {
+      {"d/m/yy", "dd/mm/yyyy"},     {"M/d/yy", "mm/dd/yyyy"},     {"yyyy-MM-dd", "yyyy-mm-dd"},
+      {"d/MM/yyyy", "dd/mm/yyyy"},  {"dd.MM.yyyy", "dd.mm.yyyy"}, {"yy/M/d", "yyyy/mm/dd"},
+      {"dd/mm/yyyy", "dd/mm/yyyy"}, {"D-M-YY", "dd-mm-yyyy"},     {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WideDateFormat(c.format), c.wide) << c.format;
+}
+
+TEST(IntlSettingsTest, ApplyDateFormatSetsFormatsAndRereadsTheLocale) {
+  TIntlSource src = AustralianIntlSource();
+  src["sShortDate"] = "d/MM/yy";
+  SetIntlSourceProvider([&src] { return src; });
+
+  ApplyDateFormat("M/d/yyyy");
+  EXPECT_EQ(ShortDateFormat(), "M/d/yyyy");
+  EXPECT_EQ(DisplayDateFormat(), "mm/dd/yyyy");
+  EXPECT_EQ(WideDateFormatWithDay(), "ddd mm/dd/yyyy");
+
+  // A format without a year falls back to the system's short date format.
+  src["sCurrency"] = "NZ$";
+  ApplyDateFormat("dd.mm");
+  EXPECT_EQ(ShortDateFormat(), "d/MM/yy");
+  EXPECT_EQ(DisplayDateFormat(), "dd/mm/yyyy");
+  EXPECT_EQ(IntlSettings().CurrencySymbol, "NZ$");  // the locale was read again
+}
+
+TEST(IntlSettingsTest, AuGroupCountries) {
+  struct Case {
+    int32_t country;
+    bool au;
+  };
+  const Case cases[] = {{61, true}, {2, true},   {27, true}, {44, true}, {64, true},
+                        {1, false}, {0, false},  {33, false}, {49, false}, {610, false}};
+  for (const auto& c : cases) {
+    IntlSettings().Country = c.country;
+    EXPECT_EQ(IsAuGroupCountry(), c.au) << c.country;
+  }
+}
+
+// ---- Rounding ----
+
+TEST(RoundToPlacesTest, RoundsHalfAwayFromZeroOnTheDecimalValue) {
+  struct Case {
+    double value;
+    int places;
+    double expected;
+  };
+  const Case cases[] = {
+      {0.125, 2, 0.13},
+      {-0.125, 2, -0.13},
+      {1.005, 2, 1.0},  // stored just below 1.005: the stored value decides
+      {-1.005, 2, -1.0},
+      {2.675, 2, 2.67},
+      {1.125, 2, 1.13},  // stored exactly: a true half goes away from zero
+      {-0.005, 2, -0.01},
+      {5.25, 1, 5.3},
+      {-5.25, 1, -5.3},
+      {5.24999, 1, 5.2},
+      {2.5, 0, 3.0},
+      {-2.5, 0, -3.0},
+      {0.4999999, 0, 0.0},
+      {9.995, 2, 9.99},    // 9.99499999999999922...
+      {999.995, 2, 1000.0},  // 999.99500000000000455...
+      {0.285, 2, 0.28},
+      {0.1 + 0.2, 2, 0.3},
+      {1234567.891, 2, 1234567.89},
+      {0.00000051, 6, 0.000001},
+      {1e-7, 6, 0.0},
+      {1e20, 2, 1e20},
+      {0.0, 2, 0.0},
+      {123.456, 17, 123.456},  // beyond 16 places: unchanged
+      {123.456, -1, 123.456},
+      {0.123456789012345678, 16, 0.1234567890123457},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RoundToPlaces(c.value, c.places), c.expected) << c.value << " to " << c.places;
+  }
+}
+
+TEST(RoundToPlacesTest, DecidesByTheStoredValueOfTheDouble) {
+  // 2.675 is stored as 2.67499999999999982..., the next double up as 2.67500000000000027...
+  EXPECT_EQ(RoundToPlaces(2.675, 2), 2.67);
+  EXPECT_EQ(RoundToPlaces(std::nextafter(2.675, 3.0), 2), 2.68);
+}
+
+TEST(RoundToPlacesTest, NeverGivesNegativeZero) {
+  for (double v : {-0.004, -1e-9, -0.4}) {
+    const double r = RoundToPlaces(v, v == -0.4 ? 0 : 2);
+    EXPECT_EQ(r, 0.0) << v;
+    EXPECT_FALSE(std::signbit(r)) << v;
+  }
+}
+
+TEST(RoundToPlacesTest, NonFiniteValuesComeBackUnchanged) {
+  EXPECT_TRUE(std::isnan(RoundToPlaces(std::nan(""), 2)));
+  EXPECT_EQ(RoundToPlaces(std::numeric_limits<double>::infinity(), 2), std::numeric_limits<double>::infinity());
+}
+
+TEST(RoundByModeTest, OnlyModeOneRounds) {
+  EXPECT_EQ(RoundByMode(1, 2, 0.125), 0.13);
+  EXPECT_EQ(RoundByMode(0, 2, 0.125), 0.125);
+  EXPECT_EQ(RoundByMode(2, 2, 0.125), 0.125);
+}
+
+TEST(RoundMoneyTest, UsesTheCurrencyDecimals) {
+  EXPECT_EQ(RoundMoney(10.005), 10.01);
+  IntlSettings().CurrDigits = 0;
+  EXPECT_EQ(RoundMoney(10.5), 11.0);
+  IntlSettings().CurrDigits = 3;
+  EXPECT_EQ(RoundMoney(10.0005), 10.001);
+}
+
+// ---- Texts of numbers ----
+
+TEST(ExpandExponentTest, WritesPlainDecimals) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"1.5E-3", "0.0015"},
+      {"-2.5E3", "-2500"},
+      {"1E-7", "0.0000001"},
+      {"1.23456789012345E15", "1234567890123450"},
+      {"1.5E1", "15"},
+      {"1.5E2", "150"},
+      {"1.5e+2", "150"},
+      {" 1.5e2 ", "150"},
+      {"15E-3", "0.015"},
+      {"15E3", "15000"},
+      {"0.15E1", "1.5"},
+      {"-1E0", "-1"},
+      {"1.5E", "1.5"},
+      {"1.5Ex", "1.5"},
+      {"12.5", "12.5"},
+      {"-12.5", "-12.5"},
+      {"abc", "ABC"},
+      {"", ""},
+      {"$1E3", "$1E3"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ExpandExponent(c.text), c.expected) << c.text;
+}
+
+TEST(ExpandExponentTest, AHugeExponentDoesNotBuildAHugeText) {
+  EXPECT_LE(ExpandExponent("1E2000000000").size(), 500u);
+  EXPECT_LE(ExpandExponent("1E-2000000000").size(), 500u);
+}
+
+TEST(GroupThousandsTest, GroupsDigitRunsLeftOfThePoint) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"-1234567.891", "-1,234,567.891"},
+      {"123", "123"},
+      {"1234", "1,234"},
+      {"100000", "100,000"},
+      {"-123456.5", "-123,456.5"},
+      {"$123", "$123"},
+      {"1234.5678", "1,234.5678"},
+      {"12345$", "12,345"},
+      {"$1234", "$1,234"},
+      {"1234 5678", "1,234 5,678"},
+      {"abc", "abc"},
+      {"", ""},
+      {".12345", ".12345"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GroupThousands(c.text), c.expected) << c.text;
+}
+
+void UseGermanLocale() {
+  TIntlSettings& s = IntlSettings();
+  s.CurrencySymbol = "\xE2\x82\xAC";
+  s.DecimalSeparator = ",";
+  s.ThousandSeparator = ".";
+  s.NegCurrFormat = 8;
+  s.CurrencyFormat = 3;
+  s.CurrDigits = 2;
+}
+
+TEST(ToWindowsSeparatorsTest, SwapsSeparatorsAtOnce) {
+  EXPECT_EQ(ToWindowsSeparators("1,234.5"), "1,234.5");
+  UseGermanLocale();
+  EXPECT_EQ(ToWindowsSeparators("1,234.5"), "1.234,5");
+  EXPECT_EQ(ToWindowsSeparators("1.5E3"), "1500");
+  EXPECT_EQ(ToWindowsSeparators("1.5E-3"), "0,0015");
+}
+
+TEST(FloatToGroupedTextTest, MachineTextWhateverTheLocale) {
+  struct Case {
+    int places;
+    double value;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {10, 1234.5, "1,234.5000000000"},
+      {2, -1234567.891, "-1,234,567.89"},
+      {0, 2.5, "3"},
+      {2, 1.005, "1.01"},
+      {2, 0.0, "0.00"},
+      {2, -0.001, "0.00"},
+      {10, 1e-7, "0.0000001000"},
+      {10, 0.0525, "0.0525000000"},
+      {2, 1e21, "1,000,000,000,000,000,000,000.00"},
+      {2, std::numeric_limits<double>::infinity(), "0"},
+      {2, std::nan(""), "0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FloatToGroupedText(c.places, c.value), c.expected) << c.value;
+  UseGermanLocale();
+  for (const auto& c : cases) EXPECT_EQ(FloatToGroupedText(c.places, c.value), c.expected) << c.value;
+}
+
+TEST(ParseFloatTest, ReadsMachineTexts) {
+  struct Case {
+    const char* text;
+    double expected;
+  };
+  const Case cases[] = {
+      {"1,234.50", 1234.5},    {"", 0.0},         {"abc", 0.0},        {"-12.5e2", -1250.0},
+      {"$1,234.56", 1234.56},  {"1-2", 0.0},      {"1.5E-3", 0.0015},  {"  42  ", 42.0},
+      {"1e999", 0.0},          {"-", 0.0},        {"0.0001369863", 0.0001369863},
+      {"1,000,000,000,000,000,000,000.00", 1e21},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseFloat(c.text), c.expected) << c.text;
+}
+
+TEST(ParseFloatTest, ReadsBackWhatFloatToGroupedTextWrites) {
+  for (double v : {0.0525, -1234.5, 0.0001369863, 99999.9999999999, 1e-10}) {
+    EXPECT_EQ(ParseFloat(FloatToGroupedText(10, v)), v) << v;
+  }
+}
+
+TEST(FloatToStrCutTest, CutsDisplayTexts) {
+  struct Case {
+    int places;
+    double value;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {-8, 0.0525, "0.0525"},
+      {2, 1e-7, "0.00"},
+      {-2, 1e-7, "0"},
+      {-2, -1e-7, "0"},  // nothing left: no "-0"
+      {2, -1e-7, "0.00"},
+      {2, 1.5, "1.5"},  // no zeros added
+      {-4, 12.5, "12.5"},
+      {-4, 12.0, "12"},
+      {-4, 12.5000001, "12.5"},
+      {2, 2.9999999999, "3"},
+      {2, -2.9999999999, "-2.99"},
+      {0, 12.75, "12"},
+      {0, -12.75, "-12"},
+      {2, 10.4999, "10.49"},
+      {4, 1234.5678, "1234.5678"},
+      {2, 0.1 + 0.2, "0.3"},
+      {3, 1e15, "1000000000000000"},
+      {3, 1.5e-6, "0.000"},
+      {8, 1.5e-6, "0.0000015"},
+      {2, std::nan(""), "0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FloatToStrCut(c.places, c.value), c.expected) << c.value;
+}
+
+TEST(FloatToStrCutTest, UsesTheLocaleDecimalSeparator) {
+  UseGermanLocale();
+  EXPECT_EQ(FloatToStrCut(2, 1234.5678), "1234,56");
+  EXPECT_EQ(FloatToStrCut(-4, 12.0), "12");
+  EXPECT_EQ(FloatToStrCut(2, 1e-7), "0,00");
+}
+
+TEST(CutDecimalsTest, CutsAfterFifteenSignificantDigits) {
+  struct Case {
+    int places;
+    double value;
+    double expected;
+  };
+  const Case cases[] = {
+      {2, 1234.5678999999999, 1234.56},
+      {2, 99.9999999995, 100.0},
+      {2, -99.9999999995, -99.99},
+      {2, 10.4999, 10.49},
+      {2, 2.9999999999, 3.0},
+      {2, -2.9999999999, -2.99},
+      {2, 0.1 + 0.2, 0.3},
+      {2, 0.57 * 100, 57.0},  // 56.99999999999999 in binary
+      {0, 1.23456, 1.23456},
+      {-1, 1.23456, 1.23456},
+      {10, 0.05 / 365, 0.0001369863},
+      {10, 0.0005 / 365, 0.0000013698},  // below 1e-5: still cut on its decimals
+      {10, 0.001 / 365, 0.0000027397},
+      {8, 1.5e-9, 0.0},
+      {2, 1234567890123456.7, 1234567890123460.0},  // beyond 15 digits
+      {3, 1e20, 1e20},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CutDecimals(c.places, c.value), c.expected) << c.value;
+}
+
+TEST(CutDecimalsTest, NothingLeftIsPositiveZeroAndNonFiniteIsUnchanged) {
+  const double r = CutDecimals(2, -0.001);
+  EXPECT_EQ(r, 0.0);
+  EXPECT_FALSE(std::signbit(r));
+  EXPECT_TRUE(std::isnan(CutDecimals(2, std::nan(""))));
+  EXPECT_EQ(CutDecimals(2, -std::numeric_limits<double>::infinity()), -std::numeric_limits<double>::infinity());
+}
+
+TEST(CutQuotientTest, DailyRates) {
+  struct Case {
+    double divisor;
+    double dividend;
+    double expected;
+  };
+  const Case cases[] = {
+      {365, 0.05, 0.0001369863},
+      {365.25, 0.05, 0.0001368925},
+      {360, 0.1, 0.0002777777},
+      {366, 0.0, 0.0},
+      {0, 5.0, 0.0},        // no divisor: no rate rather than an infinity
+      {0, 0.0, 0.0},        // nor a NaN
+      {1e-320, 1e300, 0.0}, // a quotient beyond the doubles
+  };
+  for (const auto& c : cases) EXPECT_EQ(CutQuotient(c.divisor, c.dividend), c.expected) << c.dividend << "/" << c.divisor;
+}
+
+TEST(PercentTextTest, CutsToEightDecimals) {
+  struct Case {
+    double value;
+    const char* expected;
+  };
+  const Case cases[] = {{0.0525, "0.0525%"}, {0.123456789, "0.12345678%"}, {5.0, "5%"}, {0.1, "0.1%"}, {0.0, "0%"}};
+  for (const auto& c : cases) EXPECT_EQ(PercentText(c.value), c.expected) << c.value;
+}
+
+// ---- Money texts ----
+
+TEST(FormatMoneyTest, NegativePatterns) {
+  const char* expected[] = {
+      "($1,234.50)", "-$1,234.50", "$-1,234.50", "$1,234.50-", "(1,234.50$)", "-1,234.50$",
+      "1,234.50-$",  "1,234.50$-", "-1,234.50$", "-$1,234.50", "1,234.50$-",  "$1,234.50-",
+      "$-1,234.50",  "1,234.50-$", "($1,234.50)", "(1,234.50$)",
+  };
+  for (int pattern = 0; pattern < 16; ++pattern) {
+    IntlSettings().NegCurrFormat = static_cast<uint8_t>(pattern);
+    EXPECT_EQ(FormatMoney(-1234.5), expected[pattern]) << "pattern " << pattern;
+  }
+  for (int pattern : {16, 255}) {
+    IntlSettings().NegCurrFormat = static_cast<uint8_t>(pattern);
+    EXPECT_EQ(FormatMoney(-1234.5), "($1,234.50)") << "pattern " << pattern;
+  }
+}
+
+TEST(FormatMoneyTest, SymbolPositions) {
+  struct Case {
+    uint8_t position;
+    const char* expected;
+  };
+  const Case cases[] = {{0, "$1,234.50"}, {1, "1,234.50$"}, {2, "$1,234.50"}, {3, "1,234.50$"}, {4, "$1,234.50"}};
+  for (const auto& c : cases) {
+    IntlSettings().CurrencyFormat = c.position;
+    EXPECT_EQ(FormatMoney(1234.5), c.expected) << int(c.position);
+  }
+}
+
+TEST(FormatMoneyTest, Amounts) {
+  struct Case {
+    double value;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {0.0, "$0.00"},
+      {1.005, "$1.00"},  // stored just below the half
+      {1.125, "$1.13"},
+      {-0.004, "$0.00"},  // rounds to nothing: not negative
+      {-0.005, "-$0.01"},
+      {1234567.891, "$1,234,567.89"},
+      {999.995, "$1,000.00"},
+      {12.3, "$12.30"},
+      {std::nan(""), "$0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatMoney(c.value), c.expected) << c.value;
+}
+
+TEST(FormatMoneyTest, FollowsTheLocale) {
+  UseGermanLocale();
+  EXPECT_EQ(FormatMoney(-1234.5), "-1.234,50\xE2\x82\xAC");
+  EXPECT_EQ(FormatMoney(1234.5), "1.234,50\xE2\x82\xAC");
+  IntlSettings().CurrDigits = 0;
+  EXPECT_EQ(FormatMoney(1234.5), "1.235\xE2\x82\xAC");
+}
+
+TEST(FormatMoneyTest, LongTextsAreCutTo255Characters) {
+  IntlSettings().CurrDigits = 2;
+  const std::string text = FormatMoney(1e300);
+  EXPECT_EQ(text.size(), 255u);
+  EXPECT_EQ(text.substr(0, 5), "$1,00");
+}
+
+}  // namespace
+}  // namespace zqt
