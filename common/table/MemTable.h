@@ -23,66 +23,15 @@
 #include <variant>
 #include <vector>
 
+#include "common/table/FieldValue.h"
+
 namespace zqt {
 
 class MemTable;
 
-// Field kinds; the values are the kind codes of the table stream.
-enum class FieldKind : std::uint16_t {
-  String = 1,       // text of at most Size characters
-  SmallInt = 2,     // 16-bit signed
-  Integer = 3,      // 32-bit signed
-  Word = 4,         // 16-bit unsigned
-  Boolean = 5,
-  Float = 6,
-  Currency = 7,     // a float amount, not scaled
-  Bcd = 8,          // held as a float; no table of the program uses it
-  Date = 9,         // day number (whole days, 0 = 1899-12-30)
-  Time = 10,        // fraction of a day
-  DateTime = 11,    // day number with the time as fraction
-  AutoInc = 12,     // 32-bit signed
-  Blob = 13,        // bytes
-  Memo = 14,        // text of any length
-  Graphic = 15,     // bytes
-  FmtMemo = 16,     // bytes
-  ParadoxOle = 17,  // bytes
-  DBaseOle = 18,    // bytes
-  TypedBinary = 19, // bytes
-  WideString = 20,  // text of at most Size characters
-  LargeInt = 21,    // 64-bit signed
-};
-
-// True for the kinds whose value is a byte string (Blob, Graphic, FmtMemo,
-// the OLE kinds, TypedBinary); Memo holds text and is not one of them.
-bool IsBlobKind(FieldKind kind);
-// Texts: String, WideString, Memo.
-bool IsTextKind(FieldKind kind);
-// SmallInt, Integer, Word, AutoInc, LargeInt.
-bool IsIntegerKind(FieldKind kind);
-// Float, Currency, Bcd.
-bool IsFloatKind(FieldKind kind);
-// Date, Time, DateTime.
-bool IsDateKind(FieldKind kind);
-
 // A data field is stored with the row; a calculated field is filled by the
 // table's OnCalcFields handler and never stored or streamed.
 enum class FieldRole { Data, Calculated };
-
-// A date or date-time value: the day number counted from 1899-12-30, the time
-// of day as its fraction.
-struct MemDate {
-  double days = 0;
-  friend bool operator==(const MemDate&, const MemDate&) = default;
-};
-
-using MemBlob = std::vector<std::uint8_t>;
-
-// A field value as a row holds it. Null is the monostate. Integer kinds hold
-// int64_t, float kinds double, Boolean bool, texts std::string (UTF-8),
-// date kinds MemDate, blob kinds MemBlob.
-using MemValue = std::variant<std::monostate, std::int64_t, double, bool, std::string, MemDate, MemBlob>;
-
-inline bool IsNull(const MemValue& v) { return std::holds_alternative<std::monostate>(v); }
 
 // Everything that defines a field; what a structure clone copies.
 struct MemFieldDef {

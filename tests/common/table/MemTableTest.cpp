@@ -442,42 +442,42 @@ INSTANTIATE_TEST_SUITE_P(
     Operations, MemTableEventOrder,
     ::testing::Values(
         EventCase{"append and post",
-                  [](MemTable& t) {
-                    t.Append();
-                    t.FieldByName("N").SetAsInteger(9);
-                    t.Post();
+                  [](MemTable& table) {
+                    table.Append();
+                    table.FieldByName("N").SetAsInteger(9);
+                    table.Post();
                   },
                   {"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll", "BeforePost",
                    "AfterPost"}},
         EventCase{"insert and cancel",
-                  [](MemTable& t) {
-                    t.Insert();
-                    t.Cancel();
+                  [](MemTable& table) {
+                    table.Insert();
+                    table.Cancel();
                   },
                   {"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll", "BeforeCancel",
                    "AfterCancel", "AfterScroll"}},
         EventCase{"edit and post",
-                  [](MemTable& t) {
-                    t.Edit();
-                    t.FieldByName("N").SetAsInteger(9);
-                    t.Post();
+                  [](MemTable& table) {
+                    table.Edit();
+                    table.FieldByName("N").SetAsInteger(9);
+                    table.Post();
                   },
                   {"BeforeEdit", "AfterEdit", "BeforePost", "AfterPost"}},
         EventCase{"edit and cancel",
-                  [](MemTable& t) {
-                    t.Edit();
-                    t.Cancel();
+                  [](MemTable& table) {
+                    table.Edit();
+                    table.Cancel();
                   },
                   {"BeforeEdit", "AfterEdit", "BeforeCancel", "AfterCancel"}},
-        EventCase{"delete", [](MemTable& t) { t.Delete(); },
+        EventCase{"delete", [](MemTable& table) { table.Delete(); },
                   {"BeforeDelete", "BeforeScroll", "AfterDelete", "AfterScroll"}},
-        EventCase{"next", [](MemTable& t) { t.Next(); }, {"BeforeScroll", "AfterScroll"}},
-        EventCase{"prior at the first row does nothing", [](MemTable& t) { t.Prior(); }, {}},
+        EventCase{"next", [](MemTable& table) { table.Next(); }, {"BeforeScroll", "AfterScroll"}},
+        EventCase{"prior at the first row does nothing", [](MemTable& table) { table.Prior(); }, {}},
         EventCase{"edited then moved: post before the scroll",
-                  [](MemTable& t) {
-                    t.Edit();
-                    t.FieldByName("N").SetAsInteger(9);
-                    t.Next();
+                  [](MemTable& table) {
+                    table.Edit();
+                    table.FieldByName("N").SetAsInteger(9);
+                    table.Next();
                   },
                   {"BeforeEdit", "AfterEdit", "BeforePost", "AfterPost", "BeforeScroll", "AfterScroll"}}));
 
@@ -550,26 +550,26 @@ void EditToNine(MemTable& t) {
 INSTANTIATE_TEST_SUITE_P(
     Handlers, MemTableVetoTest,
     ::testing::Values(
-        VetoCase{"before insert", &MemTableEvents::BeforeInsert, Nothing, [](MemTable& t) { t.Insert(); },
+        VetoCase{"before insert", &MemTableEvents::BeforeInsert, Nothing, [](MemTable& table) { table.Insert(); },
                  DataSetState::Browse},
-        VetoCase{"new record", &MemTableEvents::OnNewRecord, Nothing, [](MemTable& t) { t.Append(); },
+        VetoCase{"new record", &MemTableEvents::OnNewRecord, Nothing, [](MemTable& table) { table.Append(); },
                  DataSetState::Browse},
-        VetoCase{"before edit", &MemTableEvents::BeforeEdit, Nothing, [](MemTable& t) { t.Edit(); },
+        VetoCase{"before edit", &MemTableEvents::BeforeEdit, Nothing, [](MemTable& table) { table.Edit(); },
                  DataSetState::Browse},
-        VetoCase{"before delete", &MemTableEvents::BeforeDelete, Nothing, [](MemTable& t) { t.Delete(); },
+        VetoCase{"before delete", &MemTableEvents::BeforeDelete, Nothing, [](MemTable& table) { table.Delete(); },
                  DataSetState::Browse},
-        VetoCase{"before scroll", &MemTableEvents::BeforeScroll, Nothing, [](MemTable& t) { t.Next(); },
+        VetoCase{"before scroll", &MemTableEvents::BeforeScroll, Nothing, [](MemTable& table) { table.Next(); },
                  DataSetState::Browse},
         VetoCase{"before scroll of a locate", &MemTableEvents::BeforeScroll, Nothing,
-                 [](MemTable& t) { t.Locate("N", std::int64_t{3}); }, DataSetState::Browse},
+                 [](MemTable& table) { table.Locate("N", std::int64_t{3}); }, DataSetState::Browse},
         VetoCase{"before post keeps the edit pending", &MemTableEvents::BeforePost, EditToNine,
-                 [](MemTable& t) { t.Post(); }, DataSetState::Edit},
-        VetoCase{"before post when moving", &MemTableEvents::BeforePost, EditToNine, [](MemTable& t) { t.Next(); },
+                 [](MemTable& table) { table.Post(); }, DataSetState::Edit},
+        VetoCase{"before post when moving", &MemTableEvents::BeforePost, EditToNine, [](MemTable& table) { table.Next(); },
                  DataSetState::Edit},
-        VetoCase{"before cancel", &MemTableEvents::BeforeCancel, EditToNine, [](MemTable& t) { t.Cancel(); },
+        VetoCase{"before cancel", &MemTableEvents::BeforeCancel, EditToNine, [](MemTable& table) { table.Cancel(); },
                  DataSetState::Edit},
         VetoCase{"before delete while editing", &MemTableEvents::BeforeDelete, EditToNine,
-                 [](MemTable& t) { t.Delete(); }, DataSetState::Edit}));
+                 [](MemTable& table) { table.Delete(); }, DataSetState::Edit}));
 
 TEST(MemTableVeto, SilentVetoCarriesNoMessageToShow) {
   const MemTableVeto v = MemTableVeto::Silent();
