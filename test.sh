@@ -3,6 +3,10 @@
 # under AddressSanitizer and UndefinedBehaviorSanitizer. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
+
+echo "== layering of the includes"
+scripts/check-layers.sh
+
 . scripts/deps.sh
 zqt_install_deps
 jobs=$(nproc)
