@@ -1,3 +1,7 @@
+// common/dates holds the common library's calendar: day-number dates and
+// their arithmetic, frequency series, the date notation and its formatter, the
+// user's international settings and the clock that says what day it is.
+//
 // Dates, day counts and date ranges: the date arithmetic every calculator
 // stands on. A date is a double counting days from 1899-12-30 (1900-01-01 is 2);
 // its fraction is a time of day, and every routine that compares or counts days

@@ -1,3 +1,7 @@
+// common/files holds the common library's folders and files: paths and path
+// macros, file facts, searches, copies and backups, text files, INI helpers,
+// recent-file lists and the file menus built from folders.
+//
 // Folders and files: where the maker's shared folders lie and how they are
 // made on demand, the system's special folders, the temporary folder and
 // temporary files, the program's own folder, the program that would open a

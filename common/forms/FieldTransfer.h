@@ -1,3 +1,7 @@
+// common/forms holds what forms decide without the windowing system: value
+// binding between records and controls, bit sets, check states, lookup lists,
+// form defaults, saved fonts and wizard page navigation.
+//
 // Value binding between a form's record and its controls: the rules that do
 // not need the windowing system. A form keeps its inputs in a plain record and
 // moves each field to its control (put) or back (get) with one routine

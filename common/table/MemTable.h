@@ -1,3 +1,7 @@
+// common/table holds the common library's in-memory table: the dataset (this
+// header), its field values (FieldValue.h) and the helpers that work on tables
+// (position stack, typed getters, field setters, grid column widths).
+//
 // The in-memory table: the one table type of this program. A table has an
 // ordered list of typed, named fields (field 0 is always "RecId", the record
 // number the table hands out itself), rows kept in storage order, and a view

@@ -1,3 +1,7 @@
+// common/text holds the common library's texts and numbers: strings, number
+// and amount texts, delimited and string lists, HTML snippets, digests, the
+// loan formula, message boxes and the cursor and value stacks.
+//
 // Text routines shared by the whole program: a forgiving integer reader (with
 // "$" hexadecimal), padding and trimming, case folding that understands the
 // Windows-1252 letters our files carry, replace-all routines, letter and Roman
