@@ -1,5 +1,6 @@
 // Writing interest-rate files: backups first, then the whole new content
-// through a temporary file and a rename.
+// through a temporary file and a rename; a stale backup is deleted only after
+// the new file is in place.
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -30,18 +31,27 @@ bool WriteRateFile(const std::string& fileName, const InterestFileHeader& header
                    const std::vector<InterestTier>& tiers, const std::string& backupExt,
                    bool deleteBackup) {
   if (fileName.empty()) return false;
+  namespace fs = std::filesystem;
   std::error_code ec;
-  if (deleteBackup) {
-    const std::string ext = FirstBackupExtension(backupExt);
-    if (!ext.empty()) std::filesystem::remove(ChangeFileExtension(fileName, ext), ec);
-  } else if (std::filesystem::exists(fileName, ec)) {
+  if (!deleteBackup && fs::exists(fileName, ec)) {
     // Without its backup the old content must not be replaced.
     std::string rotated;
     if (!RotateBackups(fileName, backupExt, rotated)) return false;
   }
   const std::vector<std::uint8_t> bytes = RateFileBytes(header, tiers);
   const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  return WriteFileAtomic(fileName, content) && std::filesystem::exists(fileName, ec);
+  if (!WriteFileAtomic(fileName, content) || !fs::exists(fileName, ec)) return false;
+  if (deleteBackup) {
+    // The stale backup goes only once the new file is in place, and never when
+    // the backup's name is the file itself (a backup extension equal to the
+    // file's own, or a link to it).
+    const std::string ext = FirstBackupExtension(backupExt);
+    if (!ext.empty()) {
+      const std::string backup = ChangeFileExtension(fileName, ext);
+      if (fs::exists(backup, ec) && !fs::equivalent(backup, fileName, ec) && !ec) fs::remove(backup, ec);
+    }
+  }
+  return true;
 }
 
 }  // namespace zqt

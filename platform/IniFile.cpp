@@ -2,10 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <charconv>
+#include <unordered_set>
 
 #include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
+#include "platform/Utf8.h"
 
 namespace zqt {
 namespace {
@@ -30,12 +33,25 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Names are listed once, the first spelling kept.
-void AddNameOnce(std::vector<std::string>& names, const std::string& name) {
-  for (const auto& n : names)
-    if (SameName(n, name)) return;
-  names.push_back(name);
+std::string Folded(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) c = Fold(c);
+  return out;
 }
+
+// Lists names once, the first spelling kept. The folded names seen so far are
+// kept in a hash set, so a file of a hundred thousand names lists in one pass.
+class NameLister {
+ public:
+  void Add(const std::string& name) {
+    if (seen_.insert(Folded(name)).second) names_.push_back(name);
+  }
+  std::vector<std::string> Take() { return std::move(names_); }
+
+ private:
+  std::unordered_set<std::string> seen_;
+  std::vector<std::string> names_;
+};
 
 std::string Unquote(std::string_view v) {
   if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
@@ -191,24 +207,24 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool defa
 
 std::vector<std::string> IniFile::ReadSection(std::string_view section) const {
   refresh();
-  std::vector<std::string> keys;
+  NameLister keys;
   const int s = findSection(section);
-  if (s < 0) return keys;
+  if (s < 0) return keys.Take();
   const int end = sectionEnd(s);
   for (int i = s + 1; i < end; ++i) {
     const Line& l = lines_[static_cast<std::size_t>(i)];
-    if (l.kind == kKey) AddNameOnce(keys, l.name);
+    if (l.kind == kKey) keys.Add(l.name);
   }
-  return keys;
+  return keys.Take();
 }
 
 std::vector<std::string> IniFile::ReadSections() const {
   refresh();
-  std::vector<std::string> names;
+  NameLister names;
   for (const Line& l : lines_) {
-    if (l.kind == kSection) AddNameOnce(names, l.name);
+    if (l.kind == kSection) names.Add(l.name);
   }
-  return names;
+  return names.Take();
 }
 
 std::vector<std::string> IniFile::ReadSectionValues(std::string_view section) const {
@@ -301,25 +317,41 @@ bool IniFile::WriteBool(std::string_view section, std::string_view key, bool val
 bool IniFile::DeleteKey(std::string_view section, std::string_view key) {
   error_.clear();
   refresh();
-  bool changed = false;
-  for (int s = findSection(section); s >= 0;) {
-    const int k = findKey(s, key);
-    if (k < 0) break;
-    lines_.erase(lines_.begin() + k);
-    changed = true;
-  }
-  return changed ? commitChange() : true;
+  const int s = findSection(section);
+  if (s < 0) return true;
+  // One pass over the section, however many copies of the key it holds.
+  const std::string_view name = Trim(key);
+  const auto first = lines_.begin() + s + 1;
+  const auto last = lines_.begin() + sectionEnd(s);
+  const auto kept = std::remove_if(first, last, [name](const Line& l) {
+    return l.kind == kKey && SameName(l.name, name);
+  });
+  if (kept == last) return true;
+  lines_.erase(kept, last);
+  return commitChange();
 }
 
 bool IniFile::EraseSection(std::string_view section) {
   error_.clear();
   refresh();
+  // One pass over the file, however many copies of the section it holds: a
+  // copy runs from its header to the next header.
+  const std::string_view name = Trim(section);
   bool changed = false;
-  for (int s = findSection(section); s >= 0; s = findSection(section)) {
-    lines_.erase(lines_.begin() + s, lines_.begin() + sectionEnd(s));
-    changed = true;
+  bool dropping = false;
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    if (lines_[i].kind == kSection) dropping = SameName(lines_[i].name, name);
+    if (dropping) {
+      changed = true;
+      continue;
+    }
+    if (out != i) lines_[out] = std::move(lines_[i]);
+    ++out;
   }
-  return changed ? commitChange() : true;
+  if (!changed) return true;
+  lines_.resize(out);
+  return commitChange();
 }
 
 bool IniFile::commitChange() {
@@ -332,6 +364,9 @@ bool IniFile::flush() {
   std::string text;
   for (const Line& l : lines_) {
     text += l.text;
+    // A line break is "\n" or "\r\n": a line that ends in CR of its own (a
+    // value read from a file with one) keeps it only with a CR of the break.
+    if (!l.text.empty() && l.text.back() == '\r') text += '\r';
     text += '\n';
   }
   AtomicError err;

@@ -25,12 +25,12 @@ bool IsSafeNamePart(std::string_view part) {
 }
 
 std::optional<std::string> SafeJoin(std::string_view base, std::string_view part) {
-  if (!IsSafeNamePart(part)) return std::nullopt;
+  if (base.empty() || !IsSafeNamePart(part)) return std::nullopt;
   return JoinOne(base, part);
 }
 
 std::optional<std::string> SafeJoinParts(std::string_view base, const std::vector<std::string>& parts) {
-  if (parts.empty()) return std::nullopt;
+  if (base.empty() || parts.empty()) return std::nullopt;
   std::string out(base);
   for (const auto& p : parts) {
     if (!IsSafeNamePart(p)) return std::nullopt;
@@ -40,7 +40,7 @@ std::optional<std::string> SafeJoinParts(std::string_view base, const std::vecto
 }
 
 std::optional<std::string> SafeJoinRelative(std::string_view base, std::string_view relativePath) {
-  if (relativePath.empty() || relativePath.front() == '/' || relativePath.front() == '\\')
+  if (base.empty() || relativePath.empty() || relativePath.front() == '/' || relativePath.front() == '\\')
     return std::nullopt;
   std::vector<std::string> parts;
   std::size_t start = 0;

@@ -3,7 +3,8 @@
 // accepted only when it cannot lead out of the base folder: it must not be
 // empty, "." or "..", and must hold no '/', '\\' or NUL character; a relative
 // path may hold several such parts separated by '/' or '\\' but must not be
-// absolute (no leading separator, no drive letter such as "C:").
+// absolute (no leading separator, no drive letter such as "C:"). The base must
+// not be empty: joining under "" would turn the name into a path from the root.
 #pragma once
 
 #include <optional>

@@ -9,6 +9,7 @@
 
 #include "platform/AtomicFile.h"
 #include "support/TestEnv.h"
+#include "support/TestNames.h"
 
 namespace zqt {
 namespace {
@@ -48,6 +49,10 @@ struct ReadCase {
   const char* expected;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) {
+  test::PrintFields(os, c.name, c.section, c.key, c.expected);
+}
+
 class IniRead : public IniFileTest, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(IniRead, FollowsTheProfileRules) {
@@ -69,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"missing_key", "Main", "Nope", "<default>"},
                       ReadCase{"missing_section", "Nope", "Principal", "<default>"},
                       ReadCase{"comment_is_no_key", "Main", "; settings of the calculator", "<default>"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::TestNames());
 
 TEST_F(IniFileTest, MissingFileReadsAsEmpty) {
   IniFile ini(path);
@@ -82,6 +87,8 @@ struct IntCase {
   const char* text;
   int32_t expected;  // with default 99
 };
+
+void PrintTo(const IntCase& c, std::ostream* os) { test::PrintFields(os, c.text, c.expected); }
 
 class IniReadInteger : public IniFileTest, public ::testing::WithParamInterface<IntCase> {};
 
@@ -98,13 +105,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniReadInteger,
                                            IntCase{"2147483647", 2147483647},
                                            IntCase{"-2147483648", INT32_MIN}, IntCase{"2147483648", 99},
                                            IntCase{"$100000000", 99}, IntCase{"1.5", 99}, IntCase{"abc", 99},
-                                           IntCase{"", 99}, IntCase{"12abc", 99}, IntCase{"\"7\"", 7}));
+                                           IntCase{"", 99}, IntCase{"12abc", 99}, IntCase{"\"7\"", 7}),
+    [](const auto& row) { return test::CaseName(row.param.text); });
 
 struct BoolCase {
   const char* text;  // nullptr: key missing
   bool defaultValue;
   bool expected;
 };
+
+void PrintTo(const BoolCase& c, std::ostream* os) {
+  test::PrintFields(os, c.text, c.defaultValue, c.expected);
+}
 
 class IniReadBool : public IniFileTest, public ::testing::WithParamInterface<BoolCase> {};
 
@@ -118,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniReadBool,
                          ::testing::Values(BoolCase{"1", false, true}, BoolCase{"0", true, false},
                                            BoolCase{"2", false, true}, BoolCase{"-1", false, true},
                                            BoolCase{"True", false, false}, BoolCase{"True", true, true},
-                                           BoolCase{nullptr, true, true}, BoolCase{nullptr, false, false}));
+                                           BoolCase{nullptr, true, true}, BoolCase{nullptr, false, false}),
+    [](const auto& row) { return test::CaseName(row.param.text, row.param.defaultValue); });
 
 TEST_F(IniFileTest, ListsSectionsKeysAndValues) {
   Put(kSample);
@@ -161,6 +174,10 @@ struct RefusedCase {
   std::string value;
 };
 
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+  test::PrintFields(os, c.name, c.section, c.key, c.value);
+}
+
 class IniRefusedWrite : public IniFileTest, public ::testing::WithParamInterface<RefusedCase> {};
 
 TEST_P(IniRefusedWrite, NeverBreaksTheLineStructure) {
@@ -178,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"key_bracket", "S", "[x", "v"}, RefusedCase{"key_semicolon", "S", ";x", "v"},
                       RefusedCase{"key_empty", "S", " ", "v"}, RefusedCase{"section_bracket", "S]x", "k", "v"},
                       RefusedCase{"section_empty", "", "k", "v"}, RefusedCase{"key_newline", "S", "a\nb", "v"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::TestNames());
 
 TEST_F(IniFileTest, EraseSectionAndDeleteKeyRemoveEveryCopy) {
   Put("[MRU]\nCount=2\n1=a\n2=b\n[Keep]\nk=v\n[mru]\n3=c\n");
@@ -188,6 +205,80 @@ TEST_F(IniFileTest, EraseSectionAndDeleteKeyRemoveEveryCopy) {
   EXPECT_EQ(Disk(), "[Keep]\n");
   EXPECT_FALSE(ini.SectionExists("mru"));
   EXPECT_TRUE(ini.DeleteKey("Nope", "x"));  // nothing to do is no failure
+}
+
+struct TrailingCrCase {
+  const char* name;
+  std::string content;
+  std::string value;  // of S/K, before and after another key is written
+};
+
+class IniTrailingCr : public IniFileTest, public ::testing::WithParamInterface<TrailingCrCase> {};
+
+TEST_P(IniTrailingCr, AValueEndingInCrSurvivesAWriteOfAnotherKey) {
+  Put(GetParam().content);
+  IniFile ini(path);
+  ASSERT_EQ(ini.ReadString("S", "K", "<default>"), GetParam().value);
+  ASSERT_TRUE(ini.WriteString("S", "Other", "x"));
+  IniFile again(path);
+  EXPECT_EQ(again.ReadString("S", "K", "<default>"), GetParam().value);
+  EXPECT_EQ(again.ReadString("S", "Other", ""), "x");
+  ASSERT_TRUE(again.WriteString("T", "New", "y"));
+  EXPECT_EQ(IniFile(path).ReadString("S", "K", "<default>"), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniTrailingCr,
+    ::testing::Values(TrailingCrCase{"crlf_file", "[S]\r\nK=v\r\r\nJ=1\r\n", "v\r"},
+                      TrailingCrCase{"lf_file", "[S]\nK=v\r\r\nJ=1\n", "v\r"},
+                      TrailingCrCase{"two_crs", "[S]\r\nK=v\r\r\r\n", "v\r\r"},
+                      TrailingCrCase{"last_line_without_break", "[S]\nK=v\r\r", "v\r"},
+                      TrailingCrCase{"only_cr", "[S]\r\nK=\r\r\n", "\r"},
+                      TrailingCrCase{"plain_crlf_line_break", "[S]\r\nK=v\r\n", "v"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(IniFileTest, AReplacedValueLosesTheOldTrailingCr) {
+  Put("[S]\r\nK=v\r\r\n");
+  IniFile ini(path);
+  ASSERT_TRUE(ini.WriteString("S", "K", "w"));
+  EXPECT_EQ(Disk(), "[S]\nK=w\n");
+}
+
+// A hundred thousand names: listing them one against all others would take
+// seconds; the results must come out right and each name once.
+TEST_F(IniFileTest, ManySectionsAndKeysAreListedOnceEach) {
+  constexpr int kCount = 100000;
+  std::string text = "[Keys]\n";
+  for (int i = 0; i < kCount; ++i) text += "K" + std::to_string(i) + "=v\n";
+  text += "k0=again\nK99999=again\n";
+  for (int i = 0; i < kCount; ++i) text += "[S" + std::to_string(i) + "]\n";
+  text += "[keys]\n[s5]\n";
+  Put(text);
+  IniFile ini(path);
+  const std::vector<std::string> keys = ini.ReadSection("KEYS");
+  ASSERT_EQ(keys.size(), static_cast<std::size_t>(kCount));
+  EXPECT_EQ(keys.front(), "K0");
+  EXPECT_EQ(keys[12345], "K12345");
+  EXPECT_EQ(keys.back(), "K99999");
+  const std::vector<std::string> sections = ini.ReadSections();
+  ASSERT_EQ(sections.size(), static_cast<std::size_t>(kCount) + 1);
+  EXPECT_EQ(sections.front(), "Keys");
+  EXPECT_EQ(sections[1], "S0");
+  EXPECT_EQ(sections.back(), "S99999");
+}
+
+TEST_F(IniFileTest, ManyCopiesOfASectionOrKeyAreRemovedInOnePass) {
+  constexpr int kCount = 100000;
+  std::string text = "[Keep]\nk=v\n[Dup]\n";
+  for (int i = 0; i < kCount; ++i) text += "D=" + std::to_string(i) + "\n";
+  text += "Other=1\n";
+  for (int i = 0; i < kCount; ++i) text += "[mru]\n1=a\n";
+  text += "[Tail]\nt=1\n";
+  Put(text);
+  IniFile ini(path);
+  ASSERT_TRUE(ini.DeleteKey("dup", "d"));
+  ASSERT_TRUE(ini.EraseSection("MRU"));
+  EXPECT_EQ(Disk(), "[Keep]\nk=v\n[Dup]\nOther=1\n[Tail]\nt=1\n");
 }
 
 TEST_F(IniFileTest, AWriteThatFailsAnswersFalseAndTheFileStaysAsItWas) {

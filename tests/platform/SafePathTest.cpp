@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "support/TestNames.h"
+
 namespace zqt {
 namespace {
 
@@ -14,6 +16,8 @@ struct JoinCase {
   std::string part;
   std::optional<std::string> joined;
 };
+
+void PrintTo(const JoinCase& c, std::ostream* os) { test::PrintFields(os, c.name, c.base, c.part, c.joined); }
 
 class SafeJoinOne : public ::testing::TestWithParam<JoinCase> {};
 
@@ -34,8 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
                       JoinCase{"absolute", "/d", "/etc/passwd", std::nullopt},
                       JoinCase{"slash_inside", "/d", "a/b", std::nullopt},
                       JoinCase{"backslash_inside", "/d", "..\\x", std::nullopt},
-                      JoinCase{"nul_inside", "/d", std::string("a\0b", 3), std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      JoinCase{"nul_inside", "/d", std::string("a\0b", 3), std::nullopt},
+                      JoinCase{"empty_base", "", "etc", std::nullopt},
+                      JoinCase{"relative_base", "lib", "x", "lib/x"}),
+    test::TestNames());
 
 class SafeJoinRel : public ::testing::TestWithParam<JoinCase> {};
 
@@ -56,13 +62,15 @@ INSTANTIATE_TEST_SUITE_P(
                       JoinCase{"leading_backslash", "/r", "\\x", std::nullopt},
                       JoinCase{"drive_letter", "/r", "C:\\x.ci2", std::nullopt},
                       JoinCase{"empty", "/r", "", std::nullopt},
-                      JoinCase{"only_separators", "/r", "a//", "/r/a"}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      JoinCase{"only_separators", "/r", "a//", "/r/a"},
+                      JoinCase{"empty_base", "", "etc/passwd", std::nullopt}),
+    test::TestNames());
 
 TEST(SafeJoinParts, RefusesTheWholeJoinWhenOnePartIsUnsafe) {
   EXPECT_EQ(SafeJoinParts("/b", {"a", "b"}), std::optional<std::string>("/b/a/b"));
   EXPECT_EQ(SafeJoinParts("/b", {"a", ".."}), std::nullopt);
   EXPECT_EQ(SafeJoinParts("/b", {}), std::nullopt);
+  EXPECT_EQ(SafeJoinParts("", {"etc", "passwd"}), std::nullopt);
 }
 
 }  // namespace
