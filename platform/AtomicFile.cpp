@@ -1,5 +1,6 @@
 #include "platform/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <string_view>
 #include <vector>
 
 namespace zqt {
@@ -38,6 +41,47 @@ void SyncFolder(const fs::path& folder) {
   }
 }
 
+constexpr std::string_view kTempMarker = ".tmp-";
+constexpr std::size_t kTempRandomChars = 6;  // the XXXXXX of mkostemp
+constexpr time_t kStaleAfterSeconds = 60;
+
+bool IsTempRandomChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// True when `entry` is a temporary name that a write of `name` makes:
+// "." + name + ".tmp-" + six letters or digits.
+bool IsOurTemporaryOf(std::string_view entry, std::string_view name) {
+  const std::size_t head = 1 + name.size() + kTempMarker.size();
+  if (entry.size() != head + kTempRandomChars || entry.front() != '.') return false;
+  if (entry.substr(1, name.size()) != name || entry.substr(1 + name.size(), kTempMarker.size()) != kTempMarker)
+    return false;
+  for (char c : entry.substr(head))
+    if (!IsTempRandomChar(c)) return false;
+  return true;
+}
+
+// A write killed before its rename leaves its temporary file behind. The next
+// write of the same target removes such leftovers: only regular files of ours
+// with that target's temporary name, and only when untouched for a minute, so
+// a write still running in another process keeps its file.
+void RemoveStaleTemporaries(const fs::path& folder, const std::string& name) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return;
+  const int dfd = ::dirfd(dir);
+  const time_t now = ::time(nullptr);
+  const uid_t me = ::geteuid();
+  while (const dirent* e = ::readdir(dir)) {
+    if (!IsOurTemporaryOf(e->d_name, name)) continue;
+    struct stat st {};
+    if (::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(st.st_mode) || st.st_uid != me) continue;
+    if (now - st.st_mtim.tv_sec < kStaleAfterSeconds) continue;
+    ::unlinkat(dfd, e->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
 }  // namespace
 
 void SetAtomicFaultHook(AtomicFaultHook hook) { FaultHook() = std::move(hook); }
@@ -67,6 +111,7 @@ bool AtomicFile::open() {
 
   fs::path folder = target_.parent_path();
   const std::string name = target_.filename().string();
+  RemoveStaleTemporaries(folder, name);
   std::string tmpl = (folder.empty() ? fs::path(".") : folder).string() + "/." + name + ".tmp-XXXXXX";
   std::vector<char> buf(tmpl.begin(), tmpl.end());
   buf.push_back('\0');

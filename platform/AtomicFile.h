@@ -4,7 +4,10 @@
 // a crash or a failed write never leaves a half-written file and never loses the
 // old one. A replaced file keeps the permission bits of the file it replaces; a
 // new file gets the usual ones (0666 less the umask) unless a mode is given.
-// When the target is a symbolic link, the file it points to is replaced.
+// When the target is a symbolic link, the file it points to is replaced. The
+// temporary file is named ".<name>.tmp-XXXXXX"; a write killed before its
+// rename leaves one behind, and the next write of that target removes such
+// leftovers once they are a minute old.
 #pragma once
 
 #include <filesystem>

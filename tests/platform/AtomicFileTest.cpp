@@ -1,13 +1,16 @@
 #include "platform/AtomicFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "support/TestEnv.h"
+#include "support/TestNames.h"
 
 namespace zqt {
 namespace {
@@ -71,6 +74,8 @@ struct FaultCase {
   AtomicStep failing;
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os) { test::PrintFields(os, c.name, c.failing); }
+
 class AtomicFault : public AtomicFileTest, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(AtomicFault, AFailedStepLeavesTheOldFileAndNoTemporary) {
@@ -87,7 +92,7 @@ TEST_P(AtomicFault, AFailedStepLeavesTheOldFileAndNoTemporary) {
 INSTANTIATE_TEST_SUITE_P(Steps, AtomicFault,
                          ::testing::Values(FaultCase{"create", AtomicStep::Create}, FaultCase{"write", AtomicStep::Write},
                                            FaultCase{"replace", AtomicStep::Replace}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::TestNames());
 
 TEST_F(AtomicFileTest, MissingFolderFailsAtCreate) {
   AtomicError err;
@@ -149,6 +154,60 @@ TEST_F(AtomicFileTest, CopyReplacesTheTargetOrLeavesItWhenTheSourceIsMissing) {
   EXPECT_EQ(err.step, AtomicStep::None);
   EXPECT_EQ(Slurp(target), std::string("\x01\x00\xFF", 3));
 }
+
+struct LeftoverCase {
+  const char* name;
+  std::string entry;  // beside rates.ci2
+  char kind;          // 'f' file, 'd' folder, 'l' symbolic link
+  int ageSeconds;
+  bool removed;
+};
+
+void PrintTo(const LeftoverCase& c, std::ostream* os) {
+  test::PrintFields(os, c.name, c.entry, c.kind, c.ageSeconds, c.removed);
+}
+
+class AtomicLeftover : public AtomicFileTest, public ::testing::WithParamInterface<LeftoverCase> {};
+
+// A write killed before its rename leaves ".rates.ci2.tmp-XXXXXX"; the next
+// write of rates.ci2 removes it, and nothing else.
+TEST_P(AtomicLeftover, OnlyStaleTemporariesOfTheTargetAreRemoved) {
+  const LeftoverCase& c = GetParam();
+  const fs::path entry = dir / c.entry;
+  if (c.kind == 'd') {
+    fs::create_directories(entry / "inner");
+  } else if (c.kind == 'l') {
+    Put(dir / "elsewhere", "kept");
+    fs::create_symlink(dir / "elsewhere", entry);
+  } else {
+    Put(entry, "half a write");
+  }
+  const timespec then{::time(nullptr) - c.ageSeconds, 0};
+  const timespec times[2] = {then, then};
+  ASSERT_EQ(::utimensat(AT_FDCWD, entry.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+
+  ASSERT_TRUE(WriteFileAtomic(target, "new"));
+  EXPECT_EQ(Slurp(target), "new");
+  EXPECT_EQ(!fs::exists(fs::symlink_status(entry)), c.removed);
+  if (c.kind == 'l') {
+    EXPECT_EQ(Slurp(dir / "elsewhere"), "kept");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AtomicLeftover,
+    ::testing::Values(LeftoverCase{"stale", ".rates.ci2.tmp-Ab3dE9", 'f', 120, true},
+                      LeftoverCase{"stale for a day", ".rates.ci2.tmp-000000", 'f', 86400, true},
+                      LeftoverCase{"fresh, a write may still run", ".rates.ci2.tmp-Ab3dE9", 'f', 5, false},
+                      LeftoverCase{"another target's", ".other.ci2.tmp-Ab3dE9", 'f', 120, false},
+                      LeftoverCase{"longer target name", ".rates.ci2.bak.tmp-Ab3dE9", 'f', 120, false},
+                      LeftoverCase{"five random characters", ".rates.ci2.tmp-Ab3dE", 'f', 120, false},
+                      LeftoverCase{"seven random characters", ".rates.ci2.tmp-Ab3dE9x", 'f', 120, false},
+                      LeftoverCase{"punctuation in random part", ".rates.ci2.tmp-Ab-dE9", 'f', 120, false},
+                      LeftoverCase{"no leading dot", "rates.ci2.tmp-Ab3dE9", 'f', 120, false},
+                      LeftoverCase{"folder of that name", ".rates.ci2.tmp-Ab3dE9", 'd', 120, false},
+                      LeftoverCase{"link of that name", ".rates.ci2.tmp-Ab3dE9", 'l', 120, false}),
+    test::TestNames());
 
 TEST_F(AtomicFileTest, ReadingAFolderFails) {
   std::string bytes = "stale";

@@ -213,6 +213,8 @@ struct TrailingCrCase {
   std::string value;  // of S/K, before and after another key is written
 };
 
+void PrintTo(const TrailingCrCase& c, std::ostream* os) { test::PrintFields(os, c.name, c.content, c.value); }
+
 class IniTrailingCr : public IniFileTest, public ::testing::WithParamInterface<TrailingCrCase> {};
 
 TEST_P(IniTrailingCr, AValueEndingInCrSurvivesAWriteOfAnotherKey) {
@@ -235,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TrailingCrCase{"last_line_without_break", "[S]\nK=v\r\r", "v\r"},
                       TrailingCrCase{"only_cr", "[S]\r\nK=\r\r\n", "\r"},
                       TrailingCrCase{"plain_crlf_line_break", "[S]\r\nK=v\r\n", "v"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::TestNames());
 
 TEST_F(IniFileTest, AReplacedValueLosesTheOldTrailingCr) {
   Put("[S]\r\nK=v\r\r\n");
