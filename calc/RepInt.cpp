@@ -9,6 +9,7 @@
 #include "common/text/MyStringList.h"
 #include "common/text/Numbers.h"
 #include "common/text/Strings.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <exception>
@@ -48,13 +49,6 @@ std::string CsvCell(const std::string& cell, const std::string& sep) {
   return out;
 }
 
-// Length in bytes of the UTF-8 character that starts at `i`.
-std::size_t CharLen(std::string_view s, std::size_t i) {
-  const unsigned char c = static_cast<unsigned char>(s[i]);
-  std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-  return std::min(n, s.size() - i);
-}
-
 std::string_view TrimLeadingBlanks(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
@@ -78,9 +72,9 @@ void WrapParagraph(std::string_view para, double width,
       cut = best;
     } else {
       // The first word alone is too wide: as many characters as fit, at least one.
-      cut = CharLen(rest, 0);
+      cut = Utf8At(rest, 0).size;
       while (cut < rest.size()) {
-        const std::size_t next = cut + CharLen(rest, cut);
+        const std::size_t next = cut + Utf8At(rest, cut).size;
         if (rest[cut] == ' ' || measure(rest.substr(0, next)) > width) break;
         cut = next;
       }

@@ -2,13 +2,13 @@
 // streams, rate files) hold text as Windows-1252 bytes while the program keeps
 // text in memory as UTF-8; these routines convert at that boundary. A character
 // that Windows-1252 cannot hold becomes '?', and malformed UTF-8 never reaches a
-// file as raw bytes: each bad byte also becomes '?'. The five byte values that
+// file as raw bytes: each bad byte is one replacement character when decoded
+// (see platform/Utf8.h) and so also becomes '?'. The five byte values that
 // Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1
 // control characters of the same number, so every byte string survives a round
 // trip through UTF-8 unchanged.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,16 +19,5 @@ std::string Utf8ToCp1252(std::string_view utf8);
 
 // Windows-1252 bytes to UTF-8 text; never fails.
 std::string Cp1252ToUtf8(std::string_view bytes);
-
-// True when the text is well-formed UTF-8 (no overlong forms, no surrogates,
-// nothing above U+10FFFF).
-bool IsValidUtf8(std::string_view text);
-
-// Number of characters of a UTF-8 text; a malformed byte counts as one character.
-std::size_t Utf8CharCount(std::string_view utf8);
-
-// The first `maxChars` characters of a UTF-8 text, never splitting a character.
-// A malformed byte counts as one character, as in Utf8CharCount.
-std::string Utf8Cut(std::string_view utf8, std::size_t maxChars);
 
 }  // namespace zqt

@@ -6,6 +6,7 @@
 #include "common/dates/IntlSettings.h"
 #include "common/table/MemTable.h"
 #include "common/text/Strings.h"
+#include "platform/Utf8.h"
 
 namespace zqt {
 namespace {
@@ -219,43 +220,23 @@ const Captions& FixedCaptions(TLookupType type) {
   }
 }
 
-// Decodes the code point that starts at `i` (or ends before `end` when
-// backwards); malformed bytes count as one character of their own value.
-char32_t CodePointAt(std::string_view s, std::size_t i, std::size_t& length) {
-  const auto b = static_cast<unsigned char>(s[i]);
-  int n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
-  if (i + n > s.size()) n = 1;
-  char32_t cp = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
-  for (int k = 1; k < n; ++k) {
-    const auto c = static_cast<unsigned char>(s[i + k]);
-    if ((c & 0xC0) != 0x80) {
-      length = 1;
-      return b;
-    }
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  length = static_cast<std::size_t>(n);
-  return cp;
-}
-
 // Blanks and control characters (C0, DEL, C1) and the no-break space.
 bool IsTrimmed(char32_t cp) { return cp <= 0x20 || (cp >= 0x7F && cp <= 0xA0); }
 
 std::string TrimPiece(std::string_view s) {
   std::size_t begin = 0;
   while (begin < s.size()) {
-    std::size_t len = 1;
-    if (!IsTrimmed(CodePointAt(s, begin, len))) break;
-    begin += len;
+    const Utf8Char c = Utf8At(s, begin);
+    if (!IsTrimmed(c.code)) break;
+    begin += c.size;
   }
   // Walk forward keeping the end of the last character that stays.
   std::size_t end = begin;
   std::size_t i = begin;
   while (i < s.size()) {
-    std::size_t len = 1;
-    const char32_t cp = CodePointAt(s, i, len);
-    i += len;
-    if (!IsTrimmed(cp)) end = i;
+    const Utf8Char c = Utf8At(s, i);
+    i += c.size;
+    if (!IsTrimmed(c.code)) end = i;
   }
   return std::string(s.substr(begin, end - begin));
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/IniFile.h"
-#include "platform/Cp1252.h"
+#include "common/text/Strings.h"
 
 namespace zqt {
 namespace {
@@ -105,7 +105,7 @@ uint32_t FileChecksum(const std::string& fileName) {
 
 const std::string& DateDisplayFormat() { return g_dateDisplayFormat; }
 
-void SetDateDisplayFormat(const std::string& format) { g_dateDisplayFormat = Utf8Cut(format, 20); }
+void SetDateDisplayFormat(const std::string& format) { g_dateDisplayFormat = CutChars(format, 20); }
 
 std::string CenturyDateFormat(const std::string& shortDateFormat) {
   std::string out;

@@ -8,6 +8,7 @@
 
 #include "common/dates/IntlSettings.h"
 #include "common/text/Strings.h"
+#include "platform/Utf8.h"
 
 namespace zqt {
 namespace {
@@ -170,46 +171,22 @@ Decimal CutBase(double v) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::size_t Utf8CharLen(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead & 0xE0) == 0xC0) return 2;
-  if ((lead & 0xF0) == 0xE0) return 3;
-  if ((lead & 0xF8) == 0xF0) return 4;
-  return 1;
-}
-
-bool TrimmedCodePoint(uint32_t cp) { return cp < 33 || (cp > 127 && cp != 171 && cp != 187); }
-
-// Decodes the code point starting at `pos`; `len` gets its length in bytes.
-uint32_t CodePointAt(std::string_view t, std::size_t pos, std::size_t& len) {
-  auto lead = static_cast<unsigned char>(t[pos]);
-  len = Utf8CharLen(lead);
-  if (pos + len > t.size()) {
-    len = 1;
-    return lead;
-  }
-  if (len == 1) return lead;
-  uint32_t cp = lead & (0xFF >> (len + 1));
-  for (std::size_t i = 1; i < len; ++i) cp = (cp << 6) | (static_cast<unsigned char>(t[pos + i]) & 0x3F);
-  return cp;
-}
+bool TrimmedCodePoint(char32_t cp) { return cp < 33 || (cp > 127 && cp != 171 && cp != 187); }
 
 // Drops control characters, blanks and characters beyond ASCII (except the
 // guillemets) at both ends.
 std::string TrimDisplay(std::string_view t) {
   std::size_t b = 0;
   while (b < t.size()) {
-    std::size_t len;
-    if (!TrimmedCodePoint(CodePointAt(t, b, len))) break;
-    b += len;
+    const Utf8Char c = Utf8At(t, b);
+    if (!TrimmedCodePoint(c.code)) break;
+    b += c.size;
   }
   std::size_t e = t.size();
   while (e > b) {
-    std::size_t start = e - 1;
-    while (start > b && (static_cast<unsigned char>(t[start]) & 0xC0) == 0x80) --start;
-    std::size_t len;
-    if (!TrimmedCodePoint(CodePointAt(t, start, len))) break;
-    e = start;
+    const Utf8Char c = Utf8Before(t, e);
+    if (!TrimmedCodePoint(c.code)) break;
+    e -= c.size;
   }
   return std::string(t.substr(b, e - b));
 }

@@ -1,6 +1,7 @@
 #include "common/text/Strings.h"
 
 #include "common/text/Csv.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -15,81 +16,11 @@
 namespace zqt {
 namespace {
 
-// Bytes that are not valid UTF-8 are carried as U+DC80..U+DCFF and written back
-// as the same byte, so no routine here ever loses or alters a stray byte.
-constexpr char32_t kRawByteBase = 0xDC00;
+// Bad bytes decode to U+FFFD (see platform/Utf8.h), so a routine that rewrites
+// the text writes them back as that character.
+std::u32string Decode(std::string_view s) { return DecodeUtf8(s); }
 
-std::u32string Decode(std::string_view s) {
-  std::u32string out;
-  out.reserve(s.size());
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    std::size_t len = 0;
-    char32_t cp = 0;
-    if (b < 0x80) {
-      out.push_back(b);
-      ++i;
-      continue;
-    }
-    if ((b & 0xE0) == 0xC0) {
-      len = 2;
-      cp = b & 0x1F;
-    } else if ((b & 0xF0) == 0xE0) {
-      len = 3;
-      cp = b & 0x0F;
-    } else if ((b & 0xF8) == 0xF0) {
-      len = 4;
-      cp = b & 0x07;
-    }
-    bool ok = len != 0 && i + len <= s.size();
-    for (std::size_t k = 1; ok && k < len; ++k) {
-      const auto c = static_cast<unsigned char>(s[i + k]);
-      if ((c & 0xC0) != 0x80) ok = false;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    if (ok) {
-      // Overlong forms, surrogates and values beyond Unicode are not characters.
-      static constexpr char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
-      if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) ok = false;
-    }
-    if (ok) {
-      out.push_back(cp);
-      i += len;
-    } else {
-      out.push_back(kRawByteBase + b);
-      ++i;
-    }
-  }
-  return out;
-}
-
-void EncodeOne(char32_t cp, std::string& out) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp >= kRawByteBase + 0x80 && cp <= kRawByteBase + 0xFF) {
-    out.push_back(static_cast<char>(cp - kRawByteBase));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
-std::string Encode(std::u32string_view u) {
-  std::string out;
-  out.reserve(u.size());
-  for (char32_t cp : u) EncodeOne(cp, out);
-  return out;
-}
+std::string Encode(std::u32string_view u) { return EncodeUtf8(u); }
 
 // Upper/lower pairs of the letters Windows-1252 holds beyond Latin-1.
 constexpr std::array<std::pair<char32_t, char32_t>, 4> kExtraPairs{{
@@ -158,14 +89,9 @@ std::optional<std::string>& CommandLineOverride() {
 
 }  // namespace
 
-std::size_t Utf8Length(std::string_view text) { return Decode(text).size(); }
-
 std::string CutChars(std::string_view text, std::size_t count) {
   if (text.size() <= count) return std::string(text);  // bytes bound characters
-  std::u32string u = Decode(text);
-  if (u.size() <= count) return std::string(text);
-  u.resize(count);
-  return Encode(u);
+  return std::string(text.substr(0, Utf8PrefixSize(text, count)));
 }
 
 std::string ShortStr(std::string_view text) { return CutChars(text, kShortTextMax); }
@@ -319,10 +245,7 @@ std::string ProperCaseName(std::string_view text) {
 void StrToCharBuf(char* buffer, std::size_t size, std::string_view text) {
   if (buffer == nullptr || size == 0) return;
   std::fill(buffer, buffer + size, '\0');
-  std::size_t n = std::min(text.size(), size - 1);
-  // Back off so a multi-byte character is never cut in half.
-  if (n < text.size())
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  const std::size_t n = Utf8FitSize(text, size - 1);
   std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n), buffer);
 }
 
@@ -433,7 +356,7 @@ int ReplaceAllNoCase(std::string& text, std::string_view find, std::string_view 
       i += pattern.size();
       ++count;
     } else {
-      EncodeOne(u[i], out);
+      AppendUtf8(out, u[i]);
       ++i;
     }
   }

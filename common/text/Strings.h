@@ -18,15 +18,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Utf8.h"
 
 namespace zqt {
 
 // The longest short text, in characters.
 inline constexpr std::size_t kShortTextMax = 255;
 
-// Number of characters (UTF-8 code points) of a text.
-std::size_t Utf8Length(std::string_view text);
-// The first `count` characters of a text (never splits a character).
+// The first `count` characters of a text (never splits a character; a bad byte
+// is one character, as Utf8Length in platform/Utf8.h counts it).
 std::string CutChars(std::string_view text, std::size_t count);
 // A short text: the text cut at 255 characters.
 std::string ShortStr(std::string_view text);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+
+#include "platform/Utf8.h"
 
 namespace zqt {
 namespace {
@@ -12,6 +15,10 @@ struct CodecCase {
   std::string utf8;
   std::string cp1252;
 };
+
+void PrintTo(const CodecCase& c, std::ostream* os) {
+  *os << c.name << ": " << ::testing::PrintToString(c.utf8) << " <-> " << ::testing::PrintToString(c.cp1252);
+}
 
 class Cp1252Both : public ::testing::TestWithParam<CodecCase> {};
 
@@ -33,13 +40,17 @@ INSTANTIATE_TEST_SUITE_P(Characters, Cp1252Both,
                                            CodecCase{"undefined_81", "\xC2\x81", "\x81"},
                                            CodecCase{"empty", "", ""},
                                            CodecCase{"nul", std::string("a\0b", 3), std::string("a\0b", 3)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct OneWayCase {
   const char* name;
   std::string utf8;
   std::string cp1252;
 };
+
+void PrintTo(const OneWayCase& c, std::ostream* os) {
+  *os << c.name << ": " << ::testing::PrintToString(c.utf8) << " -> " << ::testing::PrintToString(c.cp1252);
+}
 
 class Utf8ToCp1252Lossy : public ::testing::TestWithParam<OneWayCase> {};
 
@@ -57,8 +68,11 @@ INSTANTIATE_TEST_SUITE_P(
                       OneWayCase{"surrogate", "\xED\xA0\x80", "???"},
                       OneWayCase{"truncated_at_end", "ab\xE2\x82", "ab??"},
                       OneWayCase{"above_max", "\xF4\x90\x80\x80", "????"},
-                      OneWayCase{"bad_then_good", "\xFF\xC3\xA9", "?\xE9"}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      OneWayCase{"bad_then_good", "\xFF\xC3\xA9", "?\xE9"},
+                      OneWayCase{"overlong_four_byte", "\xF0\x8F\xBF\xBF", "????"},
+                      OneWayCase{"continuation_after_char", "\xC3\xA9\xA9", "\xE9?"},
+                      OneWayCase{"replacement_char_itself", "\xEF\xBF\xBD", "?"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Cp1252, EveryByteSurvivesARoundTripThroughUtf8) {
   std::string all;
@@ -66,50 +80,8 @@ TEST(Cp1252, EveryByteSurvivesARoundTripThroughUtf8) {
   const std::string utf8 = Cp1252ToUtf8(all);
   EXPECT_TRUE(IsValidUtf8(utf8));
   EXPECT_EQ(Utf8ToCp1252(utf8), all);
-  EXPECT_EQ(Utf8CharCount(utf8), 256u);
+  EXPECT_EQ(Utf8Length(utf8), 256u);
 }
-
-struct ValidCase {
-  std::string text;
-  bool valid;
-};
-
-class Utf8Validity : public ::testing::TestWithParam<ValidCase> {};
-
-TEST_P(Utf8Validity, Classifies) { EXPECT_EQ(IsValidUtf8(GetParam().text), GetParam().valid) << GetParam().text; }
-
-INSTANTIATE_TEST_SUITE_P(Cases, Utf8Validity,
-                         ::testing::Values(ValidCase{"", true}, ValidCase{"plain", true},
-                                           ValidCase{"\xE2\x82\xAC", true}, ValidCase{"\xF0\x9F\x98\x80", true},
-                                           ValidCase{"\xE9", false}, ValidCase{"\xC0\x80", false},
-                                           ValidCase{"\xE0\x80\xAF", false}, ValidCase{"\xED\xBF\xBF", false},
-                                           ValidCase{"\xF4\x90\x80\x80", false}, ValidCase{"\xC3", false}));
-
-struct CutCase {
-  const char* name;
-  std::string text;
-  std::size_t max;
-  std::string cut;
-  std::size_t length;  // characters of the whole text
-};
-
-class Utf8Cutting : public ::testing::TestWithParam<CutCase> {};
-
-TEST_P(Utf8Cutting, CountsCharactersNotBytes) {
-  const auto& c = GetParam();
-  EXPECT_EQ(Utf8Cut(c.text, c.max), c.cut);
-  EXPECT_EQ(Utf8CharCount(c.text), c.length);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Utf8Cutting,
-    ::testing::Values(CutCase{"ascii", "abcdef", 3, "abc", 6},
-                      CutCase{"two_byte", "h\xC3\xA9llo", 2, "h\xC3\xA9", 5},
-                      CutCase{"four_byte_kept_whole", "\xF0\x9F\x98\x80x", 1, "\xF0\x9F\x98\x80", 2},
-                      CutCase{"zero", "abc", 0, "", 3},
-                      CutCase{"beyond", "\xE2\x82\xAC", 10, "\xE2\x82\xAC", 1},
-                      CutCase{"bad_byte_is_one_char", "\xFF\xFF" "a", 2, "\xFF\xFF", 3}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zqt

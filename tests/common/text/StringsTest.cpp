@@ -152,8 +152,8 @@ TEST(CaseTest, FoldsWindows1252Letters) {
   EXPECT_EQ(AnsiLowerCase("ABC \xC3\x89\xC5\xA0\xC5\x92\xC5\xB8"), "abc \xC3\xA9\xC5\xA1\xC5\x93\xC3\xBF");
   EXPECT_EQ(AnsiUpperCase("\xC3\x97\xC3\xB7"), "\xC3\x97\xC3\xB7");  // × and ÷ are no letters
   EXPECT_EQ(AnsiUpperCase("\xC3\x9F"), "\xC3\x9F");                  // ß has no single capital
-  // A stray byte survives untouched.
-  EXPECT_EQ(AnsiUpperCase("a\xFF" "b"), "A\xFF" "B");
+  // A stray byte decodes as one replacement character, which has no case.
+  EXPECT_EQ(AnsiUpperCase("a\xFF" "b"), "A\xEF\xBF\xBD" "B");
   EXPECT_TRUE(SameText("Hello", "hELLO"));
   EXPECT_LT(CompareText("apple", "Banana"), 0);
   EXPECT_GT(CompareText("b", "A"), 0);
@@ -163,6 +163,8 @@ TEST(CutCharsTest, CutsWholeCharacters) {
   EXPECT_EQ(CutChars("\xC3\xA9t\xC3\xA9", 2), "\xC3\xA9t");
   EXPECT_EQ(CutChars("abc", 10), "abc");
   EXPECT_EQ(Utf8Length("\xC3\xA9t\xC3\xA9"), 3u);
+  // A bad byte is one character and is kept as it is.
+  EXPECT_EQ(CutChars("\xFF\xC3\xA9xyz", 2), "\xFF\xC3\xA9");
   EXPECT_EQ(ShortStr(std::string(300, 'a')).size(), 255u);
   const std::string longAccents = [] {
     std::string s;
@@ -199,6 +201,9 @@ TEST(StrToCharBufTest, ZeroTerminatedCopy) {
   EXPECT_EQ(std::string(buf), "abcd");
   StrToCharBuf(buf, 0, "zz");  // nothing to write into
   EXPECT_EQ(std::string(buf), "abcd");
+  // Stray bytes are characters of one byte each, so they fill the buffer.
+  StrToCharBuf(buf, sizeof buf, "abc\x80\x80\x80");
+  EXPECT_EQ(std::string(buf), "abc\x80\x80");
 }
 
 TEST(ExtractUrlFileNameTest, LastPartWithoutQuery) {
