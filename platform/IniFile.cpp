@@ -9,7 +9,6 @@
 #include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
 #include "platform/Utf8.h"
-#include "platform/Utf8.h"
 
 namespace zqt {
 namespace {
