@@ -6,7 +6,7 @@
 
 #include "common/text/Csv.h"
 #include "common/text/CursorStack.h"
-#include "common/system/GeneralHelpers.h"
+#include "common/files/FileFacts.h"
 #include "platform/AtomicFile.h"
 
 namespace zqt {

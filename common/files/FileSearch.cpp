@@ -10,7 +10,7 @@
 
 #include "common/text/Csv.h"
 #include "common/text/CursorStack.h"
-#include "common/system/GeneralHelpers.h"
+#include "common/files/FileFacts.h"
 #include "common/files/PathTexts.h"
 
 namespace zqt {

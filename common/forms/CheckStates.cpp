@@ -1,8 +1,6 @@
 #include "common/forms/CheckStates.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <string>
 
 namespace zqt {
 namespace {
@@ -43,20 +41,6 @@ void CheckMenuRadio(RadioMenuItem& item) {
   for (RadioMenuItem* other : item.Siblings())
     if (other && other != &item && other->GroupIndex() == group) other->SetChecked(false);
   item.SetChecked(true);
-}
-
-bool IsEnglishUSLocale() {
-  std::string name;
-  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* v = std::getenv(var);
-    if (v && *v) {
-      name = v;
-      break;
-    }
-  }
-  // "en_US", "en_US.UTF-8", "en_US@euro": language, "_", territory, then extras.
-  if (name.size() < 5 || name.compare(0, 3, "en_") != 0 || name.compare(3, 2, "US") != 0) return false;
-  return name.size() == 5 || name[5] == '.' || name[5] == '@';
 }
 
 }  // namespace zqt

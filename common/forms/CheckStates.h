@@ -2,9 +2,8 @@
 // list as an array of 32-bit integers (the first element the number of
 // entries, the others the integer objects of the checked items; the capacity
 // is the array's byte size / 4 less 1, and an array of fewer than 8 bytes holds
-// nothing), radio-style checking of menu items that share a group index, and
-// the test for the English (United States) locale. Controls are reached
-// through small interfaces that the Qt layer implements.
+// nothing), and radio-style checking of menu items that share a group index.
+// Controls are reached through small interfaces that the Qt layer implements.
 #pragma once
 
 #include <cstddef>
@@ -41,10 +40,5 @@ class RadioMenuItem {
 // Checks the item and unchecks every other item under the same parent with the
 // same group index; items of other group indexes are left alone.
 void CheckMenuRadio(RadioMenuItem& item);
-
-// True when the user's locale is English (United States): the first of
-// LC_ALL, LC_MESSAGES and LANG that is set names language "en" and territory
-// "US".
-bool IsEnglishUSLocale();
 
 }  // namespace zqt

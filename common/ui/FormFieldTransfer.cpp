@@ -25,7 +25,7 @@
 #include "common/ui/CheckGroup.h"
 #include "common/ui/DateField.h"
 #include "common/ui/Dbc1.h"
-#include "common/ui/GeneralHelpersUi.h"
+#include "common/ui/ControlTag.h"
 #include "common/ui/MyRed.h"
 #include "common/ui/NumericField.h"
 #include "common/ui/QtPasFont.h"

@@ -1,7 +1,11 @@
 #include "support/TestEnv.h"
 #include "support/ScriptedMessages.h"
 #include "common/dates/IntlSettings.h"
-#include "common/system/GeneralHelpers.h"
+#include "common/dates/DateDisplayFormat.h"
+#include "common/system/DeveloperMode.h"
+#include "common/system/OperatingSystem.h"
+#include "common/system/Waypoints.h"
+#include "common/text/Html.h"
 #include "common/table/DataSetPos.h"
 #include "common/files/PathMacros.h"
 #include "common/text/ValueStack.h"
@@ -44,7 +48,11 @@ class EnvListener : public ::testing::EmptyTestEventListener {
     set("TMPDIR", g_home / "tmp");
     ResetMessagesForTest();
     zqt::SetTestIntlSettings();
-    zqt::ResetGeneralHelpers();
+    zqt::ResetHtmlOutput();
+    zqt::ResetWaypoints();
+    zqt::ResetDeveloperMode();
+    zqt::ResetOperatingSystem();
+    zqt::ResetDateDisplayFormat();
     zqt::SetMacroList({});
     zqt::ResetValueStack();
     zqt::ResetDataSetPosStack();

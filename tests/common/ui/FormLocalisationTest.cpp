@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
@@ -11,30 +10,19 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimeEdit>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "common/dates/DateDisplayFormat.h"
 #include "common/dates/IntlSettings.h"
-#include "common/system/SystemHelpers.h"
-#include "common/ui/SystemHelpersUi.h"
-#include "support/DesktopRecorder.h"
+#include "common/ui/FormLocalisation.h"
+#include "support/TestNames.h"
 
 namespace zqt {
 namespace {
-
-TEST(LaunchUrlTest, OpensThroughTheDesktopAndAnswersZero) {
-  const test::DesktopRecorder desktop{"http", "file", "smb"};
-  EXPECT_EQ(LaunchUrl("/tmp/interest.csv"), 0);
-  EXPECT_EQ(LaunchUrl("http://www.example.com/"), 0);
-  EXPECT_EQ(LaunchUrl("smb://server/share"), 0);
-  EXPECT_EQ(desktop.opened, (std::vector<QUrl>{QUrl::fromLocalFile("/tmp/interest.csv"),
-                                               QUrl("http://www.example.com/")}));
-}
 
 // A form with one control of each kind the localisation treats.
 class LocaliseFormTest : public ::testing::Test {
@@ -126,6 +114,11 @@ struct DateMaskCase {
   QString shown;  // 3 March 2010
 };
 
+void PrintTo(const DateMaskCase& c, std::ostream* os) {
+  test::PrintFields(os, c.name, c.shortDate, c.displayFormat, c.qtFormat.toStdString(),
+                    c.shown.toStdString());
+}
+
 class LocaliseDateMaskTest : public LocaliseFormTest,
                              public ::testing::WithParamInterface<DateMaskCase> {};
 
@@ -146,36 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         DateMaskCase{"MonthFirst", "m/d/yy", "m/d/yyyy", "M/d/yyyy", "3/3/2010"},
         DateMaskCase{"YearFirst", "yyyy-mm-dd", "yyyy-mm-dd", "yyyy-MM-dd", "2010-03-03"},
         DateMaskCase{"MonthName", "dd mmm yy", "dd mmm yyyy", "dd MMM yyyy", "03 Mar 2010"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-struct AnimationCase {
-  const char* name;
-  bool animated, faded;
-};
-
-class MenuAnimationTest : public ::testing::TestWithParam<AnimationCase> {};
-
-TEST_P(MenuAnimationTest, IsOffWhileTheProgramRunsAndPutBackAtExit) {
-  const auto& c = GetParam();
-  QApplication::setEffectEnabled(Qt::UI_General, true);
-  QApplication::setEffectEnabled(Qt::UI_AnimateMenu, c.animated);
-  QApplication::setEffectEnabled(Qt::UI_FadeMenu, c.faded);
-  ASSERT_EQ(QApplication::isEffectEnabled(Qt::UI_AnimateMenu), c.animated);
-  ASSERT_EQ(QApplication::isEffectEnabled(Qt::UI_FadeMenu), c.faded);
-  SwitchOffMenuAnimation();
-  EXPECT_FALSE(QApplication::isEffectEnabled(Qt::UI_AnimateMenu));
-  EXPECT_FALSE(QApplication::isEffectEnabled(Qt::UI_FadeMenu));
-  RestoreMenuAnimation();
-  EXPECT_EQ(QApplication::isEffectEnabled(Qt::UI_AnimateMenu), c.animated);
-  EXPECT_EQ(QApplication::isEffectEnabled(Qt::UI_FadeMenu), c.faded);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, MenuAnimationTest,
-                         // Qt's menus fade only when they animate.
-                         ::testing::Values(AnimationCase{"Animated", true, false},
-                                           AnimationCase{"AnimatedAndFaded", true, true},
-                                           AnimationCase{"Neither", false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+    test::TestNames{});
 
 }  // namespace
 }  // namespace zqt

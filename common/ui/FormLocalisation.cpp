@@ -1,6 +1,5 @@
-#include "common/ui/SystemHelpersUi.h"
+#include "common/ui/FormLocalisation.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFrame>
@@ -10,17 +9,12 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "common/dates/DateDisplayFormat.h"
 #include "common/dates/IntlSettings.h"
-#include "common/system/SystemHelpers.h"
 #include "common/ui/adapters/QtDateFormat.h"
-#include "common/ui/adapters/Shell.h"
 
 namespace zqt {
 namespace {
-
-bool g_menuStateSaved = false;
-bool g_menuAnimated = false;
-bool g_menuFaded = false;
 
 // A panel: a plain frame or widget that carries a caption.
 bool IsPanel(const QWidget* w) {
@@ -30,11 +24,6 @@ bool IsPanel(const QWidget* w) {
 }
 
 }  // namespace
-
-int LaunchUrl(const std::string& target) {
-  ShellOpen(target);
-  return 0;
-}
 
 void LocaliseForm(QWidget* form, const LocaliseFilter& filter) {
   if (!form) return;
@@ -59,23 +48,6 @@ void LocaliseForm(QWidget* form, const LocaliseFilter& filter) {
       if (stack->count() > 0) stack->setCurrentIndex(0);
     }
   }
-}
-
-void SwitchOffMenuAnimation() {
-  if (!g_menuStateSaved) {
-    g_menuAnimated = QApplication::isEffectEnabled(Qt::UI_AnimateMenu);
-    g_menuFaded = QApplication::isEffectEnabled(Qt::UI_FadeMenu);
-    g_menuStateSaved = true;
-  }
-  QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
-  QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
-}
-
-void RestoreMenuAnimation() {
-  if (!g_menuStateSaved) return;
-  QApplication::setEffectEnabled(Qt::UI_AnimateMenu, g_menuAnimated);
-  QApplication::setEffectEnabled(Qt::UI_FadeMenu, g_menuFaded);
-  g_menuStateSaved = false;
 }
 
 }  // namespace zqt

@@ -1,21 +1,16 @@
-// The system helpers that need the windowing system: opening a URL or document
-// with the desktop's handler, preparing a form's controls for the locale, and
-// the menu animation that the program switches off while it runs. The plain
-// logic (generation code, checksum, developer switch, date texts) is in
-// common/system/SystemHelpers.h.
+// Preparing a form's controls for the user's locale when the form is created:
+// date fields get the locale's short date with a four-digit year (which also
+// becomes the program's date display format), multi-page controls open on
+// their first page, panels lose the captions they carry from design time, and
+// combo boxes show more items in their drop-down lists.
 #pragma once
 
 #include <functional>
-#include <string>
 
 class QObject;
 class QWidget;
 
 namespace zqt {
-
-// Hands a URL or document path to the desktop's open action (http, https,
-// mailto and local files only); returns 0 whatever the desktop does with it.
-int LaunchUrl(const std::string& target);
 
 // Returns false to leave a control alone.
 using LocaliseFilter = std::function<bool(QObject* control)>;
@@ -31,10 +26,5 @@ using LocaliseFilter = std::function<bool(QObject* control)>;
 //                               its caption is cleared unless its name begins with "_"
 //   combo box                   up to 25 items are shown in its drop-down list
 void LocaliseForm(QWidget* form, const LocaliseFilter& filter = {});
-
-// Start-up: remembers whether menus are animated and switches menu animation
-// and fading off for this program. Exit: puts the remembered state back.
-void SwitchOffMenuAnimation();
-void RestoreMenuAnimation();
 
 }  // namespace zqt
