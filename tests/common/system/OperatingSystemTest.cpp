@@ -97,6 +97,8 @@ TEST(TerminateNowDeathTest, EndsAtOnceWithoutExitHandlers) {
       ::testing::ExitedWithCode(0), ::testing::Not(::testing::HasSubstr("exit handler ran")));
 }
 
+// --- The user's locale -----------------------------------------------------
+
 struct LocaleCase {
   const char* lcAll;
   const char* lcMessages;
@@ -104,7 +106,9 @@ struct LocaleCase {
   bool us;
 };
 
-void PrintTo(const LocaleCase& c, std::ostream* os) { test::PrintFields(os, c.lcAll, c.lcMessages, c.lang, c.us); }
+void PrintTo(const LocaleCase& c, std::ostream* os) {
+  test::PrintFields(os, c.lcAll, c.lcMessages, c.lang, c.us);
+}
 
 class IsEnglishUSLocaleTest : public ::testing::TestWithParam<LocaleCase> {
  protected:
