@@ -4,7 +4,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QIcon>
 #include <QMenu>
+#include <QPainter>
+#include <QPen>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -44,6 +48,27 @@ QString ToMemoText(const std::string& text) {
   return QString::fromStdString(t);
 }
 
+// The glyph of the "Clear Settings" button: a cross in the button's text
+// colour. Drawn rather than taken from the style's standard icons, whose
+// icon theme search would be the largest part of opening the window.
+QIcon ClearGlyph(const QWidget& button) {
+  const int side = button.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &button);
+  const qreal ratio = button.devicePixelRatioF();
+  QPixmap glyph(QSize(side, side) * ratio);
+  glyph.setDevicePixelRatio(ratio);
+  glyph.fill(Qt::transparent);
+  QPainter painter(&glyph);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPen pen(button.palette().color(QPalette::ButtonText));
+  pen.setWidthF(side / 8.0);
+  pen.setCapStyle(Qt::RoundCap);
+  painter.setPen(pen);
+  const qreal in = side / 4.0;
+  painter.drawLine(QPointF(in, in), QPointF(side - in, side - in));
+  painter.drawLine(QPointF(in, side - in), QPointF(side - in, in));
+  return QIcon(glyph);
+}
+
 class MemoTarget : public TNarrativeTarget {
  public:
   explicit MemoTarget(QPlainTextEdit* memo) : memo_(memo) {}
@@ -68,8 +93,7 @@ TFZopal::TFZopal(QWidget* parent)
   setWindowTitle(QString::fromStdString(product.ShortName + " " + product.VersionText));
 
   ui_->mePrint1->hide();
-  ui_->sbClr->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
-  if (ui_->sbClr->icon().isNull()) ui_->sbClr->setText(tr("Clear"));
+  ui_->sbClr->setIcon(ClearGlyph(*ui_->sbClr));
 
   pumCalc_ = new QMenu(this);
   pumCalc_->setObjectName(QStringLiteral("pumCalc"));

@@ -51,11 +51,10 @@ std::vector<std::string_view> SplitTabs(std::string_view text) {
 
 }  // namespace
 
-PageCanvas::PageCanvas(QPrinter& printer, const TRp* styles) : printer_(printer), styles_(styles) {
-  if (const ReportFontStyle* body = FactoryFontStyle(kStyleBodyText)) {
-    font_ = FontStyleFont(*body);
-    colour_ = FontStyleColour(*body);
-  }
+PageCanvas::PageCanvas(QPrinter& printer, const TRp* styles)
+    : printer_(printer), styles_(styles), dpiX_(printer.logicalDpiX()), dpiY_(printer.logicalDpiY()) {
+  if (const ReportFontStyle* body = FactoryFontStyle(kStyleBodyText))
+    SetFont(FontStyleFont(*body), FontStyleColour(*body));
 }
 
 PageCanvas::~PageCanvas() {
@@ -76,6 +75,13 @@ bool PageCanvas::Begin(const TPagePlan& plan) {
     return false;
   }
   painter_.setRenderHint(QPainter::Antialiasing, false);
+  // The page set-up may have changed the printer's resolution.
+  dpiX_ = printer_.logicalDpiX();
+  dpiY_ = printer_.logicalDpiY();
+  metricsCache_.clear();
+  metrics_ = nullptr;
+  painterFont_.reset();
+  painterColour_.reset();
   page_ = 1;
   y_ = plan.SectionTop;
   return true;
@@ -87,19 +93,39 @@ bool PageCanvas::End() {
   return error_.empty();
 }
 
-double PageCanvas::XPx(double mm) const { return mm * printer_.logicalDpiX() / kMmPerInch; }
-double PageCanvas::YPx(double mm) const { return mm * printer_.logicalDpiY() / kMmPerInch; }
-double PageCanvas::MmFromXPx(double px) const { return px * kMmPerInch / printer_.logicalDpiX(); }
-double PageCanvas::MmFromYPx(double px) const { return px * kMmPerInch / printer_.logicalDpiY(); }
+double PageCanvas::XPx(double mm) const { return mm * dpiX_ / kMmPerInch; }
+double PageCanvas::YPx(double mm) const { return mm * dpiY_ / kMmPerInch; }
+double PageCanvas::MmFromXPx(double px) const { return px * kMmPerInch / dpiX_; }
+double PageCanvas::MmFromYPx(double px) const { return px * kMmPerInch / dpiY_; }
 
-double PageCanvas::LineHeight() const {
-  return MmFromYPx(QFontMetricsF(font_, &printer_).lineSpacing());
+const QFontMetricsF& PageCanvas::Metrics() const {
+  // A report uses a handful of fonts, and asks for line heights all the time:
+  // the printer's metrics of each font are made once.
+  if (metrics_ == nullptr) {
+    for (const auto& [font, metrics] : metricsCache_) {
+      if (font == font_) {
+        metrics_ = metrics.get();
+        return *metrics_;
+      }
+    }
+    metricsCache_.emplace_back(font_, std::make_unique<QFontMetricsF>(font_, &printer_));
+    metrics_ = metricsCache_.back().second.get();
+  }
+  return *metrics_;
 }
 
-double PageCanvas::FontHeight() const { return MmFromYPx(QFontMetricsF(font_, &printer_).height()); }
+void PageCanvas::SetFont(const QFont& font, const QColor& colour) {
+  if (!(font == font_)) metrics_ = nullptr;
+  font_ = font;
+  colour_ = colour;
+}
+
+double PageCanvas::LineHeight() const { return MmFromYPx(Metrics().lineSpacing()); }
+
+double PageCanvas::FontHeight() const { return MmFromYPx(Metrics().height()); }
 
 double PageCanvas::TextWidth(std::string_view text) const {
-  return MmFromXPx(QFontMetricsF(font_, &printer_).horizontalAdvance(Q(text)));
+  return MmFromXPx(Metrics().horizontalAdvance(Q(text)));
 }
 
 int PageCanvas::LinesLeft() const {
@@ -110,10 +136,7 @@ int PageCanvas::LinesLeft() const {
   return std::max(0, static_cast<int>(std::floor(room / lh + 1e-9)));
 }
 
-void PageCanvas::SetReportFont(const ReportFontStyle& style) {
-  font_ = FontStyleFont(style);
-  colour_ = FontStyleColour(style);
-}
+void PageCanvas::SetReportFont(const ReportFontStyle& style) { SetFont(FontStyleFont(style), FontStyleColour(style)); }
 
 void PageCanvas::ApplyStyle(std::string_view style) {
   if (styles_) {
@@ -127,8 +150,7 @@ void PageCanvas::SaveFont() { saved_.push_back({font_, colour_}); }
 
 void PageCanvas::RestoreFont() {
   if (saved_.empty()) return;
-  font_ = saved_.back().font;
-  colour_ = saved_.back().colour;
+  SetFont(saved_.back().font, saved_.back().colour);
   saved_.pop_back();
 }
 
@@ -140,23 +162,31 @@ void PageCanvas::SetTab(double left, double width, TJustify justify, int shadePe
 void PageCanvas::UseRulePen() {
   QPen pen(Qt::black);
   pen.setStyle(Qt::SolidLine);
-  pen.setWidthF(std::max(1.0, penInch_ * printer_.logicalDpiX()));
+  pen.setWidthF(std::max(1.0, penInch_ * dpiX_));
   painter_.setPen(pen);
   painter_.setBrush(Qt::NoBrush);
+  painterColour_.reset();
 }
 
 void PageCanvas::DrawText(std::string_view text, double left, double width, double top,
                           TJustify justify) {
   if (text.empty() || !painter_.isActive()) return;
-  painter_.setFont(font_);
-  painter_.setPen(colour_);
+  // Every change of font or pen is written into the document: set them only
+  // when they change.
+  if (!painterFont_ || !(*painterFont_ == font_)) {
+    painter_.setFont(font_);
+    painterFont_ = font_;
+  }
+  if (!painterColour_ || *painterColour_ != colour_) {
+    painter_.setPen(colour_);
+    painterColour_ = colour_;
+  }
   const QRectF rect(XPx(left), YPx(top), XPx(width), YPx(LineHeight()));
-  // The cell clips its text, as a table's column does.
-  painter_.save();
-  painter_.setClipRect(rect);
+  // The cell clips its text, as a table's column does. The painter clips a
+  // text only when it does not fit its rectangle, so the many cells that fit
+  // cost no clipping.
   painter_.drawText(rect, static_cast<int>(Align(justify) | Qt::AlignVCenter | Qt::TextSingleLine),
                     Q(text));
-  painter_.restore();
 }
 
 void PageCanvas::PrintTabbedLine(std::string_view text) {

@@ -13,9 +13,13 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -79,6 +83,9 @@ class PageCanvas : public TReportCanvas, public TReportFontTarget {
     QColor colour;
   };
 
+  // The printer's metrics of the current font.
+  const QFontMetricsF& Metrics() const;
+  void SetFont(const QFont& font, const QColor& colour);
   double XPx(double mm) const;
   double YPx(double mm) const;
   double MmFromYPx(double px) const;
@@ -95,8 +102,15 @@ class PageCanvas : public TReportCanvas, public TReportFontTarget {
   double reserve_ = 0;
   double penInch_ = 0.01;
   int page_ = 0;
+  double dpiX_;
+  double dpiY_;
   QFont font_;
   QColor colour_ = Qt::black;
+  // The font and text colour last set on the painter (none: unknown).
+  std::optional<QFont> painterFont_;
+  std::optional<QColor> painterColour_;
+  mutable std::vector<std::pair<QFont, std::unique_ptr<QFontMetricsF>>> metricsCache_;
+  mutable const QFontMetricsF* metrics_ = nullptr;  // of font_, in metricsCache_
   std::vector<SavedFont> saved_;
   std::vector<Tab> tabs_;
 };

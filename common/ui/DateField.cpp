@@ -2,7 +2,12 @@
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QDate>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyleOption>
 #include <QStyle>
 
 #include "common/dates/DateFormat.h"
@@ -20,6 +25,34 @@ bool FitsEntryMask(const std::string& format) {
   return sample.size() == 10 && sample[2] == '/' && sample[5] == '/';
 }
 
+// The calendar button's arrow, drawn once by the style for every date field.
+// The style's standard arrow icon would cost an icon theme search and image
+// decoding, more than the rest of a form together; the drawn arrow is the one
+// the style puts on its own drop-down buttons. It goes with the application.
+const QIcon& CalendarIcon(const QWidget& field) {
+  static QIcon* icon = nullptr;
+  if (icon == nullptr) {
+    const QStyle* style = field.style();
+    const int side = style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &field);
+    const qreal ratio = field.devicePixelRatioF();
+    QPixmap arrow(QSize(side, side) * ratio);
+    arrow.setDevicePixelRatio(ratio);
+    arrow.fill(Qt::transparent);
+    QPainter painter(&arrow);
+    QStyleOption option;
+    option.initFrom(&field);
+    option.rect = QRect(0, 0, side, side);
+    style->drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &painter, &field);
+    painter.end();
+    icon = new QIcon(arrow);
+    QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] {
+      delete icon;
+      icon = nullptr;
+    });
+  }
+  return *icon;
+}
+
 QDate ToQDate(double date) {
   int y = 0, m = 0, d = 0;
   SafeDecodeDate(date, y, m, d);
@@ -29,7 +62,7 @@ QDate ToQDate(double date) {
 }  // namespace
 
 TDateField::TDateField(QWidget* parent) : QLineEdit(parent) {
-  QAction* pick = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+  QAction* pick = addAction(CalendarIcon(*this), QLineEdit::TrailingPosition);
   pick->setToolTip(tr("Calendar"));
   connect(pick, &QAction::triggered, this, &TDateField::ShowCalendar);
   connect(this, &QLineEdit::textEdited, this, [this](const QString&) {
