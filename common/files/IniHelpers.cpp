@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -51,10 +52,13 @@ bool ShortTextMatches(std::string_view text, int year, int month, int day) {
   }
   if (!current.empty()) groups.push_back(current);
   if (groups.size() != 3) return false;
+  // A group too long for any day, month or year is no match; it is never
+  // summed up, so ten digits cannot overflow.
   auto value = [](const std::string& g) {
+    if (g.size() > 6) return -1;
     int v = 0;
     for (char c : g) v = v * 10 + (c - '0');
-    return g.size() > 6 ? -1 : v;
+    return v;
   };
   auto isYear = [&](const std::string& g) {
     return g.size() <= 2 ? value(g) == year % 100 : value(g) == year;
@@ -84,12 +88,29 @@ double ReadInAnyOrder(std::string_view text) {
   return 0;
 }
 
+// From this size on the reader leaves a value uncut: the cut looks at 15
+// significant digits, which would change the whole part of such a value, and a
+// value this large has no 10th decimal worth keeping anyway.
+constexpr double kUncutFrom = 1e15;
+
 }  // namespace
 
-std::string IniFloatText(double value) { return FloatToGroupedText(10, value); }
+std::string IniFloatText(double value) {
+  std::string grouped = FloatToGroupedText(10, value);
+  if (!std::isfinite(value)) return grouped;
+  // The reader takes at most 255 characters: a value whose grouped text is
+  // longer (about 1e190 and more) would come back cut to a fraction of itself,
+  // so it is written in the shortest exact form, which the reader (and the
+  // earlier program's) takes as well.
+  if (grouped.size() <= kShortTextMax) return grouped;
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value);
+  return std::string(buf, static_cast<std::size_t>(r.ptr - buf));
+}
 
 double IniFloatValue(std::string_view text) {
-  double v = CutDecimals(10, ParseFloat(ShortStr(text)));
+  double v = ParseFloat(ShortStr(text));
+  if (std::fabs(v) < kUncutFrom) v = CutDecimals(10, v);
   return std::isfinite(v) ? v : 0.0;
 }
 

@@ -5,7 +5,10 @@
 // it reads into or writes from. Values stand in the file as: integers in
 // decimal; floats with exactly 10 decimals, "." as decimal point and "," between
 // groups of three digits whatever the locale (1,234.5000000000), read back cut
-// (not rounded) to 10 decimals; Booleans "1" and "0"; bytes as integers, read
+// (not rounded) to 10 decimals (values from 1e15 on, which have no decimals to
+// cut, are read as they stand); a float whose grouped text would pass the 255
+// characters the reader takes (from about 1e190 on) is written in the shortest
+// text that reads back exactly ("1e+200"); Booleans "1" and "0"; bytes as integers, read
 // back cut to their low 8 bits; dates as short-date text in the program's
 // current short date format ("00/00/0000" or empty = no date), with the same
 // date in ISO form under the companion key "<key>.iso", so a date never swaps
@@ -57,7 +60,8 @@ bool IniRWDate(IniFile& ini, std::string_view section, std::string_view key, boo
 bool IniRWString(IniFile& ini, std::string_view section, std::string_view key, bool reading,
                  std::string_view defaultValue, std::string& value);
 
-// The text a float stands as in an INI file (10 decimals, grouped).
+// The text a float stands as in an INI file (10 decimals, grouped; the
+// shortest exact text where that would pass 255 characters).
 std::string IniFloatText(double value);
 // A float text as the float reader reads it (0 when it is no number).
 double IniFloatValue(std::string_view text);

@@ -44,13 +44,27 @@ void SplitCsvEx(std::string_view text, std::vector<std::string>* list, bool equa
   s = Trim(s);
   list->clear();
 
+  // Only what stands outside quotes is trimmed: a quoted part is the value as
+  // it was written, blanks and control characters at its ends included.
   std::string item;
+  std::size_t keepFrom = std::string::npos;  // where the item's first quoted part begins
+  std::size_t keepTo = 0;                    // where its last quoted part ends
+  bool quoted = false;
+  auto isTrimmed = [](char ch) { return static_cast<unsigned char>(ch) <= ' '; };
   auto endItem = [&] {
-    std::string t = Trim(item);
+    if (quoted) keepTo = item.size();
+    std::size_t b = 0;
+    const std::size_t leftLimit = std::min(keepFrom, item.size());
+    while (b < leftLimit && isTrimmed(item[b])) ++b;
+    std::size_t e = item.size();
+    const std::size_t rightLimit = keepFrom == std::string::npos ? b : std::max(keepTo, b);
+    while (e > rightLimit && isTrimmed(item[e - 1])) --e;
+    std::string t = item.substr(b, e - b);
     if (!t.empty() || keepEmpty) list->push_back(std::move(t));
     item.clear();
+    keepFrom = std::string::npos;
+    keepTo = 0;
   };
-  bool quoted = false;
   std::size_t i = 0;
   while (i < s.size()) {
     const char c = s[i];
@@ -62,6 +76,8 @@ void SplitCsvEx(std::string_view text, std::vector<std::string>* list, bool equa
         continue;
       }
       quoted = !quoted;
+      if (quoted && keepFrom == std::string::npos) keepFrom = item.size();
+      if (!quoted) keepTo = item.size();
       ++i;
       continue;
     }

@@ -1,8 +1,9 @@
 // Delimited lists: the program's way of keeping several values in one text
 // ("a;b;c", "name=value", "x, \"y;z\""). Items are split at ',' or ';' (or one
-// given delimiter) outside double quotes, trimmed, and empty items dropped unless
-// asked for. A doubled double quote inside a quoted part is a literal quote, so a
-// value written with QuoteCsv or JoinCsv reads back unchanged.
+// given delimiter) outside double quotes, trimmed of blanks and control
+// characters outside quotes (a quoted part keeps them), and empty items dropped
+// unless asked for. A doubled double quote inside a quoted part is a literal
+// quote, so a value written with QuoteCsv or JoinCsv reads back unchanged.
 #pragma once
 
 #include <string>

@@ -135,6 +135,36 @@ TEST(JoinCsvTest, WrittenFieldsReadBackUnchanged) {
   }
 }
 
+TEST(SplitCsvTest, QuotedPartsKeepBlanksAndControlsAtTheirEnds) {
+  struct Case {
+    const char* name;
+    std::string text;
+    Items items;
+  };
+  const std::vector<Case> cases = {
+      {"blanks_inside_quotes", "\" a \"", {" a "}},
+      {"blanks_outside_quotes_go", "  \" a \"  ;b", {" a ", "b"}},
+      {"tab_and_newline_kept", "\"\tx\r\n\";y", {"\tx\r\n", "y"}},
+      {"only_blanks_quoted", "\"   \";z", {"   ", "z"}},
+      {"unquoted_tail_trimmed", "\" q \" tail ;w", {" q  tail", "w"}},
+      {"unquoted_head_trimmed", " head\" q \";w", {"head q ", "w"}},
+      {"two_quoted_parts", "\" a\"-\"b \"", {" a-b "}},
+      {"unclosed_quote_keeps_inner_end", "x;\" open \t", {"x", " open"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SplitCsv(c.text), c.items) << c.name;
+}
+
+TEST(JoinCsvTest, FieldsWithBlanksAndControlsAtTheEndsReadBackUnchanged) {
+  const std::vector<Items> lists = {
+      {" a ", "\tb\t", "c\r\n", "  "},
+      {"\x01x\x1f", " \"quoted\" "},
+  };
+  for (const auto& list : lists) {
+    EXPECT_EQ(SplitCsv(JoinCsvDefault(list)), list) << JoinCsvDefault(list);
+    EXPECT_EQ(SplitCsv(JoinCsv("", list, "", ","), false, true), list);
+  }
+}
+
 TEST(ListToSemicolonTextTest, EveryLineEndsWithSemicolon) {
   EXPECT_EQ(ListToSemicolonText(Items{"a", "b"}), "a;b;");
   EXPECT_EQ(ListToSemicolonText(Items{}), "");
