@@ -257,8 +257,11 @@ std::string ExpandExponent(std::string_view text) {
   } else {
     out = digits.substr(0, static_cast<std::size_t>(point)) + "." + digits.substr(static_cast<std::size_t>(point));
   }
-  // Zeros that the shift left in front of the whole part say nothing.
-  while (out.size() > 1 && out[0] == '0' && IsDigit(out[1])) out.erase(0, 1);
+  // Zeros that the shift left in front of the whole part say nothing; they go
+  // in one cut, as a text of a million zeros must not be shifted a million times.
+  std::size_t lead = 0;
+  while (lead + 1 < out.size() && out[lead] == '0' && IsDigit(out[lead + 1])) ++lead;
+  out.erase(0, lead);
   if (out.empty()) out = "0";
   return neg ? "-" + out : out;
 }

@@ -234,6 +234,24 @@ TEST(ExpandExponentTest, AHugeExponentDoesNotBuildAHugeText) {
   EXPECT_LE(ExpandExponent("1E-2000000000").size(), 500u);
 }
 
+// A megabyte of leading zeros: dropping them one at a time would shift the text
+// a million times (seconds); the result must still be exact.
+TEST(ExpandExponentTest, AMegabyteOfLeadingZerosGoesInOneCut) {
+  const std::string zeros(1000000, '0');
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"only zeros", zeros + "E0", "0"},
+      {"zeros then a digit", zeros + "7E2", "700"},
+      {"zeros before a point", "-" + zeros + "1.25E1", "-12.5"},
+      {"zeros shifted right of the point", zeros + "5E-400", "0." + std::string(399, '0') + "5"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ExpandExponent(c.text), c.expected) << c.name;
+}
+
 TEST(GroupThousandsTest, GroupsDigitRunsLeftOfThePoint) {
   struct Case {
     const char* text;
