@@ -220,6 +220,13 @@ struct FloatCase {
   double readBack;
 };
 
+// "1,000,...,000.0000000000" with `zeros` zeros before the point.
+std::string GroupedPowerOfTen(int zeros) {
+  std::string text = "1";
+  for (int i = 0; i < zeros / 3; ++i) text += ",000";
+  return text + ".0000000000";
+}
+
 class IniRWFloatTest : public ::testing::TestWithParam<FloatCase> {};
 
 TEST_P(IniRWFloatTest, WritesTenGroupedDecimalsAndReadsBackCut) {
@@ -238,7 +245,29 @@ INSTANTIATE_TEST_SUITE_P(Table, IniRWFloatTest,
                                            FloatCase{1.0 / 3.0, "0.3333333333", 0.3333333333},
                                            FloatCase{10, "10.0000000000", 10},
                                            FloatCase{-1234567.25, "-1,234,567.2500000000", -1234567.25},
-                                           FloatCase{0, "0.0000000000", 0}));
+                                           FloatCase{0, "0.0000000000", 0},
+                                           FloatCase{1e17, "100,000,000,000,000,000.0000000000", 1e17},
+                                           FloatCase{1e180, GroupedPowerOfTen(180), 1e180},
+                                           // Past 255 characters: the shortest exact text.
+                                           FloatCase{1e200, "1e+200", 1e200},
+                                           FloatCase{1.2345678901234567e189, "1.2345678901234567e+189",
+                                                     1.2345678901234567e189},
+                                           FloatCase{-1.7976931348623157e308, "-1.7976931348623157e+308",
+                                                     -1.7976931348623157e308}));
+
+TEST(IniRWFloat, LargeValuesReadBackExactly) {
+  // Every magnitude from where cutting stops to the largest double, both signs:
+  // the text stays within what the reader takes and gives the value back (the
+  // file keeps the text as it is, as the table above shows).
+  for (int exponent = 15; exponent <= 308; ++exponent) {
+    for (double sign : {1.0, -1.0}) {
+      const double value = sign * 1.2345678901234567 * std::pow(10.0, exponent);
+      const std::string text = IniFloatText(value);
+      EXPECT_LE(text.size(), 255u) << exponent;
+      EXPECT_EQ(IniFloatValue(text), value) << text;
+    }
+  }
+}
 
 TEST(IniRWFloat, TextIsTheSameWhateverTheLocaleSeparators) {
   TIntlSource source = AustralianIntlSource();
@@ -361,7 +390,17 @@ INSTANTIATE_TEST_SUITE_P(
         DateReadCase{"bad companion", "From=05/03/2024\nFrom.iso=2024-02-30\n", "dd/mm/yyyy", 0,
                      D(2024, 3, 5)},
         DateReadCase{"no date beats companion", "From=00/00/0000\nFrom.iso=2024-03-05\n",
-                     "dd/mm/yyyy", D(2020, 1, 1), 0}));
+                     "dd/mm/yyyy", D(2020, 1, 1), 0},
+        // A digit group too long for a day, month or year makes the text no date,
+        // whatever the companion says.
+        DateReadCase{"ten-digit year beside companion", "From=2/3/2999999923\nFrom.iso=2024-03-02\n",
+                     "dd/mm/yyyy", D(2020, 1, 1), 0},
+        DateReadCase{"ten-digit day beside companion", "From=2999999902/3/2024\nFrom.iso=2024-03-02\n",
+                     "dd/mm/yyyy", D(2020, 1, 1), 0},
+        DateReadCase{"twenty-digit year", "From=2/3/99999999999999999999\n", "dd/mm/yyyy",
+                     D(2020, 1, 1), 0},
+        DateReadCase{"ten-digit month, other format", "From=2/4294967299/2024\n", "mm/dd/yyyy",
+                     D(2020, 1, 1), 0}));
 
 TEST(IniRWDate, DayZeroRoundTrips) {
   IniFile ini(IniPath());
