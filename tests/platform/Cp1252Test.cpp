@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Utf8.h"
+#include "support/TestNames.h"
 
 namespace zqt {
 namespace {
@@ -16,9 +17,7 @@ struct CodecCase {
   std::string cp1252;
 };
 
-void PrintTo(const CodecCase& c, std::ostream* os) {
-  *os << c.name << ": " << ::testing::PrintToString(c.utf8) << " <-> " << ::testing::PrintToString(c.cp1252);
-}
+void PrintTo(const CodecCase& c, std::ostream* os) { test::PrintFields(os, c.name, c.utf8, c.cp1252); }
 
 class Cp1252Both : public ::testing::TestWithParam<CodecCase> {};
 
@@ -40,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Characters, Cp1252Both,
                                            CodecCase{"undefined_81", "\xC2\x81", "\x81"},
                                            CodecCase{"empty", "", ""},
                                            CodecCase{"nul", std::string("a\0b", 3), std::string("a\0b", 3)}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         test::TestNames());
 
 struct OneWayCase {
   const char* name;
@@ -48,9 +47,7 @@ struct OneWayCase {
   std::string cp1252;
 };
 
-void PrintTo(const OneWayCase& c, std::ostream* os) {
-  *os << c.name << ": " << ::testing::PrintToString(c.utf8) << " -> " << ::testing::PrintToString(c.cp1252);
-}
+void PrintTo(const OneWayCase& c, std::ostream* os) { test::PrintFields(os, c.name, c.utf8, c.cp1252); }
 
 class Utf8ToCp1252Lossy : public ::testing::TestWithParam<OneWayCase> {};
 
@@ -72,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OneWayCase{"overlong_four_byte", "\xF0\x8F\xBF\xBF", "????"},
                       OneWayCase{"continuation_after_char", "\xC3\xA9\xA9", "\xE9?"},
                       OneWayCase{"replacement_char_itself", "\xEF\xBF\xBD", "?"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    test::TestNames());
 
 TEST(Cp1252, EveryByteSurvivesARoundTripThroughUtf8) {
   std::string all;

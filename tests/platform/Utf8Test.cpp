@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TestNames.h"
+
 namespace zqt {
 namespace {
 
@@ -24,8 +26,7 @@ struct DecodeCase {
 };
 
 void PrintTo(const DecodeCase& c, std::ostream* os) {
-  *os << c.name << ": " << ::testing::PrintToString(c.text) << " -> " << ::testing::PrintToString(c.codes)
-      << " sizes " << c.sizes;
+  test::PrintFields(os, c.name, c.text, c.codes, std::string(c.sizes));
 }
 
 bool IsBadByte(char32_t code, std::size_t size) { return code == kBad && size == 1; }
@@ -142,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"continuation_after_char","\xC3\xA9\xA9",             {0xE9, kBad},                 "21"},
         DecodeCase{"extra_after_four_byte",  "\xF0\x9F\x98\x80\x80",     {0x1F600, kBad},              "41"},
         DecodeCase{"bad_then_good",          "\xFF\xC3\xA9",             {kBad, 0xE9},                 "12"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    test::TestNames());
 // clang-format on
 
 struct CutCase {
@@ -152,10 +153,7 @@ struct CutCase {
   std::string cut;
 };
 
-void PrintTo(const CutCase& c, std::ostream* os) {
-  *os << c.name << ": " << ::testing::PrintToString(c.text) << " cut at " << c.max << " -> "
-      << ::testing::PrintToString(c.cut);
-}
+void PrintTo(const CutCase& c, std::ostream* os) { test::PrintFields(os, c.name, c.text, c.max, c.cut); }
 
 class Utf8Cutting : public ::testing::TestWithParam<CutCase> {};
 
@@ -171,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CutCase{"zero", "abc", 0, ""}, CutCase{"beyond", "\xE2\x82\xAC", 10, "\xE2\x82\xAC"},
                       CutCase{"bad_byte_is_one_char", "\xFF\xFF" "a", 2, "\xFF\xFF"},
                       CutCase{"truncated_lead_is_one_char", "\xE2\x82\xE2\x82\xAC", 2, "\xE2\x82"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    test::TestNames());
 
 struct EncodeCase {
   const char* name;
@@ -180,8 +178,7 @@ struct EncodeCase {
 };
 
 void PrintTo(const EncodeCase& c, std::ostream* os) {
-  *os << c.name << ": U+" << std::hex << static_cast<unsigned long>(c.code) << std::dec << " -> "
-      << ::testing::PrintToString(c.bytes);
+  test::PrintFields(os, c.name, static_cast<unsigned long>(c.code), c.bytes);
 }
 
 class Utf8Encoding : public ::testing::TestWithParam<EncodeCase> {};
@@ -204,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Utf8Encoding,
                                            EncodeCase{"highest", 0x10FFFF, "\xF4\x8F\xBF\xBF"},
                                            EncodeCase{"surrogate_becomes_replacement", 0xD800, "\xEF\xBF\xBD"},
                                            EncodeCase{"beyond_max_becomes_replacement", 0x110000, "\xEF\xBF\xBD"}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         test::TestNames());
 
 TEST(Utf8, EveryScalarValueSurvivesARoundTrip) {
   for (char32_t code = 0; code <= kMaxCodePoint; ++code) {
