@@ -376,8 +376,9 @@ void StartLookupLists(const QLocale& locale) {
   std::array<std::string, 12> shortNames;
   std::array<std::string, 12> longNames;
   for (int m = 1; m <= 12; ++m) {
-    shortNames[m - 1] = locale.monthName(m, QLocale::ShortFormat).toStdString();
-    longNames[m - 1] = locale.monthName(m, QLocale::LongFormat).toStdString();
+    const auto slot = static_cast<std::size_t>(m - 1);
+    shortNames[slot] = locale.monthName(m, QLocale::ShortFormat).toStdString();
+    longNames[slot] = locale.monthName(m, QLocale::LongFormat).toStdString();
   }
   SetFrequencyMonthNames(shortNames, longNames);
 }
