@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
-#include <set>
+#include <map>
+#include <optional>
 
 #include "common/files/IniHelpers.h"
 #include "common/dates/IntlSettings.h"
@@ -48,6 +49,39 @@ std::int64_t StyleKeyIndex(std::string_view key) {
 
 std::string StyleKey(std::int64_t index) { return kFontsStyleKeyPrefix + std::to_string(index); }
 
+// A style or font name as a field of a settings value: quoted (inner quotes
+// doubled) when it holds a character the reader splits at or a quote, or has
+// blanks at an end, so that "Times, Bold" reads back as one name. Other names
+// stand as they are, as the earlier program wrote them.
+std::string NameField(const std::string& name) {
+  const bool needsQuotes = name.find_first_of(",;\"") != std::string::npos ||
+                           (!name.empty() && (static_cast<unsigned char>(name.front()) <= ' ' ||
+                                              static_cast<unsigned char>(name.back()) <= ' '));
+  return needsQuotes ? QuoteCsv(name) : name;
+}
+
+// Nine items making a valid style, or nothing.
+std::optional<ReportFontStyle> StyleOfItems(const std::vector<std::string>& items) {
+  if (items.size() != 9) return std::nullopt;
+  ReportFontStyle s;
+  s.style = CutName(items[0]);
+  s.font = CutName(items[1]);
+  // A colour is 32 bits whichever way it was written ("$FFFFFFFF" is -1).
+  s.colour = static_cast<std::int32_t>(static_cast<std::uint32_t>(SafeStrToInt64(items[2])));
+  // A size or charcase that does not fit its field is not taken modulo the
+  // field (70000 points must not become 4464): it makes the record invalid.
+  const std::int64_t size = SafeStrToInt64(items[3]);
+  s.size = (size > 0 && size <= std::numeric_limits<std::int16_t>::max()) ? static_cast<std::int16_t>(size) : 0;
+  s.bold = IsTrueText(items[4]);
+  s.underline = IsTrueText(items[5]);
+  s.italic = IsTrueText(items[6]);
+  const std::int64_t charcase = SafeStrToInt64(items[7]);
+  s.charcase = (charcase >= 0 && charcase <= 1) ? static_cast<std::uint8_t>(charcase) : 0xFF;
+  s.strikeout = IsTrueText(items[8]);
+  if (!IsValidFontStyle(s)) return std::nullopt;
+  return s;
+}
+
 }  // namespace
 
 bool IsValidFontStyle(const ReportFontStyle& style) {
@@ -85,8 +119,8 @@ std::string FontStyleText(const ReportFontStyle& style, std::string_view separat
   // make every style unreadable at the next start.
   const std::string sep = (separator == "," || separator == ";") ? std::string(separator) : std::string(",");
   std::string out;
-  out += style.style;
-  out += sep + style.font;
+  out += NameField(style.style);
+  out += sep + NameField(style.font);
   out += sep + std::to_string(style.colour);
   out += sep + std::to_string(style.size);
   out += sep + BoolText(style.bold);
@@ -98,30 +132,21 @@ std::string FontStyleText(const ReportFontStyle& style, std::string_view separat
 }
 
 bool ReadFontStyleText(std::string_view text, ReportFontStyle& style) {
+  // A value whose names were quoted by the writer reads as it stands (dropping
+  // its outer quotes would pair the wrong ones); any other value has its
+  // leading and trailing quotes dropped first, as the earlier program did.
+  if (text.find('"') != std::string_view::npos) {
+    if (auto s = StyleOfItems(SplitCsv(text, false, true))) {
+      style = std::move(*s);
+      return true;
+    }
+  }
   while (!text.empty() && text.front() == '"') text.remove_prefix(1);
   while (!text.empty() && text.back() == '"') text.remove_suffix(1);
   const std::vector<std::string> items = SplitCsv(text, false, true);
-
-  if (items.size() == 9) {
-    ReportFontStyle s;
-    s.style = CutName(items[0]);
-    s.font = CutName(items[1]);
-    // A colour is 32 bits whichever way it was written ("$FFFFFFFF" is -1).
-    s.colour = static_cast<std::int32_t>(static_cast<std::uint32_t>(SafeStrToInt64(items[2])));
-    // A size or charcase that does not fit its field is not taken modulo the
-    // field (70000 points must not become 4464): it makes the record invalid.
-    const std::int64_t size = SafeStrToInt64(items[3]);
-    s.size = (size > 0 && size <= std::numeric_limits<std::int16_t>::max()) ? static_cast<std::int16_t>(size) : 0;
-    s.bold = IsTrueText(items[4]);
-    s.underline = IsTrueText(items[5]);
-    s.italic = IsTrueText(items[6]);
-    const std::int64_t charcase = SafeStrToInt64(items[7]);
-    s.charcase = (charcase >= 0 && charcase <= 1) ? static_cast<std::uint8_t>(charcase) : 0xFF;
-    s.strikeout = IsTrueText(items[8]);
-    if (IsValidFontStyle(s)) {
-      style = std::move(s);
-      return true;
-    }
+  if (auto s = StyleOfItems(items)) {
+    style = std::move(*s);
+    return true;
   }
   style = FallbackFontStyle(items.empty() ? std::string_view() : std::string_view(items[0]));
   return false;
@@ -236,15 +261,17 @@ int TRp::Load() {
     if (count <= 0) return 0;
     // Only keys that are there are read: a missing key has nothing to give,
     // and a damaged count (two thousand million) must not walk empty keys.
-    std::set<std::int64_t> indexes;
-    for (const std::string& key : ini.ReadSection(section_)) {
-      const std::int64_t n = StyleKeyIndex(key);
-      if (n >= 0 && n < count) indexes.insert(n);
+    // The section is read once, the first of equal keys winning as a look-up
+    // by name would, so a section of many keys is not searched once per key.
+    std::map<std::int64_t, std::string> values;
+    for (const std::string& line : ini.ReadSectionValues(section_)) {
+      const std::size_t eq = line.find('=');
+      if (eq == std::string::npos) continue;
+      const std::int64_t n = StyleKeyIndex(std::string_view(line).substr(0, eq));
+      if (n >= 0 && n < count) values.emplace(n, line.substr(eq + 1));
     }
-    for (std::int64_t n : indexes) {
+    for (const auto& [n, value] : values) {
       try {
-        std::string value;
-        IniRWString(ini, section_, StyleKey(n), true, "", value);
         ReportFontStyle style;
         if (!ReadFontStyleText(value, style)) {
           if (style.style.empty()) continue;

@@ -70,10 +70,12 @@ ReportFontStyle FallbackFontStyle(std::string_view name);
 // The settings value of a style: style, font, colour, size, bold, underline,
 // italic, charcase, strikeout, joined by `separator` (Booleans "True"/"False").
 // A separator that the reader could not split at (anything but "," or ";")
-// is replaced by ",", so a value always reads back.
+// is replaced by ",", and a style or font name holding ",", ";" or a double
+// quote (or blanks at an end) is written in double quotes, so a value always
+// reads back.
 std::string FontStyleText(const ReportFontStyle& style, std::string_view separator);
-// Reads a settings value: surrounding double quotes dropped, split at "," and
-// ";". True when it gives nine items that make a valid style (names cut to 32
+// Reads a settings value: split at "," and ";" outside double quotes (a value
+// that does not read so has its surrounding double quotes dropped first). True when it gives nine items that make a valid style (names cut to 32
 // characters; numbers as whole numbers, "$" for hex; a size or charcase beyond
 // its field is no size or charcase). Otherwise false, and `style` holds the
 // fallback attributes under the first item as its name (empty when none).

@@ -15,6 +15,7 @@
 #include "support/CalcFixtures.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
+#include "support/TestNames.h"
 
 namespace zqt {
 namespace {
@@ -86,6 +87,59 @@ TEST_F(ReportFontsTest, ValueTextReadsBackWhateverTheSeparator) {
       EXPECT_EQ(back, s);
     }
   }
+}
+
+struct NameCase {
+  const char* name;
+  std::string style;
+  std::string font;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) { test::PrintFields(os, c.name, c.style, c.font); }
+
+class ReportFontNames : public ReportFontsTest, public ::testing::WithParamInterface<NameCase> {};
+
+// A name holding the characters the reader splits at, or quotes, must come
+// back whole after a save and a load under either list separator, never as
+// the fallback Arial 10.
+TEST_P(ReportFontNames, SurviveASaveAndALoad) {
+  const NameCase& c = GetParam();
+  const ReportFontStyle style = MakeFontStyle(c.style, c.font, 0x123456, 13, true, false, true, 1, false);
+  for (const char* sep : {",", ";"}) {
+    SCOPED_TRACE(sep);
+    ReportFontStyle back;
+    ASSERT_TRUE(ReadFontStyleText(FontStyleText(style, sep), back)) << FontStyleText(style, sep);
+    EXPECT_EQ(back, style);
+
+    IntlSettings().ListSeparator = sep;
+    TRp written(Ini(), kSection);
+    written.AddStyle(style);
+    ASSERT_EQ(written.Save(), 1);
+    TRp read(Ini(), kSection, true, 0);
+    ASSERT_EQ(read.Count(), 1);
+    EXPECT_EQ(read.StyleAt(0), style);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReportFontNames,
+    ::testing::Values(NameCase{"comma in font", "Body Text", "Times, Bold"},
+                      NameCase{"semicolon in font", "Body Text", "Serif;Condensed"},
+                      NameCase{"both separators", "Footer", "A,B;C"},
+                      NameCase{"quotes in font", "Footer", "The \"Best\" Font"},
+                      NameCase{"quote at the start", "Footer", "\"Quoted"},
+                      NameCase{"quote at the end", "Footer", "Quoted\""},
+                      NameCase{"blank at the ends", "Footer", " Padded "},
+                      NameCase{"comma in style", "Body, Text", "Arial"},
+                      NameCase{"quoted style and font", "\"Title\"", "\"Sans\""},
+                      NameCase{"plain names", "Grid Text", "DejaVu Sans Mono"}),
+    test::TestNames());
+
+TEST_F(ReportFontsTest, PlainNamesAreWrittenAsTheEarlierProgramDid) {
+  EXPECT_EQ(FontStyleText(MakeFontStyle("Body Text", "DejaVu Sans", 0, 11, false, false, false, 0, false), ","),
+            "Body Text,DejaVu Sans,0,11,False,False,False,0,False");
+  EXPECT_EQ(FontStyleText(MakeFontStyle("Body Text", "Times, Bold", 0, 11, false, false, false, 0, false), ";"),
+            "Body Text;\"Times, Bold\";0;11;False;False;False;0;False");
 }
 
 TEST_F(ReportFontsTest, ValueTextPutsCharcaseBeforeStrikeout) {
@@ -283,6 +337,22 @@ TEST_F(ReportFontsTest, OnlyTheCountedKeysAreRead) {
     for (int i = 0; i < rp.Count(); ++i) fonts.push_back(rp.StyleAt(i).font);
     EXPECT_EQ(fonts, c.fonts);
   }
+}
+
+// A section of a hundred thousand styles: a look-up of each key through the
+// whole section would take minutes; every style must be read, in key order.
+TEST_F(ReportFontsTest, ASectionOfManyStylesIsReadInOnePass) {
+  constexpr int kCount = 100000;
+  std::string text = std::string("[") + kSection + "]\nCOUNT=" + std::to_string(kCount) + "\n";
+  for (int i = kCount - 1; i >= 0; --i)
+    text += "FNT" + std::to_string(i) + "=S" + std::to_string(i) + ",F" + std::to_string(i) + ",0,9,F,F,F,0,F\n";
+  text += "fnt0=Late,Copy,0,9,F,F,F,0,F\n";
+  WriteRaw(text);
+  TRp rp(Ini(), kSection);
+  ASSERT_EQ(rp.Load(), kCount);
+  EXPECT_EQ(rp.StyleAt(0).font, "F0");
+  EXPECT_EQ(rp.StyleAt(4321).style, "S4321");
+  EXPECT_EQ(rp.StyleAt(kCount - 1).font, "F99999");
 }
 
 TEST_F(ReportFontsTest, EveryFieldSurvivesASaveAndALoad) {
