@@ -2,16 +2,30 @@
 # Secrets are settings, never constants in the source: when the user has no key
 # file yet, one is made with random values (mode 0600).
 set -euo pipefail
+# Everything made from here on is private to the user, the folder included,
+# whatever umask the caller had.
+umask 077
 dir="${XDG_CONFIG_HOME:-$HOME/.config}/Brenmor/VUK"
 file="$dir/keys.ini"
-[ -f "$file" ] && exit 0
+if [ -f "$file" ]; then
+  # A key file left readable by others (an earlier version of this script could
+  # do that) is made private; its values stay.
+  chmod 600 "$file"
+  exit 0
+fi
 mkdir -p "$dir"
-umask 077
+# A fresh temporary file of our own (mktemp makes it 0600): a keys.ini.tmp left
+# by an earlier run, or a link put there, is never written through.
+tmp=$(mktemp "$dir/.keys.ini.XXXXXX")
+trap 'rm -f "$tmp"' EXIT
 rnd() { head -c 24 /dev/urandom | base64 | tr -d '/+='; }
-cat > "$file.tmp" <<KEYS
+cat > "$tmp" <<KEYS
 [Keys]
 SystemPassphrase=$(rnd)
 RatesPassphrase=$(rnd)
 LinkSecret=$(rnd)
 KEYS
-mv "$file.tmp" "$file"
+chmod 600 "$tmp"
+mv -f "$tmp" "$file"
+trap - EXIT
+rm -f "$file.tmp"
