@@ -37,10 +37,12 @@ TEST_F(OpenUrlTest, UsesTheDesktopAndAnswersZero) {
 
 TEST(LaunchUrlTest, OpensThroughTheDesktopAndAnswersZero) {
   const test::DesktopRecorder desktop{"http", "file", "smb"};
-  EXPECT_EQ(LaunchUrl("/tmp/interest.csv"), 0);
+  const std::string csv = (test::TestHome() / "interest.csv").string();
+  std::ofstream(csv) << "a,b\n";  // only an existing document is handed on
+  EXPECT_EQ(LaunchUrl(csv), 0);
   EXPECT_EQ(LaunchUrl("http://www.example.com/"), 0);
   EXPECT_EQ(LaunchUrl("smb://server/share"), 0);
-  EXPECT_EQ(desktop.opened, (std::vector<QUrl>{QUrl::fromLocalFile("/tmp/interest.csv"),
+  EXPECT_EQ(desktop.opened, (std::vector<QUrl>{QUrl::fromLocalFile(QString::fromStdString(csv)),
                                                QUrl("http://www.example.com/")}));
 }
 
