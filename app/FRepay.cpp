@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include "app/ZopalInputs.h"
+#include "common/ui/DateField.h"
 #include "common/ui/FormFieldTransfer.h"
 #include "ui_FRepay.h"
 
@@ -43,6 +45,18 @@ void TFRepInp::ApplyLayout() {
 }
 
 void TFRepInp::accept() {
+  // A date that cannot be read would be taken as no date: the dialog stays
+  // open on it instead.
+  for (const TRepayPlanDate& date : TRepayPlan::DateControls()) {
+    auto* field = findChild<TDateField*>(QString::fromStdString(date.Control));
+    if (field == nullptr || field->HasValidDate()) continue;
+    MsgWarning(InvalidDateMessage(date.Caption));
+    if (field->isVisibleTo(this)) {
+      field->setFocus(Qt::OtherFocusReason);
+      field->selectAll();
+    }
+    return;
+  }
   Transfer(TTransferOp::Get);
   QDialog::accept();
 }

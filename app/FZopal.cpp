@@ -22,6 +22,7 @@
 #include "calc/RepInt.h"
 #include "common/dates/Dates.h"
 #include "common/forms/FieldTransfer.h"
+#include "common/forms/LookupLists.h"
 #include "common/text/Messages.h"
 #include "common/ui/DateField.h"
 #include "common/ui/FormFieldTransfer.h"
@@ -30,6 +31,10 @@
 
 namespace zqt {
 namespace {
+
+// The first item of the frequency lists whose caption is made from month
+// names ("End of Mar,Jun,Sep,Dec"); the window keeps its own captions before it.
+constexpr int kFirstMonthNamedFrequency = 6;
 
 // The memo holds at most this many characters; a longer narrative is refused
 // and the engine puts its notice there instead.
@@ -105,6 +110,15 @@ TFZopal::TFZopal(QWidget* parent)
   addAction(ui_->Recalculate1);
   addAction(ui_->miClearInputs);
 
+  // The frequency captions made from month names come from the lookup lists,
+  // as the repayment plan's list has them, so both forms spell them alike.
+  const std::vector<std::string> frequencies = BuiltInCaptions(ltFrequency);
+  for (QComboBox* list : {ui_->_iIntFreq, ui_->_iComFreq}) {
+    for (int item = kFirstMonthNamedFrequency; item < list->count(); ++item) {
+      const auto ordinal = static_cast<std::size_t>(item);
+      if (ordinal < frequencies.size()) list->setItemText(item, QString::fromStdString(frequencies[ordinal]));
+    }
+  }
   for (QComboBox* list : {ui_->_iIntStyle, ui_->_iDPY, ui_->_iCompound, ui_->_iIntFreq,
                           ui_->_iComFreq})
     TagItemsByIndex(list);
@@ -264,6 +278,29 @@ void TFZopal::ShowRateCaption(const std::string& caption) {
 void TFZopal::FocusPrincipal() {
   if (ui_->edPrincipal->isVisibleTo(this) && ui_->edPrincipal->isEnabled())
     ui_->edPrincipal->setFocus(Qt::OtherFocusReason);
+}
+
+TDateField* TFZopal::DateInput(TZopalDate date) const {
+  switch (date) {
+    case zdFirstDay: return ui_->cmbdfrom;
+    case zdLastDay: return ui_->cmbDTo;
+    case zdIntSynch: return ui_->edIntSynch;
+    case zdComSynch: return ui_->edComSynch;
+  }
+  return nullptr;
+}
+
+bool TFZopal::DateUnreadable(TZopalDate date) const {
+  const TDateField* field = DateInput(date);
+  return field != nullptr && !field->HasValidDate();
+}
+
+void TFZopal::FocusDate(TZopalDate date) {
+  TDateField* field = DateInput(date);
+  if (field != nullptr && field->isVisibleTo(this) && field->isEnabled()) {
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+  }
 }
 
 bool TFZopal::EditRepayPlan(TRepayParams& params) {

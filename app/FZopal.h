@@ -25,6 +25,7 @@ class FZopal;
 
 namespace zqt {
 
+class TDateField;
 class TRepInt;
 
 class TFZopal : public QMainWindow, private TZopalView {
@@ -52,7 +53,11 @@ class TFZopal : public QMainWindow, private TZopalView {
   void ApplyLayout(const TZopalLayout& layout) override;
   void ShowRateCaption(const std::string& caption) override;
   void FocusPrincipal() override;
+  bool DateUnreadable(TZopalDate date) const override;
+  void FocusDate(TZopalDate date) override;
   bool EditRepayPlan(TRepayParams& params) override;
+
+  TDateField* DateInput(TZopalDate date) const;
 
   void ConnectHandlers();
   // Moves every input control's value into `c` (Get) or out of it (Put).

@@ -31,6 +31,10 @@ TRepayPlanLayout TRepayPlan::Layout(std::uint8_t style, std::uint8_t frequency) 
   return layout;
 }
 
+std::vector<TRepayPlanDate> TRepayPlan::DateControls() {
+  return {{"edRepayBy", "Repay by date"}, {"edFirstRepay", "First repayment"}};
+}
+
 std::vector<std::string> TRepayPlan::StyleItems() {
   return {"", "What rate to repay by a specified date?", "How long to repay at a particular rate?"};
 }

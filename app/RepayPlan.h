@@ -34,6 +34,12 @@ struct TRepayPlanBinding {
   TFieldRef Field;
 };
 
+// A date control of the dialog and the caption a message names it by.
+struct TRepayPlanDate {
+  std::string Control;
+  std::string Caption;
+};
+
 // What the dialog shows for a style and a frequency.
 struct TRepayPlanLayout {
   int Page = rppNone;
@@ -57,6 +63,10 @@ class TRepayPlan {
   // The page of a style (an unknown style shows "None") and the units field
   // of a frequency.
   static TRepayPlanLayout Layout(std::uint8_t style, std::uint8_t frequency);
+
+  // The date controls, in the order Accept checks them: a date that is shown
+  // but cannot be read is refused (an empty one is "no date").
+  static std::vector<TRepayPlanDate> DateControls();
 
   // The items of the style list, their positions being the styles: an empty
   // item (no plan), "What rate to repay by a specified date?", "How long to

@@ -2,7 +2,9 @@
 
 #include "calc/IntObj.h"
 #include "calc/RepInt.h"
+#include "calc/Repay.h"
 #include "common/dates/Dates.h"
+#include "common/text/CursorStack.h"
 #include "common/text/Messages.h"
 #include "common/text/MyStringList.h"
 
@@ -54,6 +56,20 @@ const char kRepayPlanNotice[] =
     "calculations. As a result more frequent payments will not result in shorter repayment "
     "times.";
 
+std::string DateCaption(TZopalDate date) {
+  switch (date) {
+    case zdFirstDay: return "First day";
+    case zdLastDay: return "Last day";
+    case zdIntSynch: return "Apply Interest date";
+    case zdComSynch: return "Apply Compounding date";
+  }
+  return {};
+}
+
+std::string InvalidDateMessage(std::string_view caption) {
+  return std::string(caption) + " is not a valid date.";
+}
+
 int UnitsPageOf(std::uint8_t frequency) {
   return HasUnits(frequency) ? kUnitsDaysPage : kUnitsNonePage;
 }
@@ -95,7 +111,11 @@ std::string RateButtonCaption(const TIntFileImage* image) {
   return image ? image->header.Menu : std::string(kNoRateSelected);
 }
 
-TZopalInputs::TZopalInputs(TZopalView& view, TRepInt& engine) : view_(view), engine_(engine) {}
+TZopalInputs::TZopalInputs(TZopalView& view, TRepInt& engine) : view_(view), engine_(engine) {
+  // Until the settings keep them, repayment plans start from the defaults,
+  // interest on payment days included, rather than from all zero.
+  ResetRepaySettings(intInput_.Repay);
+}
 
 int TZopalInputs::CalcMode() const {
   switch (view_.PageIndex()) {
@@ -151,7 +171,31 @@ void TZopalInputs::ClearOutputs() {
   engine_.ClearLines();
 }
 
+bool TZopalInputs::CheckDates() {
+  const TZopalControls c = view_.Controls();
+  auto refuse = [this](TZopalDate date) {
+    ClearOutputs();
+    MsgWarning(InvalidDateMessage(DateCaption(date)));
+    view_.FocusDate(date);
+    return false;
+  };
+  // An unreadable or empty First day or Last day would be taken for day 0,
+  // 30 December 1899.
+  if (view_.DateUnreadable(zdFirstDay) || c.FirstDay == 0) return refuse(zdFirstDay);
+  if (view_.DateUnreadable(zdLastDay) || c.LastDay == 0) return refuse(zdLastDay);
+  // The synchronising dates count only where they are shown; empty is "none".
+  if (CalcMode() == cmOther) {
+    if (HasUnits(c.IntFreq) && view_.DateUnreadable(zdIntSynch)) return refuse(zdIntSynch);
+    if (HasUnits(c.ComFreq) && view_.DateUnreadable(zdComSynch)) return refuse(zdComSynch);
+  }
+  return true;
+}
+
 void TZopalInputs::CalculateSingle(std::uint8_t repayStyle) {
+  if (!CheckDates()) {
+    changed_ = true;
+    return;
+  }
   // However the calculation ends, its inputs count as calculated.
   struct ClearChanged {
     bool& flag;
@@ -161,6 +205,7 @@ void TZopalInputs::CalculateSingle(std::uint8_t repayStyle) {
   intInput_.Repay.RepayStyle = repayStyle;
   GatherInputs();
   ClearOutputs();
+  const CursorGuard busy(crHourGlass);
   // The engine reports its own refusals in message boxes; whatever lines it
   // made are told all the same.
   engine_.Calculate(&intInput_);

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zqt {
 
@@ -105,6 +106,22 @@ std::string RateButtonCaption(const TIntFileImage* image);
 // The information box shown before a repayment-plan calculation.
 extern const char kRepayPlanNotice[];
 
+// The date inputs of the face, in the order a calculation checks them.
+enum TZopalDate : int {
+  zdFirstDay,   // cmbdfrom
+  zdLastDay,    // cmbDTo
+  zdIntSynch,   // edIntSynch
+  zdComSynch,   // edComSynch
+};
+
+// The caption a message names a date input by: "First day", "Last day", and
+// the synchronising dates by the frequency they belong to.
+std::string DateCaption(TZopalDate date);
+
+// The refusal of a date input whose text is not a real date:
+// "<caption> is not a valid date."
+std::string InvalidDateMessage(std::string_view caption);
+
 // What TZopalInputs needs of the window.
 class TZopalView {
  public:
@@ -129,12 +146,18 @@ class TZopalView {
   virtual void ShowRateCaption(const std::string& caption) = 0;
   // Gives the principal field the focus (may fail quietly).
   virtual void FocusPrincipal() = 0;
+  // True when the date input holds text that is not a real date (an empty
+  // input is readable: it holds no date).
+  virtual bool DateUnreadable(TZopalDate date) const = 0;
+  // Gives the date input the focus (may fail quietly).
+  virtual void FocusDate(TZopalDate date) = 0;
   // The repayment-plan dialog on the settings; true when it ended with OK.
   virtual bool EditRepayPlan(TRepayParams& params) = 0;
 };
 
 class TZopalInputs {
  public:
+  // The repayment settings start at their defaults (ResetRepaySettings).
   TZopalInputs(TZopalView& view, TRepInt& engine);
   TZopalInputs(const TZopalInputs&) = delete;
   TZopalInputs& operator=(const TZopalInputs&) = delete;
@@ -159,7 +182,14 @@ class TZopalInputs {
   // Empties the memo, the hidden rich edit and the result label, and the
   // engine's result lines.
   void ClearOutputs();
-  // One calculation with the given repayment style; the changed flag is clear afterwards.
+  // The date inputs a calculation needs: First day and Last day must hold
+  // real dates; a synchronising date that is shown may be empty but not
+  // unreadable. The first that fails is named in a warning and gets the
+  // focus, and the previous result is cleared. True when all are fine.
+  bool CheckDates();
+  // One calculation with the given repayment style, under the busy cursor;
+  // the changed flag is clear afterwards. Refused (nothing calculated, the
+  // flag left set) when CheckDates fails.
   void CalculateSingle(std::uint8_t repayStyle);
   // "Calculate", and the inputs that recalculate at once.
   void Recalculate();

@@ -530,6 +530,13 @@ TLookupItems LoadLookupItems(const TLookupSource& source) {
 
 void SetFrequencyMonthNames(const std::array<std::string, 12>& shortNames,
                             const std::array<std::string, 12>& longNames) {
+  // English locales differ in their short names ("June", "Sept" in some):
+  // with English month names the captions take the three-letter ones that
+  // every English user knows from other programs, the same on every form.
+  if (longNames == ToArray(kEnglishLongMonths)) {
+    FrequencyCaptions() = MakeFrequencyCaptions(ToArray(kEnglishShortMonths), longNames);
+    return;
+  }
   FrequencyCaptions() = MakeFrequencyCaptions(shortNames, longNames);
 }
 

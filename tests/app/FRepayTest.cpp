@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -255,6 +256,47 @@ TEST_F(FRepayTest, EditsSurviveAMessageBoxAndAnotherActivation) {
   dialog.accept();
   EXPECT_DOUBLE_EQ(dialog.Params().REachRepayment, 75);
   EXPECT_EQ(dialog.Params().RepayFreq, fqNMonth);
+}
+
+TEST_F(FRepayTest, AcceptRefusesADateItCannotReadAndKeepsAnEmptyOne) {
+  struct Case {
+    const char* what;
+    std::uint8_t style;
+    const char* field;
+    const char* keys;     // typed into the emptied field
+    const char* refusal;  // null: accepted
+  };
+  const Case cases[] = {
+      {"first repayment on a day that does not exist", rpFindEnd, "edFirstRepay", "31022025",
+       "First repayment is not a valid date."},
+      {"repay-by date with a short year", rpFindAmount, "edRepayBy", "1/7/24", "Repay by date is not a valid date."},
+      {"empty first repayment", rpFindEnd, "edFirstRepay", "", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TRepayParams p = SampleParams();
+    p.RepayStyle = c.style;
+    TFRepInp dialog(p);
+    dialog.show();
+    auto* field = Control<TDateField>(dialog, c.field);
+    field->clear();
+    field->home(false);
+    QTest::keyClicks(field, c.keys);
+    if (c.refusal) Boxes().Expect(MsgDlgType::Warning, c.refusal, mrOk);
+    Control<QPushButton>(dialog, "sbAccept")->click();
+    if (c.refusal) {
+      EXPECT_NE(dialog.result(), QDialog::Accepted);
+      EXPECT_TRUE(dialog.isVisible());
+      ASSERT_FALSE(Boxes().Shown().empty());
+      EXPECT_EQ(Boxes().Shown().back().text, c.refusal);
+      // The settings are untouched until the dates read.
+      EXPECT_EQ(dialog.Params().FirstRepay, SampleParams().FirstRepay);
+      EXPECT_EQ(dialog.Params().RepayBy, SampleParams().RepayBy);
+    } else {
+      EXPECT_EQ(dialog.result(), QDialog::Accepted);
+      EXPECT_EQ(dialog.Params().FirstRepay, 0);
+    }
+  }
 }
 
 // Runs `action` on the repayment dialog once it is open, and closes any modal

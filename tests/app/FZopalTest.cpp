@@ -1,5 +1,6 @@
 #include "app/FZopal.h"
 
+#include "app/FRepay.h"
 #include "app/ZopalInputs.h"
 #include "calc/IntRecords.h"
 #include "calc/RateFile.h"
@@ -10,15 +11,22 @@
 #include "common/dates/FreqDates.h"
 #include "common/ui/DateField.h"
 #include "common/ui/Dbc1.h"
+#include "common/text/CursorStack.h"
+#include "common/forms/LookupLists.h"
 #include "common/ui/NumericField.h"
+#include "common/ui/adapters/QtCursorHook.h"
 #include "support/CalcFixtures.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
+#include "support/FixedClock.h"
+#include "support/TestNames.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
+#include <QLocale>
 #include <QDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -79,13 +87,11 @@ QAction* CalcMenuItem(TFZopal& window, const QString& text) {
 class FZopalTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetToday(SafeEncodeDate(2024, 3, 15));
-    RegisterRepaySolvers();
+    test::SetToday(SafeEncodeDate(2024, 3, 15));
     window = std::make_unique<TFZopal>();
   }
   void TearDown() override {
     window.reset();
-    SetToday(0);
   }
 
   template <typename T>
@@ -180,6 +186,11 @@ struct DateOrderCase {
   bool swapped;
 };
 
+void PrintTo(const DateOrderCase& c, std::ostream* os) { 
+  test::PrintFields(os, c.first.toString(Qt::ISODate).toStdString(), c.last.toString(Qt::ISODate).toStdString(),
+                    c.swapped);
+}
+
 class FZopalDateOrderTest : public FZopalTest, public ::testing::WithParamInterface<DateOrderCase> {};
 
 TEST_P(FZopalDateOrderTest, ReversedDatesAreSwappedWithTheMessage) {
@@ -206,7 +217,8 @@ TEST_P(FZopalDateOrderTest, ReversedDatesAreSwappedWithTheMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Orders, FZopalDateOrderTest,
     ::testing::Values(DateOrderCase{QDate(2005, 1, 1), QDate(2005, 12, 31), false},
-                      DateOrderCase{QDate(2005, 12, 31), QDate(2005, 1, 1), true}));
+                      DateOrderCase{QDate(2005, 12, 31), QDate(2005, 1, 1), true}),
+    [](const auto& row) { return std::string(row.param.swapped ? "swapped" : "in_order"); });
 
 TEST_F(FZopalTest, EqualDatesAreNeitherSwappedNorReported) {
   SetDate("cmbDTo", QDate(2005, 6, 1));
@@ -224,6 +236,10 @@ struct RateStyleCase {
   bool adjustShown;
   const char* rateText;  // as the narrative states it
 };
+
+void PrintTo(const RateStyleCase& c, std::ostream* os) {
+  test::PrintFields(os, c.style, c.adjust, c.kind, c.adjustShown, c.rateText);
+}
 
 class FZopalRateStyleTest : public FZopalTest,
                             public ::testing::WithParamInterface<RateStyleCase> {};
@@ -258,7 +274,8 @@ INSTANTIATE_TEST_SUITE_P(
     Styles, FZopalRateStyleTest,
     ::testing::Values(RateStyleCase{rsAdjFileRate, 1.5, raAdd, true, "at 11.5% per annum"},
                       RateStyleCase{rsFileRate, 1.5, raNone, false, "at 10% per annum"},
-                      RateStyleCase{rsSingleRate, 1.5, raNone, false, "at 7% per annum"}));
+                      RateStyleCase{rsSingleRate, 1.5, raNone, false, "at 7% per annum"}),
+    [](const auto& row) { return test::CaseName(row.param.rateText); });
 
 TEST_F(FZopalTest, FileRateWithoutAFileShowsOnlyTheEngineMessage) {
   EnterYearAtTenPercent();
@@ -274,6 +291,10 @@ struct FrequencyCase {
   bool unitsShown;
   const char* caption;
 };
+
+void PrintTo(const FrequencyCase& c, std::ostream* os) {
+  test::PrintFields(os, c.frequency, c.unitsShown, c.caption);
+}
 
 class FZopalFrequencyTest : public FZopalTest,
                             public ::testing::WithParamInterface<FrequencyCase> {};
@@ -311,7 +332,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FrequencyCase{4, true, "Years"}, FrequencyCase{5, false, ""},
                       FrequencyCase{6, false, ""}, FrequencyCase{7, false, ""},
                       FrequencyCase{8, false, ""}, FrequencyCase{9, false, ""},
-                      FrequencyCase{10, false, ""}));
+                      FrequencyCase{10, false, ""}),
+    [](const auto& row) { return test::CaseName(row.param.frequency); });
 
 TEST_F(FZopalTest, HiddenUnitsStillGoIntoTheRecord) {
   Ctl<QTabWidget>("pc1")->setCurrentIndex(kOtherPage);
@@ -363,6 +385,8 @@ struct ChangeCase {
   void (*change)(QWidget*);
 };
 
+void PrintTo(const ChangeCase& c, std::ostream* os) { test::PrintFields(os, c.name); }
+
 class FZopalChangeTest : public FZopalTest, public ::testing::WithParamInterface<ChangeCase> {};
 
 TEST_P(FZopalChangeTest, AnInputChangeSetsTheFlag) {
@@ -397,12 +421,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ChangeCase{"edComDays", StepNumber}, ChangeCase{"cbAlwaysFirstDay", Toggle},
                       ChangeCase{"cbAlwaysLastDay", Toggle}, ChangeCase{"_iIntFreq", NextItem},
                       ChangeCase{"_iComFreq", NextItem}, ChangeCase{"_iIntStyle", NextItem}),
-    [](const ::testing::TestParamInfo<ChangeCase>& info) {
-      std::string n = info.param.name;
-      for (char& ch : n)
-        if (ch == '_') ch = 'x';
-      return n;
-    });
+    test::TestNames());
 
 TEST_F(FZopalTest, ChoosingARateFileCountsAsAChange) {
   Calculate();
@@ -519,6 +538,205 @@ TEST_F(FZopalTest, CancelledRepaymentPlanLeavesTheResults) {
   EXPECT_EQ(window->Inputs().IntInput().Repay.RepayStyle, rpNone);
   EXPECT_EQ(Memo(), kYearAtTenPercent);
 }
+
+// ---- Dates the window cannot read ----
+
+struct UnreadableDateCase {
+  const char* name;
+  bool otherTab;
+  const char* field;
+  const char* keys;  // typed into the emptied field; empty: the field is left empty
+  const char* message;
+};
+
+void PrintTo(const UnreadableDateCase& c, std::ostream* os) {
+  test::PrintFields(os, c.name, c.otherTab, c.field, c.keys, c.message);
+}
+
+class FZopalUnreadableDateTest : public FZopalTest, public ::testing::WithParamInterface<UnreadableDateCase> {};
+
+TEST_P(FZopalUnreadableDateTest, CalculateRefusesNamingTheFieldAndClearsTheResult) {
+  const UnreadableDateCase& c = GetParam();
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  if (c.otherTab) {
+    Ctl<QTabWidget>("pc1")->setCurrentIndex(kOtherPage);
+    Ctl<QComboBox>("_iIntFreq")->setCurrentIndex(3);  // "Month(s) apart": the date is shown
+  }
+  EnterYearAtTenPercent();
+  Calculate();
+  ASSERT_NE(Memo().indexOf("The total amount owing is"), -1) << Memo().toStdString();
+
+  auto* field = Ctl<TDateField>(c.field);
+  field->clear();
+  field->home(false);
+  QTest::keyClicks(field, c.keys);
+  ASSERT_FALSE(field->HasValidDate() && field->Date() != 0) << field->text().toStdString();
+  Ctl<QWidget>("edPrincipal")->setFocus();
+  Boxes().Expect(MsgDlgType::Warning, c.message, mrOk);
+  Calculate();
+
+  ASSERT_EQ(Boxes().Shown().size(), 1u);
+  EXPECT_EQ(Boxes().Shown()[0].text, c.message);
+  EXPECT_TRUE(field->hasFocus());
+  EXPECT_EQ(Memo(), "");
+  EXPECT_EQ(window->Engine().Lines.Count(), 0);
+  EXPECT_TRUE(Changed());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, FZopalUnreadableDateTest,
+    ::testing::Values(
+        UnreadableDateCase{"day that does not exist", false, "cmbdfrom", "31022025", "First day is not a valid date."},
+        UnreadableDateCase{"short year the mask leaves open", false, "cmbDTo", "1/7/24", "Last day is not a valid date."},
+        UnreadableDateCase{"empty first day", false, "cmbdfrom", "", "First day is not a valid date."},
+        UnreadableDateCase{"interest date cut short", true, "edIntSynch", "3112",
+                           "Apply Interest date is not a valid date."}),
+    test::TestNames());
+
+TEST_F(FZopalTest, AnEmptySynchronisingDateStaysAllowed) {
+  Ctl<QTabWidget>("pc1")->setCurrentIndex(kOtherPage);
+  Ctl<QComboBox>("_iIntFreq")->setCurrentIndex(3);
+  Ctl<QComboBox>("_iComFreq")->setCurrentIndex(3);
+  EnterYearAtTenPercent();
+  Ctl<TDateField>("edIntSynch")->clear();
+  Ctl<TDateField>("edComSynch")->clear();
+  Calculate();  // an unexpected box would fail the test
+  EXPECT_NE(Memo().indexOf("The total amount owing is"), -1) << Memo().toStdString();
+  EXPECT_FALSE(Changed());
+}
+
+// ---- The busy cursor ----
+
+TEST_F(FZopalTest, EveryCalculationRunsUnderTheBusyCursor) {
+  // The cursor stack's screen as Qt shows it: the application's override cursor.
+  InstallQtCursorHook();
+  std::vector<Qt::CursorShape> whileShowing;
+  QObject::connect(Ctl<QPlainTextEdit>("me"), &QPlainTextEdit::textChanged, window.get(), [this, &whileShowing] {
+    if (Memo().isEmpty()) return;  // the previous result cleared
+    const QCursor* c = QApplication::overrideCursor();
+    whileShowing.push_back(c ? c->shape() : Qt::ArrowCursor);
+  });
+  EnterYearAtTenPercent();
+  whileShowing.clear();
+  Calculate();
+  ASSERT_EQ(Memo(), kYearAtTenPercent);
+  ASSERT_FALSE(whileShowing.empty());
+  for (Qt::CursorShape shape : whileShowing) EXPECT_EQ(shape, Qt::WaitCursor);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  // A calculation the engine refuses shows its message with the ordinary
+  // cursor, and the busy cursor goes when it ends.
+  Ctl<QComboBox>("_iIntStyle")->setCurrentIndex(rsFileRate);
+  Boxes().Expect(MsgDlgType::Warning, "No Rate Selected", mrOk);
+  Calculate();
+  EXPECT_EQ(Boxes().Shown().size(), 1u);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  SetCursorHook(nullptr);
+}
+
+// ---- Repayment plan defaults ----
+
+TEST_F(FZopalTest, TheRepaymentPlanOpensOnTheDefaultsWithInterestOnPaymentDays) {
+  // 1,000.00 at 10 % from today, repaid by the default day.
+  SetNum("edPrincipal", 1000);
+  SetNum("edIRate", 10);
+  Ctl<QComboBox>("_iDPY")->setCurrentIndex(kDays365);
+  SetDate("cmbDTo", QDate(2024, 7, 5));
+  SetDate("cmbdfrom", QDate(2024, 3, 15));
+  struct Shown {
+    QString amount, units, first, by;
+    int frequency = -1;
+  } shown;
+  bool answered = false;
+  AnswerPlanDialog(
+      [&shown](QDialog& d) {
+        shown.amount = d.findChild<TNumericField*>("edEachRepayment")->text();
+        shown.frequency = static_cast<int>(d.findChild<TDbc1*>("dbcRepayFreq")->Value());
+        shown.units = d.findChild<TNumericField*>("edUnits")->text();
+        shown.first = d.findChild<TDateField*>("edFirstRepay")->text();
+        shown.by = d.findChild<TDateField*>("edRepayBy")->text();
+        d.findChild<TDbc1*>("dbcStyle")->setValue(rpFindAmount);
+      },
+      true, answered);
+  Boxes().Expect(MsgDlgType::Information, "must first apply interest on every repayment date", mrOk);
+  CalcMenuItem(*window, "&Repayment Plan...")->trigger();
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(shown.amount, "$100.00");
+  EXPECT_EQ(shown.frequency, fqNWeek);
+  EXPECT_EQ(shown.units, "2");
+  EXPECT_EQ(shown.first, "22/03/2024");  // a week after today
+  EXPECT_EQ(shown.by, "05/07/2024");     // sixteen weeks after today
+
+  const TRepayParams& plan = window->Inputs().IntInput().Repay;
+  EXPECT_EQ(plan.RepayStyle, rpFindAmount);
+  EXPECT_TRUE(plan.RCalcIntOnRepayDates);
+  // Interest is worked out on every payment day: each payment line follows an
+  // interest line of the same day.
+  int payments = 0;
+  for (const TIntLine* l = window->Engine().Lines.First(); l; l = l->Next) {
+    if (!(l->Flags & lfPayment)) continue;
+    ++payments;
+    bool interestThatDay = false;
+    for (const TIntLine* i = window->Engine().Lines.First(); i != l; i = i->Next)
+      if (i->Day == l->Day && !(i->Flags & lfPayment) && i->Days > 0) interestThatDay = true;
+    EXPECT_TRUE(interestThatDay) << "payment line " << l->LineNo;
+  }
+  EXPECT_GE(payments, 8);  // fortnightly for sixteen weeks
+}
+
+// ---- Frequency captions ----
+
+struct QuarterCaptionCase {
+  const char* name;
+  QLocale::Language language;
+  QLocale::Territory territory;
+  const char* quarters;  // the expected caption of "End of" the quarters; null: the locale's own
+};
+
+void PrintTo(const QuarterCaptionCase& c, std::ostream* os) { test::PrintFields(os, c.name, c.quarters); }
+
+class FZopalQuarterCaptionTest : public FZopalTest, public ::testing::WithParamInterface<QuarterCaptionCase> {};
+
+TEST_P(FZopalQuarterCaptionTest, WindowAndRepaymentPlanSpellTheMonthsAlike) {
+  const QuarterCaptionCase& c = GetParam();
+  StartLookupLists(QLocale(c.language, c.territory));
+  window = std::make_unique<TFZopal>();
+  QComboBox* interest = Ctl<QComboBox>("_iIntFreq");
+  QComboBox* compounding = Ctl<QComboBox>("_iComFreq");
+  ASSERT_EQ(interest->count(), 11);
+  if (c.quarters) {
+    EXPECT_EQ(interest->itemText(fqQuarter), c.quarters);
+    EXPECT_EQ(interest->itemText(fq2Month), "End of Feb,Apr,Jun,Aug,Oct,Dec");
+    EXPECT_EQ(interest->itemText(fqHalfYear), "June 30, December 31");
+  }
+  // The window's own captions before the month-named ones stay.
+  EXPECT_EQ(interest->itemText(fqCalMonth), "End of Calendar Month(s)");
+
+  TRepayParams params;
+  TFRepInp dialog(params);
+  TDbc1* repayEvery = dialog.findChild<TDbc1*>("dbcRepayFreq");
+  ASSERT_NE(repayEvery, nullptr);
+  repayEvery->Value();  // loads the items
+  for (int ordinal = fqQuarter; ordinal <= fqFinYear; ++ordinal) {
+    SCOPED_TRACE(ordinal);
+    const int item = repayEvery->findData(ordinal);
+    ASSERT_GE(item, 0);
+    EXPECT_EQ(repayEvery->itemText(item), interest->itemText(ordinal));
+    EXPECT_EQ(compounding->itemText(ordinal), interest->itemText(ordinal));
+  }
+  ResetLookupLists();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, FZopalQuarterCaptionTest,
+    ::testing::Values(
+        QuarterCaptionCase{"Australian English", QLocale::English, QLocale::Australia, "End of Mar,Jun,Sep,Dec"},
+        QuarterCaptionCase{"British English", QLocale::English, QLocale::UnitedKingdom, "End of Mar,Jun,Sep,Dec"},
+        QuarterCaptionCase{"American English", QLocale::English, QLocale::UnitedStates, "End of Mar,Jun,Sep,Dec"},
+        QuarterCaptionCase{"German", QLocale::German, QLocale::Germany, nullptr}),
+    test::TestNames());
 
 }  // namespace
 }  // namespace zqt

@@ -9,8 +9,12 @@
 #include "common/dates/FreqDates.h"
 #include "common/text/Messages.h"
 #include "support/ScriptedMessages.h"
+#include "support/TestNames.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
 
 #include <string>
 
@@ -34,6 +38,19 @@ struct LayoutCase {
   int comPage;
   const char* comCaption;
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+  test::PrintFields(os, c.mode, c.intStyle, c.intFreq, c.comFreq, c.datesVisible, c.adjustVisible, c.ratePage, c.reportTitleVisible, c.recalcEnabled, c.calcItemsEnabled, c.dailyBoxes, c.intPage, c.intCaption, c.comPage, c.comCaption);
+}
+
+// Names a layout row after its mode, its rate style and its two frequencies.
+std::string LayoutName(const ::testing::TestParamInfo<LayoutCase>& row) {
+  static const char* const kModes[] = {"None", "Daily", "Other", "Adv", "Bulk", "Cpi"};
+  static const char* const kStyles[] = {"SingleRate", "FileRate", "AdjFileRate"};
+  const LayoutCase& c = row.param;
+  return test::CaseName(kModes[static_cast<std::size_t>(c.mode)], kStyles[c.intStyle], "int", c.intFreq, "com",
+                        c.comFreq);
+}
 
 class HvIntLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -78,13 +95,16 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{cmBulk, rsSingleRate, 0, 0, false, false, kRateSinglePage, true, true, false,
                    false, kUnitsNonePage, "", kUnitsNonePage, ""},
         LayoutCase{cmNone, rsSingleRate, 0, 0, false, false, kRateSinglePage, true, false, false,
-                   false, kUnitsNonePage, "", kUnitsNonePage, ""}));
+                   false, kUnitsNonePage, "", kUnitsNonePage, ""}),
+    LayoutName);
 
 struct UnitsCase {
   std::uint8_t frequency;
   int page;
   const char* caption;
 };
+
+void PrintTo(const UnitsCase& c, std::ostream* os) { test::PrintFields(os, c.frequency, c.page, c.caption); }
 
 class UnitsTest : public ::testing::TestWithParam<UnitsCase> {};
 
@@ -101,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UnitsCase{3, kUnitsDaysPage, "Months"},
                       UnitsCase{4, kUnitsDaysPage, "Years"}, UnitsCase{5, kUnitsNonePage, ""},
                       UnitsCase{8, kUnitsNonePage, ""}, UnitsCase{10, kUnitsNonePage, ""},
-                      UnitsCase{255, kUnitsNonePage, ""}));
+                      UnitsCase{255, kUnitsNonePage, ""}),
+    [](const auto& row) { return test::CaseName(row.param.frequency); });
 
 TEST(RateButtonCaptionTest, MenuNameOrNoRate) {
   EXPECT_EQ(RateButtonCaption(nullptr), "No Rate Selected");
@@ -121,6 +142,8 @@ class PlainView : public TZopalView {
   bool acceptPlan = false;
   TRepayParams plan;
   int planDialogs = 0;
+  std::set<TZopalDate> unreadable;  // date inputs holding text that is not a date
+  std::vector<TZopalDate> focused;
 
   TZopalControls Controls() const override { return controls; }
   void SetControls(const TZopalControls& c) override { controls = c; }
@@ -131,6 +154,8 @@ class PlainView : public TZopalView {
   void ApplyLayout(const TZopalLayout& l) override { layout = l; }
   void ShowRateCaption(const std::string& caption) override { rateCaption = caption; }
   void FocusPrincipal() override {}
+  bool DateUnreadable(TZopalDate date) const override { return unreadable.count(date) > 0; }
+  void FocusDate(TZopalDate date) override { focused.push_back(date); }
   bool EditRepayPlan(TRepayParams& params) override {
     ++planDialogs;
     if (acceptPlan) params = plan;
@@ -156,7 +181,6 @@ class PlainView : public TZopalView {
 class ZopalInputsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterRepaySolvers();
     // 1000.00 at 10 % over 2005, both days counted, 365 days a year.
     view.controls.Principal = 1000;
     view.controls.Rate = 10;
@@ -238,6 +262,89 @@ TEST_F(ZopalInputsTest, CancelledRepaymentPlanChangesNothing) {
   EXPECT_EQ(inputs.IntInput().Repay.RepayStyle, rpNone);
   EXPECT_EQ(view.memo, shown);
   EXPECT_TRUE(inputs.Changed());
+}
+
+struct DateCheckCase {
+  const char* name;
+  int page;
+  std::uint8_t intFreq;
+  std::uint8_t comFreq;
+  std::set<TZopalDate> unreadable;
+  bool lastDayEmpty;
+  const char* refusal;  // the warning; null: the calculation runs
+  TZopalDate focused;
+};
+
+void PrintTo(const DateCheckCase& c, std::ostream* os) {
+  test::PrintFields(os, c.name, c.page, c.intFreq, c.comFreq, c.lastDayEmpty, c.refusal);
+}
+
+class ZopalDateCheckTest : public ZopalInputsTest, public ::testing::WithParamInterface<DateCheckCase> {};
+
+TEST_P(ZopalDateCheckTest, UnreadableDatesAreRefusedWhereTheyCount) {
+  const DateCheckCase& c = GetParam();
+  inputs.Recalculate();
+  ASSERT_FALSE(view.memo.empty());
+  ASSERT_GT(engine.Lines.Count(), 0);
+
+  view.page = c.page;
+  view.controls.IntFreq = c.intFreq;
+  view.controls.IntUnits = 1;
+  view.controls.ComFreq = c.comFreq;
+  view.controls.ComUnits = 1;
+  view.unreadable = c.unreadable;
+  if (c.lastDayEmpty) view.controls.LastDay = 0;
+  inputs.LogModifyPlain();
+  if (c.refusal) test::Boxes().Expect(MsgDlgType::Warning, c.refusal, mrOk);
+  inputs.Recalculate();
+
+  if (c.refusal) {
+    ASSERT_EQ(test::Boxes().Shown().size(), 1u);
+    EXPECT_EQ(test::Boxes().Shown()[0].text, c.refusal);
+    EXPECT_EQ(view.focused, std::vector<TZopalDate>{c.focused});
+    // Nothing was calculated and the previous result is gone.
+    EXPECT_TRUE(view.memo.empty());
+    EXPECT_EQ(engine.Lines.Count(), 0);
+    EXPECT_TRUE(inputs.Changed());
+  } else {
+    EXPECT_TRUE(view.focused.empty());
+    EXPECT_NE(view.memo.find("The total amount owing is"), std::string::npos) << view.memo;
+    EXPECT_FALSE(inputs.Changed());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dates, ZopalDateCheckTest,
+    ::testing::Values(
+        DateCheckCase{"readable dates calculate", kDailyPage, 3, 3, {}, false, nullptr, zdFirstDay},
+        DateCheckCase{"unreadable first day", kDailyPage, 0, 0, {zdFirstDay}, false,
+                      "First day is not a valid date.", zdFirstDay},
+        DateCheckCase{"unreadable last day", kOtherPage, 0, 0, {zdLastDay}, false,
+                      "Last day is not a valid date.", zdLastDay},
+        DateCheckCase{"empty last day", kDailyPage, 0, 0, {}, true, "Last day is not a valid date.", zdLastDay},
+        DateCheckCase{"first of two unreadable days named", kDailyPage, 0, 0, {zdFirstDay, zdLastDay}, false,
+                      "First day is not a valid date.", zdFirstDay},
+        DateCheckCase{"interest date shown on Other", kOtherPage, 3, 0, {zdIntSynch}, false,
+                      "Apply Interest date is not a valid date.", zdIntSynch},
+        DateCheckCase{"compounding date shown on Other", kOtherPage, 0, 2, {zdComSynch}, false,
+                      "Apply Compounding date is not a valid date.", zdComSynch},
+        DateCheckCase{"interest date hidden by its frequency", kOtherPage, 5, 0, {zdIntSynch}, false, nullptr,
+                      zdFirstDay},
+        DateCheckCase{"synchronising dates unused on Daily", kDailyPage, 3, 3, {zdIntSynch, zdComSynch}, false,
+                      nullptr, zdFirstDay}),
+    test::TestNames());
+
+TEST_F(ZopalInputsTest, RepaymentSettingsStartAtTheirDefaults) {
+  TRepayParams expected;
+  ResetRepaySettings(expected);
+  const TRepayParams& p = inputs.IntInput().Repay;
+  EXPECT_TRUE(p.RCalcIntOnRepayDates);
+  EXPECT_DOUBLE_EQ(p.REachRepayment, expected.REachRepayment);
+  EXPECT_EQ(p.RepayFreq, expected.RepayFreq);
+  EXPECT_EQ(p.RepUnits, expected.RepUnits);
+  EXPECT_DOUBLE_EQ(p.FirstRepay, expected.FirstRepay);
+  EXPECT_DOUBLE_EQ(p.RepayBy, expected.RepayBy);
+  EXPECT_EQ(p.RepayStyle, rpNone);
 }
 
 }  // namespace
