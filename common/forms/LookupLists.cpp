@@ -28,7 +28,7 @@ Captions MakeFrequencyCaptions(const std::array<std::string, 12>& shortNames,
     bool first = true;
     for (int m : months) {
       if (!first) s += ",";
-      s += shortNames[m - 1];
+      s += shortNames[static_cast<std::size_t>(m - 1)];
       first = false;
     }
     return s;
