@@ -73,8 +73,8 @@ std::string_view TrimBlanks(std::string_view s);
 // The text in single quotes, as error texts show names and values.
 std::string Quoted(std::string_view text);
 
-// Readers of the trimmed text: false when it is not one whole value, `out`
-// then left as it was. Decimal integers; floats in plain or exponent form
+// Readers of the trimmed text: false when it is not one whole value (`out`
+// then holds nothing to use). Decimal integers; floats in plain or exponent form
 // (finite only); Booleans "True"/"False", T/F, Y/N, Yes/No, 1/0 in any case;
 // times "hh:nn" or "hh:nn:ss" as a fraction of a day.
 bool ParseInt64(std::string_view text, std::int64_t& out);
