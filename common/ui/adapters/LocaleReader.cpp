@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 #include <string>
 #include <utility>
 
@@ -156,6 +158,72 @@ std::string StoredDateFormatFromQt(const QString& qtFormat, const QString& dateS
   return out;
 }
 
+TProgramShortDate ProgramShortDateFromQt(const QString& qtFormat) {
+  // The day, month and year fields in their order, and what stands between
+  // the first two of them.
+  std::string fields[3];
+  int count = 0;
+  QString between;
+  bool seen[3] = {false, false, false};
+  qsizetype i = 0;
+  while (i < qtFormat.size()) {
+    const QChar c = qtFormat[i];
+    if (c == QChar('\'')) {
+      // Quoted text (an era, a word) is no part of the program's notation.
+      ++i;
+      while (i < qtFormat.size() && qtFormat[i] != QChar('\'')) ++i;
+      ++i;
+      continue;
+    }
+    qsizetype run = 1;
+    while (i + run < qtFormat.size() && qtFormat[i + run] == c) ++run;
+    int field = -1;
+    std::string text;
+    if (c == QChar('d') && run <= 2) {
+      field = 0;
+      text = std::string(static_cast<std::size_t>(run), 'd');
+    } else if (c == QChar('M')) {
+      // A month written as a name is read as digits here.
+      field = 1;
+      text = std::string(static_cast<std::size_t>(std::min<qsizetype>(run, 2)), 'm');
+    } else if (c == QChar('y')) {
+      field = 2;
+      text = run == 2 ? "yy" : "yyyy";
+    }
+    if (field >= 0 && !seen[field]) {
+      seen[field] = true;
+      fields[count++] = text;
+    } else if (field < 0 && count == 1) {
+      between += qtFormat.mid(i, run);
+    }
+    i += run;
+  }
+  TProgramShortDate out;
+  if (count < 3) {
+    out.Separator = "/";
+    out.Format = "dd/mm/yyyy";
+    return out;
+  }
+  // The separator is the first mark between the first two fields; blanks and
+  // invisible direction marks around it are no part of it.
+  QString separator;
+  bool blank = false;
+  for (QChar c : between) {
+    if (IsDirectionMark(c)) continue;
+    if (IsSpaceLike(c)) {
+      blank = true;
+      continue;
+    }
+    if (c.isLetterOrNumber()) continue;
+    separator = c;
+    break;
+  }
+  if (separator.isEmpty()) separator = blank ? QStringLiteral(" ") : QStringLiteral("/");
+  out.Separator = separator.toStdString();
+  out.Format = fields[0] + "/" + fields[1] + "/" + fields[2];
+  return out;
+}
+
 TIntlSource IntlSourceFromLocale(const QLocale& given) {
   const QLocale locale = Effective(given);
   TIntlSource src;
@@ -187,21 +255,11 @@ TIntlSource IntlSourceFromLocale(const QLocale& given) {
   src["iCurrency"] = std::to_string(position);
   src["iNegCurr"] = std::to_string(negative);
 
-  const QString shortDate = locale.dateFormat(QLocale::ShortFormat);
-  QString separator;
-  bool quoted = false;
-  for (QChar c : shortDate) {
-    if (c == QChar('\'')) {
-      quoted = !quoted;
-      continue;
-    }
-    if (!quoted && !c.isLetter()) {
-      separator = c;
-      break;
-    }
-  }
-  src["sDate"] = separator.toStdString();
-  src["sShortDate"] = StoredDateFormatFromQt(shortDate, separator);
+  // Dates the program writes must read back: the locale's short format is
+  // taken down to day, month and year with one separator.
+  const TProgramShortDate shortDate = ProgramShortDateFromQt(locale.dateFormat(QLocale::ShortFormat));
+  src["sDate"] = shortDate.Separator;
+  src["sShortDate"] = shortDate.Format;
   src["iCountry"] = std::to_string(DiallingCodeOf(locale.territory()));
   return src;
 }

@@ -27,6 +27,21 @@ int32_t DiallingCodeOf(QLocale::Territory territory);
 // with the locale's date separator written as "/".
 std::string StoredDateFormatFromQt(const QString& qtFormat, const QString& dateSeparator);
 
+// A locale's short date format in the program's notation.
+struct TProgramShortDate {
+  std::string Separator;  // "sDate": one character
+  std::string Format;     // "sShortDate": day, month and year, "/" for the separator
+};
+
+// Takes a Qt short date format down to what the program writes and reads
+// back: the day, month and year fields in the locale's order and widths (a
+// month name becomes digits), separated by the first mark between the first
+// two fields. Quoted text, direction marks, blanks around the separator and
+// trailing marks are dropped; fields with only blanks between them are
+// separated by a blank. A format without all three fields gives "dd/mm/yyyy".
+// "d. M. yyyy" -> ".", "d/m/yyyy"; "yyyy. MM. dd." -> ".", "yyyy/mm/dd".
+TProgramShortDate ProgramShortDateFromQt(const QString& qtFormat);
+
 // Makes the system locale (QLocale::system(), read at each call) the source of
 // IntlSettings and starts the module. Called once at start-up after the
 // QApplication exists.

@@ -9,16 +9,15 @@
 #include <string>
 
 #include "common/dates/DateFormat.h"
+#include "common/dates/Dates.h"
 #include "common/dates/IntlSettings.h"
 #include "common/text/Numbers.h"
+#include "support/TestDates.h"
 
 namespace zqt {
 namespace {
 
-double D(int y, unsigned m, unsigned d) {
-  using namespace std::chrono;
-  return static_cast<double>(sys_days{year{y} / month{m} / day{d}}.time_since_epoch().count() + 25569);
-}
+using test::D;
 
 void UseLocale(const QLocale& locale) {
   SetIntlSourceProvider([locale] { return IntlSourceFromLocale(locale); });
@@ -102,7 +101,7 @@ TEST(LocaleReaderTest, ShortDatesMatchTheLocale) {
   for (const auto& locale : locales) {
     UseLocale(locale);
     for (const QDate& q : dates) {
-      const double d = D(q.year(), static_cast<unsigned>(q.month()), static_cast<unsigned>(q.day()));
+      const double d = D(q.year(), q.month(), q.day());
       EXPECT_EQ(FormatDateText(ShortDateFormat(), d, IntlSettings().DateSeparator),
                 locale.toString(q, QLocale::ShortFormat).toStdString())
           << locale.name().toStdString();
@@ -156,6 +155,63 @@ TEST(LocaleReaderTest, StoredDateFormatFromQt) {
   for (const auto& c : cases) {
     EXPECT_EQ(StoredDateFormatFromQt(QString::fromUtf8(c.qt), QString::fromUtf8(c.separator)), c.stored) << c.qt;
   }
+}
+
+TEST(LocaleReaderTest, ProgramShortDateFromQt) {
+  struct Case {
+    const char* qt;
+    const char* separator;
+    const char* format;
+  };
+  const Case cases[] = {
+      {"d/M/yy", "/", "d/m/yy"},
+      {"dd.MM.yyyy", ".", "dd/mm/yyyy"},
+      {"d. M. yyyy", ".", "d/m/yyyy"},                                 // a blank after the separator
+      {"yyyy. MM. dd.", ".", "yyyy/mm/dd"},                            // and a trailing one
+      {"d.M.yy.", ".", "d/m/yy"},                                      // a trailing separator
+      {"d\u200F/M\u200F/yyyy", "/", "d/m/yyyy"},                       // direction marks
+      {"\u200Fd\u200F/\u200FM\u200F/yyyy", "/", "d/m/yyyy"},
+      {"d.MM.yy '\u0433'.", ".", "d/mm/yy"},                           // a quoted word
+      {"yyyy-MM-dd", "-", "yyyy/mm/dd"},
+      {"d MMM yyyy", " ", "d/mm/yyyy"},                                // a month name, blanks only
+      {"EEE, d/M/y", "/", "d/m/yyyy"},
+      {"dddd d/M/yyyy", "/", "d/m/yyyy"},                              // the day's name is dropped
+      {"yyyy\u5E74M\u6708d\u65E5", "/", "yyyy/m/d"},                  // words between the fields
+      {"HH:mm", "/", "dd/mm/yyyy"},                                    // no date fields at all
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.qt);
+    const TProgramShortDate d = ProgramShortDateFromQt(QString::fromUtf8(c.qt));
+    EXPECT_EQ(d.Separator, c.separator);
+    EXPECT_EQ(d.Format, c.format);
+  }
+}
+
+// Every date the program writes in a locale reads back in it, in every locale
+// Qt offers: with the year as the short format has it for dates near today,
+// and with four digits for any date.
+TEST(LocaleReaderTest, DatesReadBackInEveryLocale) {
+  const QList<QLocale> locales = QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript,
+                                                          QLocale::AnyTerritory);
+  ASSERT_GT(locales.size(), 300);
+  const double near[] = {D(2024, 3, 5), D(2000, 12, 31), D(2031, 1, 9)};
+  const double any[] = {D(1900, 1, 1), D(1999, 10, 23), D(2024, 2, 29), D(9999, 12, 31)};
+  int failing = 0;
+  for (const QLocale& locale : locales) {
+    UseLocale(locale);
+    const std::string name = locale.name().toStdString() + " (" + locale.dateFormat(QLocale::ShortFormat).toStdString() +
+                             ")";
+    EXPECT_EQ(IntlSettings().DateSeparator.empty(), false) << name;
+    for (double d : near) {
+      const std::string text = DateStr(d);
+      if (SafeStrToDate(text) != d && ++failing <= 20) ADD_FAILURE() << name << ": \"" << text << "\"";
+    }
+    for (double d : any) {
+      const std::string text = DateStrCentury(d);
+      if (SafeStrToDate(text) != d && ++failing <= 20) ADD_FAILURE() << name << ": \"" << text << "\"";
+    }
+  }
+  EXPECT_EQ(failing, 0);
 }
 
 TEST(LocaleReaderTest, InstallReadsTheSystemLocale) {
