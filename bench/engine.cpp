@@ -5,7 +5,9 @@
 #include "calc/Repay.h"
 #include "common/dates/Dates.h"
 #include "common/dates/IntlSettings.h"
+#include "support/AustralianIntlSettings.h"
 #include "support/CalcFixtures.h"
+#include "support/TestDates.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +20,7 @@ namespace {
 
 using namespace zqt;
 
-double D(int y, int m, int d) { return SafeEncodeDate(y, m, d); }
+using zqt::test::D;
 
 // A rate file in a private folder, removed when the program ends.
 class RateFixtureFile {
@@ -61,7 +63,7 @@ TIntInput Daily(double first, double last, std::uint8_t dpy) {
 // covered, reported under `daysName`, and the time per day under `perDayName`.
 void RunCalculations(benchmark::State& state, const TIntInput& input, const char* daysName,
                      const char* perDayName, std::int64_t (*daysOf)(const TIntObj&)) {
-  SetTestIntlSettings();
+  test::InstallAustralianIntlSettings();
   TIntObj engine;
   std::int64_t days = 0;
   for (auto _ : state) {

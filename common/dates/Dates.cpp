@@ -2,10 +2,10 @@
 
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <limits>
 #include <utility>
 
+#include "common/dates/Clock.h"
 #include "common/dates/DateFormat.h"
 #include "common/dates/IntlSettings.h"
 #include "common/text/Messages.h"
@@ -19,11 +19,6 @@ constexpr int64_t kFirstDay = -693593;
 constexpr int64_t kLastDay = 2958465;
 // Days from 1899-12-30 to 1970-01-01, the epoch of std::chrono::sys_days.
 constexpr int64_t kUnixEpochDay = 25569;
-
-double& FixedToday() {
-  static double today = 0.0;
-  return today;
-}
 
 bool IsLeap(int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
@@ -114,15 +109,7 @@ std::string DateSeparatorOrSlash() {
 
 }  // namespace
 
-double Today() {
-  if (FixedToday() != 0.0) return FixedToday();
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return Serial(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-}
-
-void SetToday(double date) { FixedToday() = std::isfinite(date) ? std::trunc(date) : 0.0; }
+double Today() { return std::trunc(CurrentClock().Today()); }
 
 int ThisYear() { return YearOfDate(Today()); }
 

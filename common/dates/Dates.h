@@ -29,9 +29,8 @@ enum TY2D : uint8_t {
   ydDefault = 5  // and above: no basis (0 days)
 };
 
-// Today's date (whole days, local time). Tests may fix it; 0 goes back to the clock.
+// Today's date (whole days) as the installed clock (Clock.h) gives it.
 double Today();
-void SetToday(double date);
 // The year of today.
 int ThisYear();
 

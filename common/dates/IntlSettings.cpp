@@ -172,18 +172,4 @@ void FinishIntlSettings() {
   st.displayDateFormat.clear();
 }
 
-TIntlSource AustralianIntlSource() {
-  return TIntlSource{
-      {"sCurrency", "$"},   {"sDecimal", "."}, {"sThousand", ","},  {"sList", ","},
-      {"iNegCurr", "1"},    {"iCurrDigits", "2"}, {"iCurrency", "0"}, {"iDigits", "2"},
-      {"sDate", "/"},       {"iCountry", "61"},   {"sShortDate", "dd/mm/yyyy"},
-  };
-}
-
-void SetTestIntlSettings() {
-  SetIntlSourceProvider([] { return AustralianIntlSource(); });
-  StartIntlSettings();
-  SetToday(0);
-}
-
 }  // namespace zqt

@@ -8,7 +8,7 @@
 // regard to case. The values come from a source of named texts in the form the
 // earlier platform kept them ("sCurrency", "iNegCurr", ...): the Qt layer
 // (common/ui/adapters/LocaleReader.h) supplies that source at start-up, tests supply a
-// fixed Australian one (SetTestIntlSettings).
+// fixed one the same way.
 #pragma once
 
 #include <cstdint>
@@ -96,13 +96,5 @@ void ApplyDateFormat(std::string_view format);
 // back and clears the texts.
 void StartIntlSettings();
 void FinishIntlSettings();
-
-// The Australian values the tests run with: "$", ".", ",", list ",", negative
-// pattern 1 (-$1.1), 2 currency decimals, symbol first, 2 number decimals, "/",
-// country 61, short date format "dd/mm/yyyy".
-TIntlSource AustralianIntlSource();
-// Installs the Australian source and starts the module afresh; also clears any
-// fixed "today" (Dates.h). Called before every test.
-void SetTestIntlSettings();
 
 }  // namespace zqt

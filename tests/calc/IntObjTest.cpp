@@ -8,6 +8,8 @@
 #include "support/CalcFixtures.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
+#include "support/TestDates.h"
+#include "support/AustralianIntlSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +23,7 @@ namespace {
 using test::Boxes;
 using test::SingleRateInput;
 using test::WriteTestRates;
-
-double D(int y, int m, int d) { return SafeEncodeDate(y, m, d); }
+using test::D;
 
 // What a result line should hold; day 0 stands for the total line.
 struct ExpectedLine {
@@ -36,7 +37,7 @@ struct ExpectedLine {
 class IntObjTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetTestIntlSettings();
+    test::InstallAustralianIntlSettings();
     SetRepaySolvers(nullptr, nullptr);
   }
 

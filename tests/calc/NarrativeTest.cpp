@@ -8,6 +8,8 @@
 #include "support/CalcFixtures.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
+#include "support/TestDates.h"
+#include "support/AustralianIntlSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +22,7 @@ namespace {
 using test::Boxes;
 using test::SingleRateInput;
 using test::WriteTestRates;
-
-double D(int y, int m, int d) { return SafeEncodeDate(y, m, d); }
+using test::D;
 
 std::vector<std::string> Paragraphs(const std::string& text) {
   std::vector<std::string> out;
@@ -43,7 +44,7 @@ int CountOf(const std::string& text, const std::string& part) {
 
 class NarrativeTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetTestIntlSettings(); }
+  void SetUp() override { test::InstallAustralianIntlSettings(); }
 
 };
 

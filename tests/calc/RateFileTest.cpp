@@ -45,13 +45,13 @@ void WriteRaw(const std::string& file, const Bytes& bytes) {
 
 std::int32_t Int32At(const Bytes& b, std::size_t off) {
   std::uint32_t v = 0;
-  for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(b[off + i]) << (8 * i);
+  for (std::size_t i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(b[off + i]) << (8 * i);
   return static_cast<std::int32_t>(v);
 }
 
 double DoubleAt(const Bytes& b, std::size_t off) {
   std::uint64_t v = 0;
-  for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(b[off + i]) << (8 * i);
+  for (std::size_t i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(b[off + i]) << (8 * i);
   double d;
   std::memcpy(&d, &v, sizeof d);
   return d;
@@ -59,7 +59,7 @@ double DoubleAt(const Bytes& b, std::size_t off) {
 
 void PutInt32(Bytes& b, std::size_t off, std::int32_t value) {
   auto v = static_cast<std::uint32_t>(value);
-  for (int i = 0; i < 4; ++i) b[off + i] = static_cast<std::uint8_t>(v >> (8 * i));
+  for (std::size_t i = 0; i < 4; ++i) b[off + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
 InterestFileHeader SampleHeader() {

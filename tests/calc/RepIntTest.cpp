@@ -11,6 +11,8 @@
 #include "support/CalcFixtures.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
+#include "support/TestDates.h"
+#include "support/AustralianIntlSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +28,7 @@ namespace {
 using test::Boxes;
 using test::SingleRateInput;
 using test::WriteTestRates;
-
-double D(int y, int m, int d) { return SafeEncodeDate(y, m, d); }
+using test::D;
 
 std::vector<std::string> Split(const std::string& text, char sep) {
   std::vector<std::string> out;
@@ -67,7 +68,7 @@ std::vector<std::string> Rendered(TRepInt& engine, int mode) {
 class RepIntTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetTestIntlSettings();
+    test::InstallAustralianIntlSettings();
     SetRepaySolvers(nullptr, nullptr);
   }
 };
@@ -514,7 +515,7 @@ class RecordingCanvas : public TReportCanvas {
   }
   double LineHeight() const override { return heights_.at(style_); }
   double FontHeight() const override { return LineHeight() * 0.8; }
-  double TextWidth(std::string_view text) const override { return 2.0 * Utf8Length(text); }
+  double TextWidth(std::string_view text) const override { return 2.0 * static_cast<double>(Utf8Length(text)); }
   void ApplyStyle(std::string_view style) override {
     if (heights_.count(std::string(style))) style_ = style;
   }

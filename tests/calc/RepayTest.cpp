@@ -16,18 +16,15 @@
 #include "support/CalcFixtures.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
+#include "support/TestDates.h"
+#include "support/AustralianIntlSettings.h"
+#include "support/FixedClock.h"
 
 namespace zqt {
 namespace {
 
 using test::Boxes;
-
-// Day number worked out independently of the program's date routines.
-double D(int y, unsigned m, unsigned d) {
-  using namespace std::chrono;
-  const sys_days base = year{1899} / December / 30;
-  return static_cast<double>((sys_days(year{y} / month{m} / day{d}) - base).count());
-}
+using test::D;
 
 std::vector<const TIntLine*> LinesOf(const TIntObj& engine) {
   std::vector<const TIntLine*> out;
@@ -45,13 +42,10 @@ std::vector<const TIntLine*> PaymentLines(const TIntObj& engine) {
 class RepayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetTestIntlSettings();
+    test::InstallAustralianIntlSettings();
     RegisterRepaySolvers();
   }
-  void TearDown() override {
-    SetRepaySolvers(nullptr, nullptr);
-    SetToday(0);
-  }
+  void TearDown() override { SetRepaySolvers(nullptr, nullptr); }
 
   // A Daily-page calculation at one rate, both ends counting, basis 365, with
   // payments every `units` periods of `freq` from `firstRepay`.
@@ -71,7 +65,7 @@ class RepayTest : public ::testing::Test {
 
 TEST_F(RepayTest, ResetGivesTheDefaultsAroundToday) {
   const double today = D(2024, 3, 1);
-  SetToday(today + 0.6);  // the time of day does not count
+  test::SetToday(today + 0.6);  // the time of day does not count
   TRepayParams p;
   p.RepayFirstDay = 5;
   p.RepayLastDay = 6;
@@ -91,7 +85,7 @@ TEST_F(RepayTest, ResetGivesTheDefaultsAroundToday) {
 }
 
 TEST_F(RepayTest, SettingsRoundTripThroughTheIniFile) {
-  SetToday(D(2024, 3, 1));
+  test::SetToday(D(2024, 3, 1));
   const std::string file = (test::TestHome() / "k8t.ini").string();
   TIntInput written;
   TRepayParams& w = written.Repay;
@@ -136,7 +130,7 @@ TEST_F(RepayTest, SettingsRoundTripThroughTheIniFile) {
 
 TEST_F(RepayTest, MissingOrImpossibleSettingsReadAsDefaults) {
   const double today = D(2024, 3, 1);
-  SetToday(today);
+  test::SetToday(today);
   struct Case { const char* text; std::uint8_t style; std::uint8_t freq; std::int32_t units; double each; };
   const Case cases[] = {
       {"", rpNone, fqNWeek, 2, 100.0},
@@ -208,7 +202,7 @@ TEST_F(RepayTest, FoundAmountIsTheOneThatClearsTheDebtByTheDay) {
     const auto payments = PaymentLines(engine);
     ASSERT_EQ(payments.size(), c.payments);
     for (const TIntLine* l : payments) EXPECT_EQ(l->Payment, amount);
-    EXPECT_GT(amount * c.payments, c.principal);  // interest is paid too
+    EXPECT_GT(amount * static_cast<double>(c.payments), c.principal);  // interest is paid too
 
     // The same plan, asked for its end day: a cent more per payment clears the
     // debt by the day, a dollar less does not.
@@ -267,7 +261,7 @@ TEST_F(RepayTest, TheTotalLineCarriesTheSummaryAlsoWithoutPayments) {
 }
 
 TEST_F(RepayTest, FindAmountStartsTodayWithoutAFirstRepaymentDay) {
-  SetToday(D(2024, 1, 10));
+  test::SetToday(D(2024, 1, 10));
   TIntInput in = Plan(700, 0, D(2024, 1, 1), D(2024, 3, 31), rpFindAmount, 0, D(2024, 2, 21), fqNWeek, 1);
   TIntObj engine;
   ASSERT_EQ(engine.Calculate(&in), 0);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/TestEnv.h"
+#include "support/TestNames.h"
 
 namespace zqt {
 namespace {
@@ -23,6 +24,8 @@ struct XdgCase {
   std::string (*getter)();
   const char* fallback;  // under the home folder
 };
+
+void PrintTo(const XdgCase& c, std::ostream* os) { test::PrintFields(os, c.name, c.variable, c.fallback); }
 
 class XdgFolders : public ::testing::TestWithParam<XdgCase> {};
 
@@ -48,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, XdgFolders,
                          ::testing::Values(XdgCase{"data", "XDG_DATA_HOME", &CommonAppDataFolder, ".local/share"},
                                            XdgCase{"config", "XDG_CONFIG_HOME", &UserAppDataFolder, ".config"},
                                            XdgCase{"state", "XDG_STATE_HOME", &LocalAppDataFolder, ".local/state"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::TestNames());
 
 void WriteUserDirs(const std::string& text) {
   const std::string cfg = std::getenv("XDG_CONFIG_HOME");

@@ -1,6 +1,7 @@
 #include "support/TestEnv.h"
 #include "support/ScriptedMessages.h"
-#include "common/dates/IntlSettings.h"
+#include "support/AustralianIntlSettings.h"
+#include "common/dates/Clock.h"
 #include "common/dates/DateDisplayFormat.h"
 #include "common/system/DeveloperMode.h"
 #include "common/system/OperatingSystem.h"
@@ -47,7 +48,8 @@ class EnvListener : public ::testing::EmptyTestEventListener {
     set("XDG_CACHE_HOME", g_home / ".cache");
     set("TMPDIR", g_home / "tmp");
     ResetMessagesForTest();
-    zqt::SetTestIntlSettings();
+    InstallAustralianIntlSettings();
+    zqt::SetClock(nullptr);
     zqt::ResetHtmlOutput();
     zqt::ResetWaypoints();
     zqt::ResetDeveloperMode();

@@ -11,6 +11,8 @@
 #include "support/CalcFixtures.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
+#include "support/TestDates.h"
+#include "support/AustralianIntlSettings.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -33,8 +35,8 @@ namespace {
 
 using test::Boxes;
 using test::SingleRateInput;
+using test::D;
 
-double D(int y, int m, int d) { return SafeEncodeDate(y, m, d); }
 constexpr double kPtPerMm = 72.0 / 25.4;
 
 std::string Home(const std::string& name) { return (test::TestHome() / name).string(); }
@@ -151,7 +153,7 @@ class FakePrintUi : public TPrintUi {
 class ReportProducerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetTestIntlSettings();
+    test::InstallAustralianIntlSettings();
     SetRepaySolvers(nullptr, nullptr);
     styles_ = std::make_unique<TRp>("", "");
     styles_->AddDefaultStyles();
@@ -306,7 +308,8 @@ TEST_F(ReportProducerTest, LongTableRunsOnOverNumberedPages) {
   ASSERT_GT(pdf.pages.size(), 2u);
   for (int page = 1; page <= static_cast<int>(pdf.pages.size()); ++page) {
     SCOPED_TRACE(page);
-    EXPECT_GT(pdf.pages[page - 1].width, pdf.pages[page - 1].height);
+    const auto& sheet = pdf.pages[static_cast<std::size_t>(page - 1)];
+    EXPECT_GT(sheet.width, sheet.height);
     EXPECT_EQ(pdf.LineOf(page, "Page"), (std::vector<std::string>{"Produced", "by", "ZQT", "-", "4.0",
                                                                   "Page", std::to_string(page)}));
     EXPECT_FALSE(pdf.LineOf(page, "Description").empty()) << "heading on every page";

@@ -13,18 +13,14 @@
 #include "common/dates/DateFormat.h"
 #include "common/dates/IntlSettings.h"
 #include "support/ScriptedMessages.h"
+#include "support/TestDates.h"
+#include "support/FixedClock.h"
 
 namespace zqt {
 namespace {
 
 using test::Boxes;
-
-// Day number of a civil date, counted from 1899-12-30.
-double D(int y, unsigned m, unsigned d) {
-  using namespace std::chrono;
-  const sys_days days{year{y} / month{m} / day{d}};
-  return static_cast<double>(days.time_since_epoch().count() + 25569);
-}
+using test::D;
 
 // ---- Building and taking apart ----
 
@@ -129,16 +125,13 @@ TEST(DatePartsTest, YearsAndKeys) {
   EXPECT_EQ(MinDate(), 2.0);
 }
 
-TEST(TodayTest, FixedForTestsOrTheClock) {
-  SetToday(D(2025, 6, 1) + 0.75);
+TEST(TodayTest, WholeDayOfTheInstalledClock) {
+  test::SetToday(D(2025, 6, 1) + 0.75);
   EXPECT_EQ(Today(), D(2025, 6, 1));
   EXPECT_EQ(ThisYear(), 2025);
-  SetToday(0);
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  const double clock = D(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1), static_cast<unsigned>(local.tm_mday));
-  EXPECT_NEAR(Today(), clock, 1.0);  // the day may turn between the two readings
+  // Before day 0 the time of day is cut toward zero too: -1.5 is 29/12/1899.
+  test::SetToday(D(1899, 12, 29) - 0.5);
+  EXPECT_EQ(Today(), D(1899, 12, 29));
 }
 
 // ---- Date texts ----
@@ -171,7 +164,7 @@ TEST(DateStrTest, ShortDateForm) {
 }
 
 TEST(SafeStrToDateTest, ReadsDateTexts) {
-  SetToday(D(2025, 6, 1));
+  test::SetToday(D(2025, 6, 1));
   struct Case {
     const char* format;
     const char* separator;

@@ -9,16 +9,12 @@
 
 #include "common/dates/Dates.h"
 #include "common/text/MyStringList.h"
+#include "support/TestDates.h"
 
 namespace zqt {
 namespace {
 
-// Day number of a civil date, counted from 1899-12-30.
-double D(int y, unsigned m, unsigned d) {
-  using namespace std::chrono;
-  const sys_days days{year{y} / month{m} / day{d}};
-  return static_cast<double>(days.time_since_epoch().count() + 25569);
-}
+using test::D;
 
 TEST(AddFrequencyTest, MovesByPeriods) {
   struct Case {

@@ -10,6 +10,7 @@
 
 #include "platform/AtomicFile.h"
 #include "support/TestEnv.h"
+#include "support/TestNames.h"
 
 namespace zqt {
 namespace {
@@ -41,6 +42,10 @@ struct CopyCase {
   int code;
   bool targetHasNewData;
 };
+
+void PrintTo(const CopyCase& c, std::ostream* os) {
+  test::PrintFields(os, c.name, c.sourceOverride, c.fault, c.code, c.targetHasNewData);
+}
 
 class CopyFileCheckedCases : public FileCopyTest, public ::testing::WithParamInterface<CopyCase> {};
 
@@ -117,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                    return d + "/t.dat";
                  },
                  "", AtomicStep::None, -1, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::TestNames());
 
 TEST_F(FileCopyTest, AFolderTargetStaysAsItWas) {
   fs::create_directories(dir + "/t.dat/inner");
@@ -132,6 +137,10 @@ struct RotateCase {
   std::vector<std::pair<std::string, std::string>> before;  // relative name, content
   std::vector<std::pair<std::string, std::string>> after;
 };
+
+void PrintTo(const RotateCase& c, std::ostream* os) {
+  test::PrintFields(os, c.name, c.file, c.extensions, c.before, c.after);
+}
 
 class RotateBackupsCases : public FileCopyTest, public ::testing::WithParamInterface<RotateCase> {};
 
@@ -164,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"a.~i2", "v2"}, {"a.~i3", "v0"}}},
         RotateCase{"no_extension", "plain", "bak", {{"plain", "p"}}, {{"plain.bak", "p"}}},
         RotateCase{"dot_in_folder_name", "v1.0/file", "bak", {{"v1.0/file", "f"}}, {{"v1.0/file.bak", "f"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::TestNames());
 
 TEST_F(FileCopyTest, RotateBackupsLiftsReadOnlyAndReportsAFailedCopy) {
   const std::string file = dir + "/a.ci2";

@@ -13,6 +13,7 @@
 
 #include "common/text/Csv.h"
 #include "support/TestEnv.h"
+#include "support/TestNames.h"
 
 namespace zqt {
 namespace {
@@ -43,6 +44,10 @@ struct WalkCase {
   int folders;                             // folders entered
   std::vector<std::string> folderCalls;    // relative
 };
+
+void PrintTo(const WalkCase& c, std::ostream* os) {
+  test::PrintFields(os, c.name, c.flags, c.maxDepth, c.files, c.folders, c.folderCalls);
+}
 
 class SearchFileTreeCases : public FileTree, public ::testing::WithParamInterface<WalkCase> {};
 
@@ -75,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"depth_two", 3, 2, {".hidden", "a.ci2", "b.txt", "Sub1/c.ci2", "sub2/e.CI2"}, 3,
                  {"Sub1", "Sub1/Deep", "sub2"}},
         WalkCase{"folders_only", 1, 100, {}, 4, {"Sub1", "Sub1/Deep", "sub2"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::TestNames());
 
 TEST_F(FileTree, CountersCarryOnAcrossCallsAndDepthAtTheLimitReadsNothing) {
   SearchCounters counters;
@@ -127,6 +132,10 @@ struct MaskCase {
   std::vector<std::string> files;  // relative
 };
 
+void PrintTo(const MaskCase& c, std::ostream* os) {
+  test::PrintFields(os, c.name, c.mask, c.recurse, c.files);
+}
+
 class FindFilesToListCases : public FileTree, public ::testing::WithParamInterface<MaskCase> {};
 
 TEST_P(FindFilesToListCases, SelectsByExtensionWithoutRegardToCase) {
@@ -151,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"extension_top", "ci2", false, {"a.ci2"}},
         MaskCase{"dot_file_is_its_extension", "hidden", true, {".hidden"}},
         MaskCase{"none", "doc", true, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::TestNames());
 
 TEST_F(FileTree, FindFilesInFoldersFiltersByExtensionAndListsEachFileOnce) {
   std::vector<FoundFile> found;
@@ -193,6 +202,10 @@ struct StampCase {
   const char* stamp;
 };
 
+void PrintTo(const StampCase& c, std::ostream* os) {
+  test::PrintFields(os, c.name, c.modified, c.base, c.stamp);
+}
+
 class AgeStamps : public ::testing::TestWithParam<StampCase> {};
 
 TEST_P(AgeStamps, FormatsTheAgeAsADateTime) {
@@ -206,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StampCase{"base_zero_goes_back_in_time", 45000.25, 0, "17761015060000"},
                       StampCase{"rounded_to_the_millisecond", 0, 0.9999999999, "18991231000000"},
                       StampCase{"seconds", 1.0, 1.0 + (3661.0 / 86400.0), "18991230010101"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::TestNames());
 
 TEST_F(FileTree, WithBaseZeroTheNewestFileSortsFirst) {
   const std::string older = P("a.ci2"), newer = P("b.txt");

@@ -10,6 +10,7 @@
 
 #include "common/text/Strings.h"
 #include "support/TestEnv.h"
+#include "support/TestNames.h"
 
 namespace zqt {
 namespace {
@@ -119,6 +120,8 @@ struct ShapeCase {
   int made;
 };
 
+void PrintTo(const ShapeCase& c, std::ostream* os) { test::PrintFields(os, c.name, c.shape, c.made); }
+
 class FilesMenuShapes : public FilesMenuTest, public ::testing::WithParamInterface<ShapeCase> {};
 
 TEST_P(FilesMenuShapes, BuildsTheExpectedMenu) {
@@ -155,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](FilesMenuOptions& o) { o.firstLevel = 1; },
                   // The separator entry has one part only, so it is passed over like the top file.
                   "Open...|Rate files|nsw.ci2|Old{x.CI2}|qld.ci2|Exit", 4}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::TestNames());
 
 TEST_F(FilesMenuTest, ItemsCarryNamesTagsHintsAndImages) {
   FakeMenu menu;

@@ -10,29 +10,27 @@
 #include <string>
 #include <vector>
 
-#include "common/forms/CheckStates.h"
-#include "common/text/CursorStack.h"
 #include "common/dates/Dates.h"
-#include "common/table/FieldGetters.h"
-#include "common/forms/FormDefaults.h"
 #include "common/files/IniHelpers.h"
 #include "common/dates/IntlSettings.h"
-#include "common/table/MemTable.h"
 #include "common/files/PathMacros.h"
-#include "common/files/RecentFiles.h"
 #include "platform/AtomicFile.h"
 #include "platform/IniFile.h"
 #include "support/TestEnv.h"
+#include "support/AustralianIntlSettings.h"
+#include "support/TestNames.h"
+#include "support/TestDates.h"
 
 namespace zqt {
 namespace {
+
+using test::D;
 
 namespace fs = std::filesystem;
 
 constexpr const char* kSec = "Main61";
 
 // Dates and floats are checked under the Australian settings ("dd/mm/yyyy").
-const bool kAustralianSettings = (test::AddResetHook([] { SetTestIntlSettings(); }), true);
 
 std::string IniPath() { return (test::TestHome() / "k8t.ini").string(); }
 
@@ -52,6 +50,8 @@ struct IntCase {
   int32_t read;
 };
 
+void PrintTo(const IntCase& c, std::ostream* os) { test::PrintFields(os, c.stored, c.defaultValue, c.read); }
+
 class IniRWIntReadTest : public ::testing::TestWithParam<IntCase> {};
 
 TEST_P(IniRWIntReadTest, Reads) {
@@ -68,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Table, IniRWIntReadTest,
                          ::testing::Values(IntCase{"42", 0, 42}, IntCase{"-7", 0, -7},
                                            IntCase{"<missing>", 15, 15}, IntCase{"abc", 15, 15},
                                            IntCase{"", 3, 3}, IntCase{"$1F", 0, 31},
-                                           IntCase{"0x10", 0, 16}));
+                                           IntCase{"0x10", 0, 16}),
+    [](const auto& row) { return test::CaseName(row.param.stored, row.param.defaultValue); });
 
 TEST(IniRWInt, WritesDecimalAndReadsBack) {
   IniFile ini(IniPath());
@@ -88,6 +89,8 @@ struct BoolCase {
   bool read;
 };
 
+void PrintTo(const BoolCase& c, std::ostream* os) { test::PrintFields(os, c.stored, c.defaultValue, c.read); }
+
 class IniRWBoolReadTest : public ::testing::TestWithParam<BoolCase> {};
 
 TEST_P(IniRWBoolReadTest, Reads) {
@@ -104,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(Table, IniRWBoolReadTest,
                                            BoolCase{"2", false, true}, BoolCase{"-1", false, true},
                                            BoolCase{"yes", true, true}, BoolCase{"yes", false, false},
                                            BoolCase{"<missing>", true, true},
-                                           BoolCase{"<missing>", false, false}));
+                                           BoolCase{"<missing>", false, false}),
+    [](const auto& row) { return test::CaseName(row.param.stored, row.param.defaultValue); });
 
 TEST(IniRWBool, WritesOneAndZero) {
   IniFile ini(IniPath());
@@ -121,6 +125,8 @@ struct ByteCase {
   uint8_t read;
 };
 
+void PrintTo(const ByteCase& c, std::ostream* os) { test::PrintFields(os, c.stored, c.defaultValue, c.read); }
+
 class IniRWByteReadTest : public ::testing::TestWithParam<ByteCase> {};
 
 TEST_P(IniRWByteReadTest, KeepsTheLowEightBits) {
@@ -135,12 +141,15 @@ TEST_P(IniRWByteReadTest, KeepsTheLowEightBits) {
 INSTANTIATE_TEST_SUITE_P(Table, IniRWByteReadTest,
                          ::testing::Values(ByteCase{"300", 0, 44}, ByteCase{"256", 7, 0},
                                            ByteCase{"-1", 0, 255}, ByteCase{"4", 0, 4},
-                                           ByteCase{"<missing>", 9, 9}, ByteCase{"x", 9, 9}));
+                                           ByteCase{"<missing>", 9, 9}, ByteCase{"x", 9, 9}),
+    [](const auto& row) { return test::CaseName(row.param.stored); });
 
 struct RangeCase {
   std::string stored;
   uint8_t read;
 };
+
+void PrintTo(const RangeCase& c, std::ostream* os) { test::PrintFields(os, c.stored, c.read); }
 
 class IniRWByteInRangeTest : public ::testing::TestWithParam<RangeCase> {};
 
@@ -157,7 +166,8 @@ TEST_P(IniRWByteInRangeTest, OutOfRangeGivesTheDefault) {
 INSTANTIATE_TEST_SUITE_P(Table, IniRWByteInRangeTest,
                          ::testing::Values(RangeCase{"0", 0}, RangeCase{"3", 3}, RangeCase{"4", 4},
                                            RangeCase{"5", 1}, RangeCase{"7", 1}, RangeCase{"-1", 1},
-                                           RangeCase{"260", 1}, RangeCase{"abc", 1}, RangeCase{"", 1}));
+                                           RangeCase{"260", 1}, RangeCase{"abc", 1}, RangeCase{"", 1}),
+    [](const auto& row) { return test::CaseName(row.param.stored); });
 
 TEST(IniRWByteInRange, WritesLikeAByte) {
   IniFile ini(IniPath());
@@ -220,6 +230,8 @@ struct FloatCase {
   double readBack;
 };
 
+void PrintTo(const FloatCase& c, std::ostream* os) { test::PrintFields(os, c.value, c.text, c.readBack); }
+
 // "1,000,...,000.0000000000" with `zeros` zeros before the point.
 std::string GroupedPowerOfTen(int zeros) {
   std::string text = "1";
@@ -253,7 +265,8 @@ INSTANTIATE_TEST_SUITE_P(Table, IniRWFloatTest,
                                            FloatCase{1.2345678901234567e189, "1.2345678901234567e+189",
                                                      1.2345678901234567e189},
                                            FloatCase{-1.7976931348623157e308, "-1.7976931348623157e+308",
-                                                     -1.7976931348623157e308}));
+                                                     -1.7976931348623157e308}),
+    [](const auto& row) { return test::CaseName(row.param.value); });
 
 TEST(IniRWFloat, LargeValuesReadBackExactly) {
   // Every magnitude from where cutting stops to the largest double, both signs:
@@ -270,7 +283,7 @@ TEST(IniRWFloat, LargeValuesReadBackExactly) {
 }
 
 TEST(IniRWFloat, TextIsTheSameWhateverTheLocaleSeparators) {
-  TIntlSource source = AustralianIntlSource();
+  TIntlSource source = test::AustralianIntlSource();
   source["sDecimal"] = ",";
   source["sThousand"] = ".";
   SetIntlSourceProvider([source] { return source; });
@@ -290,6 +303,10 @@ struct FloatReadCase {
   double defaultValue;
   double read;
 };
+
+void PrintTo(const FloatReadCase& c, std::ostream* os) {
+  test::PrintFields(os, c.stored, c.defaultValue, c.read);
+}
 
 class IniRWFloatReadTest : public ::testing::TestWithParam<FloatReadCase> {};
 
@@ -311,11 +328,10 @@ INSTANTIATE_TEST_SUITE_P(Table, IniRWFloatReadTest,
                                            FloatReadCase{"nan", 10, 0},
                                            FloatReadCase{"1e999", 10, 0},
                                            FloatReadCase{"12.345678901234", 0, 12.3456789012},
-                                           FloatReadCase{"$5.25", 0, 5.25}));
+                                           FloatReadCase{"$5.25", 0, 5.25}),
+    [](const auto& row) { return test::CaseName(row.param.stored, row.param.defaultValue); });
 
 // ---- Dates ----------------------------------------------------------------
-
-double D(int y, int m, int d) { return SafeEncodeDate(y, m, d); }
 
 TEST(IniRWDate, WritesTheShortDateAndItsIsoCompanion) {
   IniFile ini(IniPath());
@@ -351,6 +367,10 @@ struct DateReadCase {
   double defaultValue;
   double read;
 };
+
+void PrintTo(const DateReadCase& c, std::ostream* os) {
+  test::PrintFields(os, c.what, c.content, c.format, c.defaultValue, c.read);
+}
 
 class IniRWDateReadTest : public ::testing::TestWithParam<DateReadCase> {};
 
@@ -400,7 +420,8 @@ INSTANTIATE_TEST_SUITE_P(
         DateReadCase{"twenty-digit year", "From=2/3/99999999999999999999\n", "dd/mm/yyyy",
                      D(2020, 1, 1), 0},
         DateReadCase{"ten-digit month, other format", "From=2/4294967299/2024\n", "mm/dd/yyyy",
-                     D(2020, 1, 1), 0}));
+                     D(2020, 1, 1), 0}),
+    [](const auto& row) { return test::CaseName(row.param.what); });
 
 TEST(IniRWDate, DayZeroRoundTrips) {
   IniFile ini(IniPath());
@@ -501,384 +522,6 @@ TEST(NumberedList, MissingFileOrSectionGivesAnEmptyList) {
   IniReadNumbered(read, "MRU", IniPath());
   EXPECT_EQ(read.Count(), 0);
 }
-
-// ---- Recent files ---------------------------------------------------------
-
-TEST(RecentFiles, KeepsTheNewestEightWithoutDuplicates) {
-  RecentFiles mru;
-  for (int i = 1; i <= 10; ++i) mru.Add("/lib/f" + std::to_string(i) + ".ci2");
-  std::vector<std::string> expected;
-  for (int i = 10; i >= 3; --i) expected.push_back("/lib/f" + std::to_string(i) + ".ci2");
-  EXPECT_EQ(mru.Files(), expected);
-
-  mru.Add("/LIB/F5.CI2");  // the same file, other case: moves to the front
-  ASSERT_EQ(mru.Files().size(), 8u);
-  EXPECT_EQ(mru.Files().front(), "/LIB/F5.CI2");
-  EXPECT_EQ(std::count_if(mru.Files().begin(), mru.Files().end(),
-                          [](const std::string& f) { return f == "/lib/f5.ci2"; }),
-            0);
-  EXPECT_EQ(mru.Files().back(), "/lib/f3.ci2");
-  mru.Add("");
-  EXPECT_EQ(mru.Files().front(), "/LIB/F5.CI2");
-}
-
-TEST(RecentFiles, NamesGoThroughThePathMacros) {
-  SetMacroList("<LIB>=/data/Lib");
-  RecentFiles mru;
-  mru.Add("<LIB>\\Australia\\AU.ci2");
-  mru.Add("/data/lib/australia/au.ci2");
-  EXPECT_EQ(mru.Files(), std::vector<std::string>{"/data/lib/australia/au.ci2"});
-}
-
-TEST(RecentFiles, SaveLoadAndErase) {
-  SetMacroList("<LIB>=/data/Lib");
-  RecentFiles mru;
-  for (const char* f : {"/a.ci2", "/b.ci2", "/c.ci2"}) mru.Add(f);
-  ASSERT_TRUE(mru.Save(IniPath()));
-  EXPECT_EQ(IniFile(IniPath()).ReadString("MRU", "1", ""), "/c.ci2");
-
-  RecentFiles loaded;
-  loaded.Load(IniPath());
-  EXPECT_EQ(loaded.Files(), mru.Files());
-
-  // Entries come in key order, expanded, at most the list's size.
-  WriteRaw("[MRU]\nCount=4\n3=/three\n1=<LIB>/one.ci2\n2=/two\n4=/four\n");
-  RecentFiles three(3);
-  three.Load(IniPath());
-  EXPECT_EQ(three.Files(), (std::vector<std::string>{"/data/Lib/one.ci2", "/two", "/three"}));
-
-  ASSERT_TRUE(three.Erase(IniPath()));
-  EXPECT_TRUE(three.Files().empty());
-  EXPECT_FALSE(IniFile(IniPath()).SectionExists("MRU"));
-}
-
-// ---- Form-defaults walker -------------------------------------------------
-
-class FakeComponent : public FormComponent {
- public:
-  FakeComponent(FormComponentKind kind, std::string name, int tag = 0, int fieldType = 0)
-      : kind_(kind), name_(std::move(name)), tag_(tag), fieldType_(fieldType) {}
-  FormComponentKind Kind() const override { return kind_; }
-  std::string Name() const override { return name_; }
-  int Tag() const override { return tag_; }
-  void SetCaption(const std::string& c) override {
-    if (failCaption) throw std::runtime_error("caption");
-    caption = c;
-  }
-  void SetEditMask(const std::string& m) override { editMask = m; }
-  void SetDisplayFormat(const std::string& f) override { displayFormat = f; }
-  int FieldType() const override { return fieldType_; }
-  void SetPictureMask(const std::string& m) override { pictureMask = m; }
-  void SetDropDownCount(int n) override {
-    if (failDropDown) throw std::runtime_error("drop-down");
-    dropDown = n;
-  }
-  void ShowFirstPage() override { page = 0; }
-  void SetMaxLength(int n) override { maxLength = n; }
-  void SetPrintPageSize(int n) override { pageSize = n; }
-
-  std::string caption = "design";
-  std::string editMask, displayFormat, pictureMask;
-  int dropDown = 8, page = 2, maxLength = 100, pageSize = 1;
-  bool failCaption = false, failDropDown = false;
-
- private:
-  FormComponentKind kind_;
-  std::string name_;
-  int tag_;
-  int fieldType_;
-};
-
-class FakeOwner : public FormComponentOwner {
- public:
-  int ComponentCount() const override { return static_cast<int>(items.size()); }
-  FormComponent& Component(int i) override { return *items[static_cast<std::size_t>(i)]; }
-  FakeComponent& Add(FormComponentKind kind, std::string name, int tag = 0, int fieldType = 0) {
-    items.push_back(std::make_unique<FakeComponent>(kind, std::move(name), tag, fieldType));
-    return *items.back();
-  }
-  std::vector<std::unique_ptr<FakeComponent>> items;
-};
-
-class RecordingCursor : public CursorHook {
- public:
-  TCursor ScreenCursor() const override { return cursor; }
-  void SetScreenCursor(TCursor c) override {
-    cursor = c;
-    if (c == crHourGlass) ++hourglasses;
-  }
-  TCursor cursor = crDefault;
-  int hourglasses = 0;
-};
-
-class FormDefaultsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ResetCursorStack();
-    cursor_ = std::make_shared<RecordingCursor>();
-    previous_ = SetCursorHook(cursor_);
-  }
-  void TearDown() override { SetCursorHook(previous_); }
-  std::shared_ptr<RecordingCursor> cursor_;
-  std::shared_ptr<CursorHook> previous_;
-};
-
-TEST_F(FormDefaultsTest, GivesEachKindItsSettings) {
-  using K = FormComponentKind;
-  FakeOwner owner;
-  auto& panel = owner.Add(K::Panel, "pnlTop");
-  auto& keptPanel = owner.Add(K::Panel, "_pnlTitle");
-  auto& unnamedPanel = owner.Add(K::Panel, "");
-  auto& dateField = owner.Add(K::DateField, "taFrom");
-  auto& datePicture = owner.Add(K::PictureField, "pfDate", 0, kFieldTypeDate);
-  auto& dateTimePicture = owner.Add(K::PictureField, "pfStamp", 0, kFieldTypeDateTime);
-  auto& textPicture = owner.Add(K::PictureField, "pfText", 0, 1);
-  auto& combo = owner.Add(K::ComboBox, "cmbDpy");
-  auto& notebook = owner.Add(K::Notebook, "nb");
-  auto& pages = owner.Add(K::PageControl, "pc1");
-  auto& tabs = owner.Add(K::TabControl, "tc");
-  auto& rich = owner.Add(K::RichEdit, "red");
-  auto& table = owner.Add(K::Table, "taX");
-  std::vector<std::string> seen;
-  ApplyFormDefaults(owner, [&seen](FormComponent& c) { seen.push_back(c.Name()); });
-
-  EXPECT_EQ(panel.caption, "");
-  EXPECT_EQ(keptPanel.caption, "design");
-  EXPECT_EQ(unnamedPanel.caption, "design");
-  EXPECT_EQ(dateField.editMask, "!90/90/0000;1;_");
-  EXPECT_EQ(dateField.displayFormat, "dd/mm/yyyy");
-  EXPECT_EQ(datePicture.pictureMask, "dd/mm/yyyy");
-  EXPECT_EQ(dateTimePicture.pictureMask, "dd/mm/yyyy");
-  EXPECT_EQ(textPicture.pictureMask, "");
-  EXPECT_EQ(combo.dropDown, 25);
-  EXPECT_EQ(notebook.page, 0);
-  EXPECT_EQ(pages.page, 0);
-  EXPECT_EQ(tabs.page, 0);
-  EXPECT_EQ(rich.maxLength, 0);
-  EXPECT_EQ(rich.pageSize, 9);
-  EXPECT_EQ(table.caption, "design");
-  ASSERT_EQ(seen.size(), owner.items.size());
-  for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], owner.items[i]->Name());
-  EXPECT_EQ(cursor_->hourglasses, 1);
-  EXPECT_EQ(cursor_->cursor, crDefault);
-}
-
-TEST_F(FormDefaultsTest, NegativeTagIsLeftAloneButReachesTheCallback) {
-  FakeOwner owner;
-  auto& panel = owner.Add(FormComponentKind::Panel, "pnlKeep", -1);
-  auto& combo = owner.Add(FormComponentKind::ComboBox, "cmbKeep", -1);
-  int calls = 0;
-  ApplyFormDefaults(owner, [&calls](FormComponent&) { ++calls; });
-  EXPECT_EQ(panel.caption, "design");
-  EXPECT_EQ(combo.dropDown, 8);
-  EXPECT_EQ(calls, 2);
-}
-
-TEST_F(FormDefaultsTest, ReapplyKeepsThePageShown) {
-  FakeOwner owner;
-  auto& notebook = owner.Add(FormComponentKind::Notebook, "nb");
-  auto& pages = owner.Add(FormComponentKind::PageControl, "pc1");
-  auto& tabs = owner.Add(FormComponentKind::TabControl, "tc");
-  auto& date = owner.Add(FormComponentKind::DateField, "taFrom");
-  ApplyFormDefaultsEx(owner, kFormDefaultsReapply, nullptr);
-  EXPECT_EQ(notebook.page, 2);
-  EXPECT_EQ(pages.page, 2);
-  EXPECT_EQ(tabs.page, 2);
-  EXPECT_EQ(date.displayFormat, "dd/mm/yyyy");
-}
-
-TEST_F(FormDefaultsTest, CaptionErrorsAreIgnoredOtherErrorsEndTheWalk) {
-  FakeOwner owner;
-  owner.Add(FormComponentKind::Panel, "pnlBad").failCaption = true;
-  owner.Add(FormComponentKind::ComboBox, "cmbBad").failDropDown = true;
-  auto& after = owner.Add(FormComponentKind::ComboBox, "cmbAfter");
-  std::vector<std::string> seen;
-  EXPECT_THROW(ApplyFormDefaults(owner, [&seen](FormComponent& c) { seen.push_back(c.Name()); }),
-               std::runtime_error);
-  EXPECT_EQ(seen, std::vector<std::string>{"pnlBad"});
-  EXPECT_EQ(after.dropDown, 8);
-  EXPECT_EQ(cursor_->cursor, crDefault);  // the hourglass went again
-}
-
-// ---- Field getters --------------------------------------------------------
-
-class FieldGettersTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    table_.AddField("Name", FieldKind::String, 300);
-    table_.AddField("Count", FieldKind::Integer);
-    table_.AddField("Amount", FieldKind::Float);
-    table_.AddField("When", FieldKind::DateTime);
-    table_.AddField("Text", FieldKind::String, 20);
-    table_.Open();
-    table_.Append();
-    table_.FieldByName("Name").SetAsString(std::string(300, 'n'));
-    table_.FieldByName("Count").SetAsInteger(42);
-    table_.FieldByName("Amount").SetAsFloat(12.5);
-    table_.FieldByName("When").SetAsDateTime(45000.25);
-    table_.FieldByName("Text").SetAsString("abc");
-    table_.Post();
-  }
-  MemTable table_{"taTest"};
-};
-
-TEST_F(FieldGettersTest, ReadValuesAndGiveEmptyOnErrors) {
-  EXPECT_EQ(GetFieldStr(&table_, "Name"), std::string(255, 'n'));
-  EXPECT_EQ(GetFieldStr(&table_, "count"), "42");
-  EXPECT_EQ(GetFieldInt(&table_, "Count"), 42);
-  EXPECT_EQ(GetFieldFloat(&table_, "Amount"), 12.5);
-  EXPECT_EQ(GetFieldDate(&table_, "When"), 45000.25);
-
-  EXPECT_EQ(GetFieldInt(&table_, "Text"), 0);  // not a number
-  EXPECT_EQ(GetFieldFloat(&table_, "Text"), 0);
-  EXPECT_EQ(GetFieldStr(&table_, "Missing"), "");
-  EXPECT_EQ(GetFieldInt(&table_, "Missing"), 0);
-  EXPECT_EQ(GetFieldFloat(&table_, "Missing"), 0);
-  EXPECT_EQ(GetFieldDate(&table_, "Missing"), 0);
-  EXPECT_EQ(GetFieldStr(nullptr, "Name"), "");
-  EXPECT_EQ(GetFieldInt(nullptr, "Count"), 0);
-  EXPECT_EQ(GetFieldFloat(nullptr, "Amount"), 0);
-  EXPECT_EQ(GetFieldDate(nullptr, "When"), 0);
-
-  table_.Edit();
-  table_.FieldByName("Count").Clear();
-  table_.Post();
-  EXPECT_EQ(GetFieldInt(&table_, "Count"), 0);
-
-  table_.Close();
-  EXPECT_EQ(GetFieldStr(&table_, "Name"), "");
-  EXPECT_EQ(GetFieldInt(&table_, "Count"), 0);
-  EXPECT_EQ(GetFieldFloat(&table_, "Amount"), 0);
-  EXPECT_EQ(GetFieldDate(&table_, "When"), 0);
-}
-
-// ---- Check states ---------------------------------------------------------
-
-class FakeCheckList : public CheckListItems {
- public:
-  struct Item {
-    int32_t object;
-    bool checked;
-  };
-  explicit FakeCheckList(std::vector<Item> items) : items(std::move(items)) {}
-  int ItemCount() const override { return static_cast<int>(items.size()); }
-  bool ItemChecked(int i) const override { return items[static_cast<std::size_t>(i)].checked; }
-  void SetItemChecked(int i, bool c) override { items[static_cast<std::size_t>(i)].checked = c; }
-  int32_t ItemObject(int i) const override { return items[static_cast<std::size_t>(i)].object; }
-  std::vector<bool> Checks() const {
-    std::vector<bool> out;
-    for (const Item& it : items) out.push_back(it.checked);
-    return out;
-  }
-  std::vector<Item> items;
-};
-
-struct CheckSaveCase {
-  std::size_t bytes;
-  std::vector<int32_t> expected;  // the array after saving; -7 marks untouched
-};
-
-class CheckListSaveTest : public ::testing::TestWithParam<CheckSaveCase> {};
-
-TEST_P(CheckListSaveTest, KeepsAsManyAsFit) {
-  FakeCheckList list({{10, true}, {11, false}, {12, true}, {13, true}, {14, true}, {15, true}});
-  std::vector<int32_t> array(8, -7);
-  CheckListSave(list, array.data(), GetParam().bytes);
-  EXPECT_EQ(array, GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, CheckListSaveTest,
-    ::testing::Values(CheckSaveCase{4, {-7, -7, -7, -7, -7, -7, -7, -7}},
-                      CheckSaveCase{7, {-7, -7, -7, -7, -7, -7, -7, -7}},
-                      CheckSaveCase{8, {1, 10, -7, -7, -7, -7, -7, -7}},
-                      CheckSaveCase{16, {3, 10, 12, 13, -7, -7, -7, -7}},
-                      CheckSaveCase{32, {5, 10, 12, 13, 14, 15, -7, -7}}));
-
-TEST(CheckListRestore, ChecksTheStoredObjectsOnly) {
-  FakeCheckList list({{10, false}, {11, true}, {12, false}, {12, false}, {13, false}});
-  const int32_t array[] = {3, 12, 99, 13};
-  CheckListRestore(list, array, sizeof(array));
-  EXPECT_EQ(list.Checks(), (std::vector<bool>{false, true, true, false, true}));
-
-  FakeCheckList small({{10, false}, {12, false}});
-  CheckListRestore(small, array, 8);  // room for one entry only
-  EXPECT_EQ(small.Checks(), (std::vector<bool>{false, true}));
-  const int32_t bogus[] = {-3, 10};
-  CheckListRestore(small, bogus, sizeof(bogus));
-  EXPECT_EQ(small.Checks(), (std::vector<bool>{false, true}));
-}
-
-TEST(CheckListState, SaveThenRestoreGivesTheSameChecks) {
-  FakeCheckList list({{1, true}, {2, false}, {3, true}});
-  int32_t array[4] = {};
-  CheckListSave(list, array, sizeof(array));
-  FakeCheckList fresh({{1, false}, {2, false}, {3, false}});
-  CheckListRestore(fresh, array, sizeof(array));
-  EXPECT_EQ(fresh.Checks(), list.Checks());
-}
-
-class FakeRadioItem : public RadioMenuItem {
- public:
-  FakeRadioItem(int group, bool checked, std::vector<FakeRadioItem*>* siblings)
-      : group_(group), checked(checked), siblings_(siblings) {}
-  int GroupIndex() const override { return group_; }
-  void SetChecked(bool c) override { checked = c; }
-  std::vector<RadioMenuItem*> Siblings() override {
-    return std::vector<RadioMenuItem*>(siblings_->begin(), siblings_->end());
-  }
-  int group_;
-  bool checked;
-  std::vector<FakeRadioItem*>* siblings_;
-};
-
-TEST(CheckMenuRadio, UnchecksOnlyTheSameGroup) {
-  std::vector<FakeRadioItem*> menu;
-  FakeRadioItem a(1, true, &menu), b(1, false, &menu), c(2, true, &menu), d(1, true, &menu);
-  menu = {&a, &b, &c, &d};
-  CheckMenuRadio(b);
-  EXPECT_FALSE(a.checked);
-  EXPECT_TRUE(b.checked);
-  EXPECT_TRUE(c.checked);
-  EXPECT_FALSE(d.checked);
-}
-
-struct LocaleCase {
-  const char* lcAll;
-  const char* lcMessages;
-  const char* lang;
-  bool us;
-};
-
-class IsEnglishUSLocaleTest : public ::testing::TestWithParam<LocaleCase> {
- protected:
-  void SetUp() override {
-    for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANG"})
-      saved_.emplace_back(v, std::getenv(v) ? std::getenv(v) : "");
-  }
-  void TearDown() override {
-    for (const auto& [name, value] : saved_) setenv(name.c_str(), value.c_str(), 1);
-  }
-  std::vector<std::pair<std::string, std::string>> saved_;
-};
-
-TEST_P(IsEnglishUSLocaleTest, ReadsTheUsersLocale) {
-  const LocaleCase& c = GetParam();
-  setenv("LC_ALL", c.lcAll, 1);
-  setenv("LC_MESSAGES", c.lcMessages, 1);
-  setenv("LANG", c.lang, 1);
-  EXPECT_EQ(IsEnglishUSLocale(), c.us) << c.lcAll << "|" << c.lcMessages << "|" << c.lang;
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, IsEnglishUSLocaleTest,
-                         ::testing::Values(LocaleCase{"", "", "en_US.UTF-8", true},
-                                           LocaleCase{"", "", "en_US", true},
-                                           LocaleCase{"", "", "en_AU.UTF-8", false},
-                                           LocaleCase{"", "", "es_US.UTF-8", false},
-                                           LocaleCase{"en_AU.UTF-8", "", "en_US.UTF-8", false},
-                                           LocaleCase{"", "en_US.UTF-8", "de_DE", true},
-                                           LocaleCase{"", "", "en_USX", false},
-                                           LocaleCase{"", "", "C", false}));
 
 }  // namespace
 }  // namespace zqt

@@ -17,14 +17,30 @@
 #include "platform/Folders.h"
 #include "platform/IniFile.h"
 #include "support/TestEnv.h"
+#include "support/TestNames.h"
 
 namespace zqt {
 namespace {
+
+// A path as a case name, its separators and blanks spelled, since they are what
+// tells the rows apart ("/a/b/" -> "slash_a_slash_b_slash").
+std::string PathName(std::string_view path) {
+  std::string spelled;
+  for (char c : path) {
+    if (c == '/') spelled += " slash ";
+    else if (c == '\\') spelled += " backslash ";
+    else if (c == ' ') spelled += " sp ";
+    else spelled += c;
+  }
+  return test::CaseName(std::string_view(spelled));
+}
 
 struct TextCase {
   std::string in;
   std::string out;
 };
+
+void PrintTo(const TextCase& c, std::ostream* os) { test::PrintFields(os, c.in, c.out); }
 
 class TidyPathSlashTest : public ::testing::TestWithParam<TextCase> {};
 TEST_P(TidyPathSlashTest, Tidies) { EXPECT_EQ(TidyPathSlash(GetParam().in), GetParam().out); }
@@ -32,14 +48,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, TidyPathSlashTest,
                          ::testing::Values(TextCase{"", "/"}, TextCase{"   ", "/"},
                                            TextCase{"/a/b", "/a/b/"}, TextCase{"/a/b/", "/a/b/"},
                                            TextCase{"  //a///b//  ", "/a/b/"},
-                                           TextCase{"rel//x", "rel/x/"}));
+                                           TextCase{"rel//x", "rel/x/"}),
+    [](const auto& row) { return PathName(row.param.in); });
 
 class TidyPathNoSlashTest : public ::testing::TestWithParam<TextCase> {};
 TEST_P(TidyPathNoSlashTest, Tidies) { EXPECT_EQ(TidyPathNoSlash(GetParam().in), GetParam().out); }
 INSTANTIATE_TEST_SUITE_P(Cases, TidyPathNoSlashTest,
                          ::testing::Values(TextCase{"  /A//A///B/ ", "/A/A/B"}, TextCase{"", ""},
                                            TextCase{"/a/b//", "/a/b"}, TextCase{"/", "/"},
-                                           TextCase{"///", "/"}, TextCase{"a", "a"}));
+                                           TextCase{"///", "/"}, TextCase{"a", "a"}),
+    [](const auto& row) { return PathName(row.param.in); });
 
 class NormalizeSlashesTest : public ::testing::TestWithParam<TextCase> {};
 TEST_P(NormalizeSlashesTest, Normalises) {
@@ -51,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"/a//b", "/a/b"},
                       // One pass: a run of three separators leaves two.
                       TextCase{"/a///b", "/a//b"}, TextCase{"/a\\\\\\b", "/a//b"},
-                      TextCase{"/a////b", "/a//b"}, TextCase{"", ""}));
+                      TextCase{"/a////b", "/a//b"}, TextCase{"", ""}),
+    [](const auto& row) { return PathName(row.param.in); });
 
 TEST(NormalizeSlashes, ReducesDoublesInPathsLongerThanAShortText) {
   std::string longPart(300, 'x');
@@ -69,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExtractFolderTest,
                                            TextCase{"/A/B/c.txt", "/A/B"},
                                            TextCase{"\"/My Files/c.txt\"", "/My Files"},
                                            TextCase{"  /a//b//c.ci2 ", "/a/b"},
-                                           TextCase{"rel/c.txt", "rel"}));
+                                           TextCase{"rel/c.txt", "rel"}),
+    [](const auto& row) { return PathName(row.param.in); });
 
 TEST(ExtractFolder, KeepsLongPathsWhole) {
   std::string folder = "/" + std::string(400, 'd');
@@ -81,19 +101,23 @@ TEST_P(ExtractPathPartTest, Extracts) { EXPECT_EQ(ExtractPathPart(GetParam().in)
 INSTANTIATE_TEST_SUITE_P(Cases, ExtractPathPartTest,
                          ::testing::Values(TextCase{"name.txt", ""}, TextCase{"/a/b.txt", "/a/"},
                                            TextCase{"\"/a b/c\"", "/a b/"},
-                                           TextCase{"http://host/docs/m.pdf", "http://host/docs/"}));
+                                           TextCase{"http://host/docs/m.pdf", "http://host/docs/"}),
+    [](const auto& row) { return PathName(row.param.in); });
 
 struct UrlCase {
   std::string text;
   bool url;
 };
+
+void PrintTo(const UrlCase& c, std::ostream* os) { test::PrintFields(os, c.text, c.url); }
 class IsUrlTest : public ::testing::TestWithParam<UrlCase> {};
 TEST_P(IsUrlTest, Recognises) { EXPECT_EQ(IsUrl(GetParam().text), GetParam().url); }
 INSTANTIATE_TEST_SUITE_P(Cases, IsUrlTest,
                          ::testing::Values(UrlCase{"http://x.y/", true}, UrlCase{"HTTPS://x.y/", true},
                                            UrlCase{"see ftp://x", true}, UrlCase{"https:x", true},
                                            UrlCase{"/home/u/http/file", false},
-                                           UrlCase{"/data/lib/a.ci2", false}, UrlCase{"", false}));
+                                           UrlCase{"/data/lib/a.ci2", false}, UrlCase{"", false}),
+    [](const auto& row) { return test::CaseName(row.param.text); });
 
 namespace fs = std::filesystem;
 
@@ -114,6 +138,8 @@ struct MakerCase {
   std::function<std::string()> expected;
   bool made;
 };
+
+void PrintTo(const MakerCase& c, std::ostream* os) { test::PrintFields(os, c.what, c.made); }
 
 class MakerFolderTest : public ::testing::TestWithParam<MakerCase> {};
 
@@ -143,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
         MakerCase{"RatesLib", GetRatesLibFolder, [] { return DataHome() + "/Brenmor/VUK/ZQT/Lib"; },
                   true},
         MakerCase{"RatesData", GetRatesDataFolder, [] { return DataHome() + "/Brenmor/VUK/K7Q"; },
-                  false}));
+                  false}),
+    [](const auto& row) { return test::CaseName(row.param.what); });
 
 TEST(RatesLibFolder, IsMadeAgainAtEveryCall) {
   std::string lib = GetRatesLibFolder();
@@ -165,6 +192,8 @@ struct SpecialCase {
   std::function<std::string()> expected;
 };
 
+void PrintTo(const SpecialCase& c, std::ostream* os) { test::PrintFields(os, c.csidl); }
+
 class SpecialFolderTest : public ::testing::TestWithParam<SpecialCase> {};
 
 TEST_P(SpecialFolderTest, MapsToTheSystemFolder) {
@@ -183,7 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SpecialCase{kCsidlRecent, [] { return std::string(); }},
                       SpecialCase{kCsidlWindows, [] { return std::string(); }},
                       SpecialCase{kCsidlSystem, [] { return std::string(); }},
-                      SpecialCase{12345, [] { return std::string(); }}));
+                      SpecialCase{12345, [] { return std::string(); }}),
+    [](const auto& row) { return test::CaseName(row.param.csidl); });
 
 TEST(SpecialFolders, GettersAgreeWithTheirCodes) {
   EXPECT_EQ(GetAppDataFolder(), GetSpecialFolder(kCsidlAppData));
@@ -205,6 +235,10 @@ struct StampCase {
   std::string text;
 };
 
+void PrintTo(const StampCase& c, std::ostream* os) {
+  test::PrintFields(os, c.y, c.mo, c.d, c.h, c.mi, c.s, c.text);
+}
+
 class MakerIniStampTest : public ::testing::TestWithParam<StampCase> {};
 TEST_P(MakerIniStampTest, Formats) {
   const StampCase& c = GetParam();
@@ -215,7 +249,8 @@ INSTANTIATE_TEST_SUITE_P(Table, MakerIniStampTest,
                                            StampCase{2024, 2, 29, 0, 0, 0, "Thu 29 Feb 2024 0:00:00"},
                                            StampCase{2000, 1, 1, 12, 30, 5, "Sat 1 Jan 2000 12:30:05"},
                                            StampCase{1999, 12, 31, 23, 59, 59,
-                                                     "Fri 31 Dec 1999 23:59:59"}));
+                                                     "Fri 31 Dec 1999 23:59:59"}),
+    [](const auto& row) { return test::CaseName(row.param.text); });
 
 TEST(EnsureMakerIni, CreatesTheFileOnceWithItsCreationStamp) {
   std::string path = EnsureMakerIni();
@@ -385,6 +420,8 @@ struct ExpandCase {
   std::string expanded;
 };
 
+void PrintTo(const ExpandCase& c, std::ostream* os) { test::PrintFields(os, c.list, c.path, c.expanded); }
+
 class ExpandPathMacrosTest : public ::testing::TestWithParam<ExpandCase> {};
 
 TEST_P(ExpandPathMacrosTest, Expands) {
@@ -424,7 +461,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExpandCase{"<LIB>=/l", "", ""},
         // An address gets the folder but keeps its slashes.
         ExpandCase{"<WEB>=http://host/docs", "<WEB>/a.pdf", "http://host/docs//a.pdf"},
-        ExpandCase{"<LIB>=/l", "https://host//a", "https://host//a"}));
+        ExpandCase{"<LIB>=/l", "https://host//a", "https://host//a"}),
+    [](const auto& row) { return "row" + std::to_string(row.index) + "_" + PathName(row.param.path); });
 
 TEST(ExpandPathMacros, UsesTheProgramList) {
   SetMacroList("<LIB>=/data/lib;<HLP>=/opt/zqt/help");

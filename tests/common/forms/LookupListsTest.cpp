@@ -5,6 +5,7 @@
 
 #include "common/forms/LookupLists.h"
 #include "common/table/MemTable.h"
+#include "support/TestNames.h"
 
 namespace zqt {
 namespace {
@@ -30,6 +31,10 @@ struct ListCase {
   int ordinal;  // a caption to check
   const char* caption;
 };
+
+void PrintTo(const ListCase& c, std::ostream* os) {
+  test::PrintFields(os, c.type, c.name, c.count, c.ordinal, c.caption);
+}
 
 class BuiltInListTest : public ::testing::TestWithParam<ListCase> {};
 
@@ -77,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{ltTierDefault, "TIERDEF", 10, 9, "Simple Average Last n Years"},
         ListCase{ltIntType, "INTTYPE", 3, 2, "Variable Rate"},
         ListCase{ltPronounCase, "PROCASE", 19, 18, "Consortium etc"},
-        ListCase{ltDeltaType, "DELTA", 9, 5, "Amount changes with Consumer Price Index"}));
+        ListCase{ltDeltaType, "DELTA", 9, 5, "Amount changes with Consumer Price Index"}),
+    test::TestNames());
 
 TEST(LookupListsTest, SourcesWithoutABuiltInList) {
   for (TLookupType t :
@@ -99,6 +105,8 @@ struct DefaultExclusionCase {
   std::vector<int32_t> values;
 };
 
+void PrintTo(const DefaultExclusionCase& c, std::ostream* os) { test::PrintFields(os, c.type, c.values); }
+
 class DefaultExclusionTest : public ::testing::TestWithParam<DefaultExclusionCase> {};
 
 TEST_P(DefaultExclusionTest, ANewComboLeavesOutItsDefaults) {
@@ -115,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DefaultExclusionCase{ltFrequency, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
                       DefaultExclusionCase{
                           ltPronounCase,
-                          {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}}));
+                          {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}}),
+    [](const auto& row) { return test::CaseName("list", row.param.type); });
 
 TEST(LookupListsTest, FrequencyExclusionsKeepTheOrdinals) {
   TLookupExclusions x;
@@ -187,7 +196,7 @@ TEST(LookupListsTest, FrequencyCaptionsFollowTheMonthNames) {
 TEST(LookupListsTest, FrequencyCaptionsAreCutTo48Characters) {
   std::array<std::string, 12> shortNames;
   std::array<std::string, 12> longNames;
-  for (int i = 0; i < 12; ++i) {
+  for (std::size_t i = 0; i < 12; ++i) {
     shortNames[i] = std::string(12, static_cast<char>('a' + i));
     longNames[i] = std::string(30, static_cast<char>('A' + i));
   }
@@ -208,6 +217,8 @@ struct CsvCase {
   std::string csv;
   TLookupItems items;
 };
+
+void PrintTo(const CsvCase& c, std::ostream* os) { test::PrintFields(os, c.name, c.csv, c.items); }
 
 class CsvItemsTest : public ::testing::TestWithParam<CsvCase> {};
 
@@ -237,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Café\xC2\xA0;ñ",
                 {{"Café", 0}, {"ñ", 1}}},
         CsvCase{"Empty", "", {}}, CsvCase{"OnlyDelimiters", ";;,", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::TestNames());
 
 TEST(LookupListsTest, OnlyThe255FirstCharactersAreRead) {
   // 250 characters of one item, then ";abcdefgh": the cut falls inside "abcdefgh".
@@ -259,6 +270,8 @@ struct CsvAtCase {
   std::string expected;
 };
 
+void PrintTo(const CsvAtCase& c, std::ostream* os) { test::PrintFields(os, c.csv, c.position, c.expected); }
+
 class CsvItemAtTest : public ::testing::TestWithParam<CsvAtCase> {};
 
 TEST_P(CsvItemAtTest, PieceAtPosition) {
@@ -269,7 +282,8 @@ INSTANTIATE_TEST_SUITE_P(Positions, CsvItemAtTest,
                          ::testing::Values(CsvAtCase{"a;;c", 0, "a"}, CsvAtCase{"a;;c", 1, ""},
                                            CsvAtCase{"a;;c", 2, "c"}, CsvAtCase{"a;;c", 3, ""},
                                            CsvAtCase{"a;;c", -1, ""}, CsvAtCase{"\"x, y\";z", 0, "x, y"},
-                                           CsvAtCase{";one", 1, "one"}));
+                                           CsvAtCase{";one", 1, "one"}),
+    [](const auto& row) { return test::CaseName(row.param.csv, row.param.position); });
 
 TEST(LookupListsTest, SplitKeepsOrDropsEmptyPieces) {
   EXPECT_EQ(SplitLookupCsv("a;; b ;", true), (std::vector<std::string>{"a", "", "b", ""}));
@@ -285,6 +299,10 @@ struct OverrideCase {
   std::string overide;
   std::vector<std::string> captions;  // of the items valued 0, 1, 2
 };
+
+void PrintTo(const OverrideCase& c, std::ostream* os) {
+  test::PrintFields(os, c.name, c.overide, c.captions);
+}
 
 class OverrideTest : public ::testing::TestWithParam<OverrideCase> {};
 
@@ -310,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OverrideCase{"BeyondThirtyTwoBits", "4294967296=Big", {"Zero", "One", "Two"}},
                       OverrideCase{"NoEquals", "Zero", {"Zero", "One", "Two"}},
                       OverrideCase{"SecondEqualsInCaption", "0=a=b", {"a=b", "One", "Two"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::TestNames());
 
 TEST(LookupListsTest, OverrideReplacesOnlyTheFirstItemWithTheValue) {
   TLookupItems items = {{"a", 3}, {"b", 3}};
@@ -326,6 +344,10 @@ struct DropDownCase {
   int expected;
 };
 
+void PrintTo(const DropDownCase& c, std::ostream* os) {
+  test::PrintFields(os, c.items, c.current, c.expected);
+}
+
 class DropDownCountTest : public ::testing::TestWithParam<DropDownCase> {};
 
 TEST_P(DropDownCountTest, Rule) {
@@ -336,7 +358,8 @@ INSTANTIATE_TEST_SUITE_P(Counts, DropDownCountTest,
                          ::testing::Values(DropDownCase{40, 8, 30}, DropDownCase{12, 8, 12},
                                            DropDownCase{30, 8, 30}, DropDownCase{31, 8, 30},
                                            DropDownCase{5, 8, 30}, DropDownCase{12, 12, 30},
-                                           DropDownCase{0, 8, 30}));
+                                           DropDownCase{0, 8, 30}),
+    [](const auto& row) { return test::CaseName(row.param.items, row.param.current); });
 
 // ---- Tables and the loader ----
 

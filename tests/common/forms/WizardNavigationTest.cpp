@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "support/TestNames.h"
+
 namespace zqt {
 namespace {
 
@@ -18,6 +20,10 @@ struct NavCase {
   bool alwaysEnable;
   WizardStep expected;
 };
+
+void PrintTo(const NavCase& c, std::ostream* os) {
+  test::PrintFields(os, c.name, c.current, c.count, c.tag, c.chosen, c.alwaysEnable, c.expected);
+}
 
 class WizardNavigateCases : public ::testing::TestWithParam<NavCase> {};
 
@@ -57,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         NavCase{"call_back_told_back", 3, 4, -1, 1, false, {1, "Next", "Back", false, true, true}},
         NavCase{"call_back_out_of_range_stays", 1, 4, 1, 9, false, {1, "Next", "Back", false, true, true}},
         NavCase{"single_page", 0, 1, 1, std::nullopt, false, {0, "Finished", "Back", false, false, false}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::TestNames());
 
 TEST(WizardNavigate, FirstPageCaptionIsUsedOnTheFirstPageOnly) {
   EXPECT_EQ(WizardNavigate(1, 3, -1, "Done", "Cancel", nullptr, false).backCaption, "Cancel");

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TestNames.h"
+
 namespace zqt {
 namespace {
 
@@ -21,6 +23,10 @@ struct StretchCase {
   std::string list;
   std::vector<int> widths;
 };
+
+void PrintTo(const StretchCase& c, std::ostream* os) {
+  test::PrintFields(os, c.name, c.geometry.width, c.list, c.widths);
+}
 
 class StretchColumns : public ::testing::TestWithParam<StretchCase> {};
 
@@ -57,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         StretchCase{"hidden_listed_first", WithHidden(), "RecId;Date;Rate;Comments", {30, 44, 43, 43}},
         // 200 - 6 - 15 - 11 - 1 = 167 available; 120 + 2 column lines used.
         StretchCase{"decorations", Decorated(), "Comments", {40, 40, 85}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::TestNames());
 
 }  // namespace
 }  // namespace zqt

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/table/MemTable.h"
+#include "support/TestNames.h"
 
 namespace zqt {
 namespace {
@@ -44,6 +45,8 @@ struct FailCase {
   double value;
 };
 
+void PrintTo(const FailCase& c, std::ostream* os) { test::PrintFields(os, c.name, c.field, c.value); }
+
 class SetFieldFloatFailures : public SetFieldFloatTest, public ::testing::WithParamInterface<FailCase> {};
 
 TEST_P(SetFieldFloatFailures, CancelTheEditWithoutRaising) {
@@ -58,7 +61,7 @@ TEST_P(SetFieldFloatFailures, CancelTheEditWithoutRaising) {
 INSTANTIATE_TEST_SUITE_P(Cases, SetFieldFloatFailures,
                          ::testing::Values(FailCase{"missing_field", "Nope", 1.0},
                                            FailCase{"value_out_of_range", "Small", 1e12}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::TestNames());
 
 TEST_F(SetFieldFloatTest, AVetoedEditIsDropped) {
   table.Events().BeforeEdit = [](MemTable&) { throw MemTableVeto("no edits"); };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/dates/IntlSettings.h"
+#include "support/AustralianIntlSettings.h"
 
 namespace zqt {
 namespace {
@@ -95,7 +96,7 @@ TEST(IntlSettingsTest, WideDateFormatWidensEachPart) {
 }
 
 TEST(IntlSettingsTest, ApplyDateFormatSetsFormatsAndRereadsTheLocale) {
-  TIntlSource src = AustralianIntlSource();
+  TIntlSource src = test::AustralianIntlSource();
   src["sShortDate"] = "d/MM/yy";
   SetIntlSourceProvider([&src] { return src; });
 
@@ -499,6 +500,241 @@ TEST(FormatMoneyTest, LongTextsAreCutTo255Characters) {
   const std::string text = FormatMoney(1e300);
   EXPECT_EQ(text.size(), 255u);
   EXPECT_EQ(text.substr(0, 5), "$1,00");
+}
+
+// ---- Exactness of the cut and money routines ----
+// The routines work on integers where the value allows and go through the
+// digits only where it does not. Here they are held against the definition
+// worked out on decimal text, step by step as the routines are specified:
+// the value at 15 significant digits (or the whole number a positive value
+// lies within 1e-9 below), digits dropped, read back; the money amount from
+// the value written with 17 decimals, rounded half away from zero.
+
+struct TextDecimal {
+  bool neg = false;
+  std::string digits;  // no leading zeros
+  int point = 0;       // digits before the decimal point
+};
+
+TextDecimal FromText(const char* first, const char* last) {
+  TextDecimal d;
+  if (first < last && *first == '-') {
+    d.neg = true;
+    ++first;
+  }
+  int before = 0;
+  bool seenPoint = false;
+  const char* p = first;
+  for (; p < last && *p != 'e'; ++p) {
+    if (*p == '.') {
+      seenPoint = true;
+      continue;
+    }
+    d.digits.push_back(*p);
+    if (!seenPoint) ++before;
+  }
+  int exp = 0;
+  if (p < last) std::from_chars(p + 1 + (p[1] == '+'), last, exp);
+  d.point = before + exp;
+  while (!d.digits.empty() && d.digits.front() == '0') {
+    d.digits.erase(0, 1);
+    --d.point;
+  }
+  if (d.digits.empty()) d.neg = false;
+  return d;
+}
+
+double ReadBack(const TextDecimal& d) {
+  if (d.digits.empty()) return 0.0;
+  const std::string text = (d.neg ? "-0." : "0.") + d.digits + "e" + std::to_string(d.point);
+  double v = 0;
+  std::from_chars(text.data(), text.data() + text.size(), v);
+  return v;
+}
+
+TextDecimal CutBaseByText(double v) {
+  char buf[64];
+  const double whole = std::trunc(v);
+  if (1.0 - (v - whole) <= 1e-9) {
+    const auto r = std::to_chars(buf, buf + sizeof buf, whole + 1.0, std::chars_format::scientific);
+    return FromText(buf, r.ptr);
+  }
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+  return FromText(buf, r.ptr);
+}
+
+double CutByText(int places, double v) {
+  TextDecimal d = CutBaseByText(v);
+  const long keep = static_cast<long>(d.point) + places;
+  if (keep <= 0) return 0.0;
+  if (keep < static_cast<long>(d.digits.size())) d.digits.resize(static_cast<std::size_t>(keep));
+  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+  if (d.digits.empty()) return 0.0;
+  return ReadBack(d);
+}
+
+double RoundByText(int places, double v) {
+  if (v == 0.0) return v;
+  char buf[400];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 17);
+  TextDecimal d = FromText(buf, r.ptr);
+  const long keep = static_cast<long>(d.point) + places;
+  if (keep < 0) return 0.0;
+  if (keep >= static_cast<long>(d.digits.size())) return ReadBack(d);
+  const char next = d.digits[static_cast<std::size_t>(keep)];
+  d.digits.resize(static_cast<std::size_t>(keep));
+  if (next >= '5') {
+    std::size_t i = d.digits.size();
+    while (i > 0 && d.digits[i - 1] == '9') d.digits[--i] = '0';
+    if (i > 0) {
+      ++d.digits[i - 1];
+    } else {
+      d.digits.insert(d.digits.begin(), '1');
+      ++d.point;
+    }
+  }
+  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+  if (d.digits.empty()) return 0.0;
+  return ReadBack(d);
+}
+
+// The cut display text of the definition, with "." as the separator.
+std::string CutTextByText(int places, double v) {
+  const TextDecimal d = CutBaseByText(v);
+  std::string whole, frac;
+  for (int i = 0; i < std::max(d.point, 1); ++i)
+    whole.push_back(i < d.point && i < static_cast<int>(d.digits.size()) ? d.digits[static_cast<std::size_t>(i)] : '0');
+  for (int i = d.point; i < static_cast<int>(d.digits.size()); ++i)
+    frac.push_back(i < 0 ? '0' : d.digits[static_cast<std::size_t>(i)]);
+  while (!frac.empty() && frac.back() == '0') frac.pop_back();
+  frac = frac.substr(0, static_cast<std::size_t>(std::abs(places)));
+  if (places < 0) {
+    while (!frac.empty() && frac.back() == '0') frac.pop_back();
+  }
+  std::string text = whole + (frac.empty() ? "" : "." + frac);
+  if (d.neg && text.find_first_of("123456789") != std::string::npos) text.insert(0, "-");
+  return text;
+}
+
+// The money text of the definition for the Australian settings.
+std::string MoneyByText(double v) {
+  const double rounded = RoundByText(2, v);
+  char buf[400];
+  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(rounded), std::chars_format::fixed, 2);
+  std::string digits(buf, r.ptr);
+  const std::size_t dot = digits.find('.');
+  std::string grouped;
+  for (std::size_t i = 0; i < dot; ++i) {
+    if (i > 0 && (dot - i) % 3 == 0) grouped.push_back(',');
+    grouped.push_back(digits[i]);
+  }
+  return (rounded < 0 ? "-$" : "$") + grouped + digits.substr(dot);
+}
+
+struct AwkwardValue {
+  const char* name;
+  double value;
+};
+
+const std::vector<AwkwardValue>& AwkwardValues() {
+  static const std::vector<AwkwardValue> values = {
+      {"zero", 0.0},
+      {"negative zero", -0.0},
+      {"half a cent", 0.005},
+      {"less half a cent", -0.005},
+      {"two and a half", 2.5},
+      {"half cent below", 2.675},
+      {"one oh oh five", 1.005},
+      {"less one oh oh five", -1.005},
+      {"a tenth", 0.1},
+      {"a tenth and two", 0.1 + 0.2},
+      {"noise below a whole", 56.99999999999999},
+      {"within 1e-9 below", 2.9999999999},
+      {"less within 1e-9", -2.9999999999},
+      {"cut to 15 digits", 1234.5678999999999},
+      {"99.9999999995", 99.9999999995},
+      {"less 99.9999999995", -99.9999999995},
+      {"daily rate", 0.0725 / 365},
+      {"daily rate leap", 0.0525 / 366},
+      {"cents", 540236.65},
+      {"cents less", -392057.36},
+      {"tail on a half", 0.30000000000000004},
+      {"two to -18", 3.814697265625e-06},
+      {"tiny", 1e-12},
+      {"denormal", 4.9e-324},
+      {"large", 123456789012.345},
+      {"near 2^53", 9007199254740991.0},
+      {"above 1e15", 1.234567890123456e15},
+      {"huge", 1e200},
+      {"less huge", -3.5e250},
+  };
+  return values;
+}
+
+TEST(NumbersExactnessTest, AwkwardValuesMatchTheTextDefinition) {
+  for (const AwkwardValue& c : AwkwardValues()) {
+    SCOPED_TRACE(c.name);
+    for (int places : {1, 2, 4, 8, 10}) {
+      SCOPED_TRACE(places);
+      EXPECT_EQ(CutDecimals(places, c.value), CutByText(places, c.value));
+      EXPECT_EQ(RoundToPlaces(c.value, places), RoundByText(places, c.value));
+      EXPECT_EQ(FloatToStrCut(places, c.value), CutTextByText(places, c.value));
+      EXPECT_EQ(FloatToStrCut(-places, c.value), CutTextByText(-places, c.value));
+    }
+    if (std::fabs(c.value) < 1e100) EXPECT_EQ(FormatMoney(c.value), MoneyByText(c.value));
+    EXPECT_FALSE(std::signbit(CutDecimals(2, c.value)) && CutDecimals(2, c.value) == 0.0)
+        << "a cut to nothing is positive zero";
+  }
+}
+
+TEST(NumbersExactnessTest, ManyValuesMatchTheTextDefinition) {
+  // Cent amounts, amounts with 8 decimals, quotients of them (daily rates and
+  // their multiples) and powers of two with a tie at the 17th decimal: the
+  // kinds of value the engine makes, a few thousand of each.
+  std::mt19937_64 rng(20241214);
+  std::uniform_real_distribution<double> amount(-2e6, 2e6);
+  for (int i = 0; i < 20000; ++i) {
+    double v = amount(rng);
+    switch (i % 5) {
+      case 1: v = std::round(v * 100) / 100; break;
+      case 2: v = std::round(v * 1e8) / 1e8; break;
+      case 3: v = v / (i % 2 ? 365 : 366); break;
+      case 4: v = std::ldexp(static_cast<double>(i % 97) - 48, i % 80 - 60); break;
+      default: break;
+    }
+    SCOPED_TRACE(testing::Message() << std::setprecision(17) << v);
+    ASSERT_EQ(CutDecimals(2, v), CutByText(2, v));
+    ASSERT_EQ(CutDecimals(8, v), CutByText(8, v));
+    ASSERT_EQ(CutQuotient(365, v), CutByText(10, v / 365));
+    ASSERT_EQ(RoundToPlaces(v, 2), RoundByText(2, v));
+    ASSERT_EQ(FormatMoney(v), MoneyByText(v));
+    ASSERT_EQ(FloatToStrCut(-4, v), CutTextByText(-4, v));
+  }
+}
+
+TEST(MoneyFitsTest, AmountsTheMoneyTextCanShowWhole) {
+  struct Case {
+    const char* name;
+    double value;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"zero", 0, true},
+      {"an amount", -1234.56, true},
+      {"1e100", 1e100, true},
+      {"1e180", 1e180, true},
+      {"1e200", 1e200, false},
+      {"largest double", std::numeric_limits<double>::max(), false},
+      {"infinity", std::numeric_limits<double>::infinity(), false},
+      {"less infinity", -std::numeric_limits<double>::infinity(), false},
+      {"not a number", std::numeric_limits<double>::quiet_NaN(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(MoneyFits(c.value), c.fits);
+    // What fits is shown whole: the text still ends in the cents.
+    if (c.fits) EXPECT_EQ(FormatMoney(c.value).substr(FormatMoney(c.value).size() - 3, 1), ".");
+  }
 }
 
 }  // namespace

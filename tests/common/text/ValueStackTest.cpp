@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "support/TestNames.h"
+
 namespace zqt {
 namespace {
 
@@ -61,6 +63,10 @@ struct WidthCase {
   bool written;
 };
 
+void PrintTo(const WidthCase& c, std::ostream* os) {
+  test::PrintFields(os, c.name, c.pushed, c.capacity, c.written);
+}
+
 class ValueStackWidths : public ::testing::TestWithParam<WidthCase> {};
 
 TEST_P(ValueStackWidths, APopNeverWritesMoreThanTheTargetHolds) {
@@ -85,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ValueStackWidths,
                                            WidthCase{"byte_into_int", 1, 4, false},
                                            WidthCase{"empty_push", 0, 0, false},
                                            WidthCase{"too_wide_push", 5, 5, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::TestNames());
 
 TEST(ValueStack, TypedPopsRefuseAnotherWidth) {
   PushInt(300);

@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 
 #include "common/ui/CheckGroup.h"
+#include "support/TestNames.h"
 
 namespace zqt {
 namespace {
@@ -14,13 +15,15 @@ struct BitsCase {
   int32_t readBack;
 };
 
+void PrintTo(const BitsCase& c, std::ostream* os) { test::PrintFields(os, c.value, c.checked, c.readBack); }
+
 class CheckGroupBitsTest : public ::testing::TestWithParam<BitsCase> {};
 
 TEST_P(CheckGroupBitsTest, ValueIsABitPerItem) {
   TCheckGroup g;
   g.setItems({"a", "b", "c", "d"});
   g.setValue(GetParam().value);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(g.Checked(i), GetParam().checked[i]) << i;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(g.Checked(i), GetParam().checked[static_cast<std::size_t>(i)]) << i;
   EXPECT_EQ(g.Value(), GetParam().readBack);
 }
 
@@ -30,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(Bits, CheckGroupBitsTest,
                                            BitsCase{15, {true, true, true, true}, 15},
                                            // Bits beyond the items are dropped.
                                            BitsCase{0x38, {false, false, false, true}, 8},
-                                           BitsCase{-1, {true, true, true, true}, 15}));
+                                           BitsCase{-1, {true, true, true, true}, 15}),
+    [](const auto& row) { return test::CaseName(row.param.value); });
 
 TEST(CheckGroupTest, ThirtyTwoItemsUseTheSignBit) {
   TCheckGroup g;

@@ -7,6 +7,8 @@
 #include "common/dates/Dates.h"
 #include "common/dates/IntlSettings.h"
 #include "common/ui/DateField.h"
+#include "support/FixedClock.h"
+#include "support/TestNames.h"
 
 namespace zqt {
 namespace {
@@ -39,6 +41,8 @@ struct TypedCase {
   bool valid;
 };
 
+void PrintTo(const TypedCase& c, std::ostream* os) { test::PrintFields(os, c.keys, c.expected, c.valid); }
+
 class DateFieldTypingTest : public ::testing::TestWithParam<TypedCase> {};
 
 TEST_P(DateFieldTypingTest, TypedDigits) {
@@ -54,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, DateFieldTypingTest,
                          ::testing::Values(TypedCase{"29022024", SafeEncodeDate(2024, 2, 29), true},
                                            TypedCase{"01011900", SafeEncodeDate(1900, 1, 1), true},
                                            TypedCase{"29022023", 0, false}, TypedCase{"3112", 0, false},
-                                           TypedCase{"", 0, true}));
+                                           TypedCase{"", 0, true}),
+    [](const auto& row) { return test::CaseName(row.param.keys); });
 
 TEST(DateFieldTest, TypingAWholeDateIsReported) {
   TDateField f;
@@ -96,7 +101,7 @@ TEST(DateFieldTest, PickingFromTheCalendar) {
 }
 
 TEST(DateFieldTest, AnEmptyFieldOpensTheCalendarAtToday) {
-  SetToday(SafeEncodeDate(2013, 5, 6));
+  test::SetToday(SafeEncodeDate(2013, 5, 6));
   TDateField f;
   f.ShowCalendar();
   EXPECT_EQ(f.Calendar()->selectedDate(), QDate(2013, 5, 6));

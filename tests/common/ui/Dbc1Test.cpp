@@ -7,6 +7,7 @@
 
 #include "common/ui/Dbc1.h"
 #include "support/ScriptedMessages.h"
+#include "support/TestNames.h"
 
 namespace zqt {
 namespace {
@@ -74,6 +75,10 @@ struct SetValueCase {
   int expectedValue;
 };
 
+void PrintTo(const SetValueCase& c, std::ostream* os) {
+  test::PrintFields(os, c.value, c.expectedIndex, c.expectedValue);
+}
+
 class Dbc1SetValueTest : public ::testing::TestWithParam<SetValueCase> {};
 
 TEST_P(Dbc1SetValueTest, ChoosesByValue) {
@@ -93,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(Values, Dbc1SetValueTest,
                                            // No item has 0: the first item.
                                            SetValueCase{0, 0, 1},
                                            // No item has 3 or 99: no choice, read as 0.
-                                           SetValueCase{3, -1, 0}, SetValueCase{99, -1, 0}));
+                                           SetValueCase{3, -1, 0}, SetValueCase{99, -1, 0}),
+    [](const auto& row) { return test::CaseName(row.param.value); });
 
 TEST(Dbc1Test, ValueOfAnEmptyListClearsTheChoice) {
   TDbc1 c;
@@ -108,6 +114,8 @@ struct EditableCase {
   QString text;
   int value;
 };
+
+void PrintTo(const EditableCase& c, std::ostream* os) { test::PrintFields(os, c.text, c.value); }
 
 class Dbc1EditableTest : public ::testing::TestWithParam<EditableCase> {};
 
@@ -126,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, Dbc1EditableTest,
                                            EditableCase{"0012", 12}, EditableCase{"12a", 0},
                                            EditableCase{"b", 0}, EditableCase{"2147483647", 2147483647},
                                            // Beyond 32 bits the reading fails.
-                                           EditableCase{"2147483648", -1}, EditableCase{"99999999999", -1}));
+                                           EditableCase{"2147483648", -1}, EditableCase{"99999999999", -1}),
+    [](const auto& row) { return test::CaseName(row.param.text); });
 
 TEST(Dbc1Test, EditableStylesShowTheValueInDigits) {
   TDbc1 drop;

@@ -6,9 +6,23 @@
 
 #include "common/dates/IntlSettings.h"
 #include "common/ui/NumericField.h"
+#include "support/TestNames.h"
 
 namespace zqt {
 namespace {
+
+// Pictures and texts as case names: "#" as "9", "." and "%" spelled
+// ("$##.##%" -> "dollar_99_dot_99_percent").
+std::string TextName(std::string_view text) {
+  std::string spelled;
+  for (char c : text) {
+    if (c == '#') spelled += '9';
+    else if (c == '.') spelled += " dot ";
+    else if (c == '%') spelled += " percent";
+    else spelled += c;
+  }
+  return test::CaseName(std::string_view(spelled));
+}
 
 struct PictureCase {
   const char* picture;
@@ -18,6 +32,10 @@ struct PictureCase {
   int decimals;
   bool grouped;
 };
+
+void PrintTo(const PictureCase& c, std::ostream* os) {
+  test::PrintFields(os, c.picture, c.prefix, c.suffix, c.integerDigits, c.decimals, c.grouped);
+}
 
 class NumberPictureTest : public ::testing::TestWithParam<PictureCase> {};
 
@@ -40,13 +58,16 @@ INSTANTIATE_TEST_SUITE_P(Pictures, NumberPictureTest,
                                            PictureCase{"$iii,iii,iii", "$", "", 9, 0, true},
                                            PictureCase{"##.##", "", "", 2, 2, false},
                                            PictureCase{"iiii", "", "", 4, 0, false},
-                                           PictureCase{"", "", "", 0, 0, false}));
+                                           PictureCase{"", "", "", 0, 0, false}),
+    [](const auto& row) { return TextName(row.param.picture); });
 
 struct FormatCase {
   const char* picture;
   double value;
   const char* text;
 };
+
+void PrintTo(const FormatCase& c, std::ostream* os) { test::PrintFields(os, c.picture, c.value, c.text); }
 
 class NumberPictureFormatTest : public ::testing::TestWithParam<FormatCase> {};
 
@@ -72,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Values, NumberPictureFormatTest,
                                            FormatCase{"###.#%", 5.25, "5.3%"}, FormatCase{"iiii", 12.5, "13"},
                                            FormatCase{"iiii", -12.5, "-13"},
                                            FormatCase{"$iii,iii,iii", 1234567, "$1,234,567"},
-                                           FormatCase{"##.##", 1234.5, "1234.50"}));
+                                           FormatCase{"##.##", 1234.5, "1234.50"}),
+    [](const auto& row) { return TextName(row.param.picture) + "_" + test::CaseName(row.param.value); });
 
 struct ParseCase {
   const char* picture;
@@ -80,6 +102,10 @@ struct ParseCase {
   bool ok;
   double value;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* os) {
+  test::PrintFields(os, c.picture, c.text, c.ok, c.value);
+}
 
 class NumberPictureParseTest : public ::testing::TestWithParam<ParseCase> {};
 
@@ -98,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"$##,###.##", " 1234.56 ", true, 1234.56},
                       ParseCase{"$##,###.##", "-$0.10", true, -0.1}, ParseCase{"$##,###.##", "", true, 0},
                       ParseCase{"###.###%", "7.125%", true, 7.125}, ParseCase{"###.###%", "7.1.2", false, 0},
-                      ParseCase{"###.###%", "7a", false, 0}, ParseCase{"iiii", "--3", false, 0}));
+                      ParseCase{"###.###%", "7a", false, 0}, ParseCase{"iiii", "--3", false, 0}),
+    [](const auto& row) { return TextName(row.param.text); });
 
 TEST(NumberPictureTest, LocaleSeparatorsAndSymbol) {
   TIntlSettings& intl = IntlSettings();
@@ -144,6 +171,8 @@ struct ValidateCase {
   QValidator::State state;
 };
 
+void PrintTo(const ValidateCase& c, std::ostream* os) { test::PrintFields(os, c.text, c.state); }
+
 class NumericFieldValidateTest : public ::testing::TestWithParam<ValidateCase> {};
 
 TEST_P(NumericFieldValidateTest, AcceptsWhatFitsThePicture) {
@@ -164,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ValidateCase{"12.3456", QValidator::Invalid}, ValidateCase{"1234", QValidator::Invalid},
                       ValidateCase{"0012", QValidator::Acceptable}, ValidateCase{"-1", QValidator::Invalid},
                       ValidateCase{"1-", QValidator::Invalid}, ValidateCase{"1.2.3", QValidator::Invalid},
-                      ValidateCase{"abc", QValidator::Invalid}));
+                      ValidateCase{"abc", QValidator::Invalid}),
+    [](const auto& row) { return TextName(row.param.text); });
 
 TEST(NumericFieldTest, NegativesWithoutARange) {
   TNumericField f;

@@ -10,6 +10,8 @@
 #include "common/dates/IntlSettings.h"
 #include "common/text/Numbers.h"
 #include "support/CalcFixtures.h"
+#include "support/TestDates.h"
+#include "support/AustralianIntlSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -20,18 +22,17 @@ namespace zqt {
 namespace {
 
 using test::SingleRateInput;
+using test::D;
 
-double D(int y, int m, int d) { return SafeEncodeDate(y, m, d); }
-
-class IntObjReviewTest : public ::testing::Test {
+class IntObjLongRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetTestIntlSettings();
+    test::InstallAustralianIntlSettings();
     SetRepaySolvers(nullptr, nullptr);
   }
 };
 
-TEST_F(IntObjReviewTest, RoundedDailyCompoundingKeepsEveryCent) {
+TEST_F(IntObjLongRunTest, RoundedDailyCompoundingKeepsEveryCent) {
   // In each case the day's interest stays in the same cent for the whole
   // stretch, so the stretch's interest is days x that cent and the principal
   // grows by exactly that much.
@@ -71,7 +72,7 @@ TEST_F(IntObjReviewTest, RoundedDailyCompoundingKeepsEveryCent) {
   }
 }
 
-TEST_F(IntObjReviewTest, ADebtPaidOffToTheCentShowsNoBalanceLeft) {
+TEST_F(IntObjLongRunTest, ADebtPaidOffToTheCentShowsNoBalanceLeft) {
   // At 0 % the balance after payment k is the principal less k payments; the
   // payment that brings it to 0 is where the debt is paid off, and the plan
   // stops there.
@@ -122,7 +123,7 @@ TEST_F(IntObjReviewTest, ADebtPaidOffToTheCentShowsNoBalanceLeft) {
   SetRepaySolvers(nullptr, nullptr);
 }
 
-TEST_F(IntObjReviewTest, OtherPageInterestDaysFollowUnitsSyncAndAlwaysFlags) {
+TEST_F(IntObjLongRunTest, OtherPageInterestDaysFollowUnitsSyncAndAlwaysFlags) {
   // 1000.00 at 3.65 % on 365 days: 0.0001 a day, so n days earn n x 0.10.
   // Every 2 months from 01/01/2005 to 30/06/2005 (181 days).
   struct Interest {
@@ -190,7 +191,7 @@ TEST_F(IntObjReviewTest, OtherPageInterestDaysFollowUnitsSyncAndAlwaysFlags) {
   }
 }
 
-TEST_F(IntObjReviewTest, OtherPageCompoundingDaysFollowTheirOwnFlags) {
+TEST_F(IntObjLongRunTest, OtherPageCompoundingDaysFollowTheirOwnFlags) {
   // Interest at each month end, compounding at each quarter end; the
   // compounding flags add the first and the last day as compounding days.
   struct Case {
@@ -231,7 +232,7 @@ TEST_F(IntObjReviewTest, OtherPageCompoundingDaysFollowTheirOwnFlags) {
   }
 }
 
-TEST_F(IntObjReviewTest, OtherPageSplitsInterestAtAChangeOfYearLength) {
+TEST_F(IntObjLongRunTest, OtherPageSplitsInterestAtAChangeOfYearLength) {
   // Every 6 months on the 15th (15/11/2003, then 15/05/2004 beyond the end),
   // the last day always; on the calendar basis 31/12/2003 ends a stretch too.
   // 0.1 / 365 cut = 0.0002739726, 0.1 / 366 cut = 0.0002732240.
