@@ -6,6 +6,7 @@
 #include "common/files/PathTexts.h"
 #include "common/files/Paths.h"
 #include "common/text/Strings.h"
+#include "platform/SafePath.h"
 
 namespace zqt {
 namespace {
@@ -105,6 +106,51 @@ std::string ExpandPathMacros(const std::string& macroList, const std::string& pa
 }
 
 std::string ExpandPathMacros(const std::string& path) { return ExpandPathMacros(MacroList(), path); }
+
+std::vector<std::string> MacroFolders(const std::string& macroList) {
+  std::vector<std::string> folders;
+  for (const MacroItem& item : SplitMacroList(macroList)) {
+    if (item.name.empty() || item.value.empty()) continue;
+    const std::string folder = TidyPathNoSlash(NormalizeSlashes(item.value));
+    if (IsAbsolutePath(folder)) folders.push_back(folder);
+  }
+  return folders;
+}
+
+std::optional<std::string> ResolveStoredPath(const std::string& macroList, const std::string& stored,
+                                             const std::vector<std::string>& knownFolders) {
+  const std::string name = Trim(stored);
+  if (name.empty() || IsUrl(name)) return std::nullopt;
+  if (name.find('>') != std::string::npos || name.find('<') != std::string::npos) {
+    // Only a listed macro at the start stands for a folder; the rest of the
+    // name is a relative path under it.
+    for (const MacroItem& item : SplitMacroList(macroList)) {
+      if (item.name.empty() || item.value.empty()) continue;
+      if (FindNoCase(name, item.name) != 0) continue;
+      const std::string folder = TidyPathNoSlash(NormalizeSlashes(item.value));
+      if (!IsAbsolutePath(folder)) return std::nullopt;
+      // The separator after the macro belongs to the folder it stands for.
+      std::string rest = name.substr(item.name.size());
+      rest.erase(0, rest.find_first_not_of("/\\"));
+      return SafeJoinRelative(folder, rest);
+    }
+    if (!IsAbsolutePath(NormalizeSlashes(name))) return std::nullopt;
+  }
+  const std::string path = NormalizeSlashes(name);
+  if (!IsAbsolutePath(path)) {
+    if (knownFolders.empty()) return std::nullopt;
+    return SafeJoinRelative(TidyPathNoSlash(knownFolders.front()), path);
+  }
+  // An absolute name: inside a known folder, reached without "." or "..".
+  for (const std::string& known : knownFolders) {
+    const std::string folder = TidyPathNoSlash(NormalizeSlashes(known));
+    if (!IsAbsolutePath(folder)) continue;
+    const std::string prefix = folder == "/" ? folder : folder + "/";
+    if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0) continue;
+    if (auto joined = SafeJoinRelative(folder, path.substr(prefix.size()))) return joined;
+  }
+  return std::nullopt;
+}
 
 void CreateMacroFolders(const std::string& macroList, bool /*properCase*/) {
   if (macroList.empty()) return;

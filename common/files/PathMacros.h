@@ -11,6 +11,7 @@
 // expansion uses it (SetMacroList / MacroList).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,22 @@ void SetMacroList(std::string macroList);
 std::string ExpandPathMacros(const std::string& macroList, const std::string& path);
 // The same with the program-wide list.
 std::string ExpandPathMacros(const std::string& path);
+
+// The absolute folders a macro list names, in list order, tidied without a
+// trailing '/'.
+std::vector<std::string> MacroFolders(const std::string& macroList);
+
+// A file name read from a settings file (a rate file, a recent file), made a
+// path the program may open, or nothing. Its path macro is expanded once: a
+// name that begins with a listed macro is the rest of the name joined under
+// that macro's folder by SafeJoinRelative (no "..", no absolute part); any
+// other macro in it is refused. A name without macro that is absolute must lie
+// inside one of `knownFolders` (the rates folder, the program's folders, the
+// folders the user chose) with no "." or ".." part; a relative name is joined
+// under the first known folder. Names are never expanded again, so a folder
+// whose name happens to hold "<...>" stays as it is.
+std::optional<std::string> ResolveStoredPath(const std::string& macroList, const std::string& stored,
+                                             const std::vector<std::string>& knownFolders);
 
 // Creates every absolute folder named in the list that does not exist; the
 // failure of one item is ignored and the walk goes on. Folders are made as

@@ -28,11 +28,12 @@ void RecentFiles::Load(const std::string& iniFileName, std::string_view section)
   for (int i = 0; i < stored.Count(); ++i) entries.emplace_back(stored.Object(i), stored[i]);
   std::stable_sort(entries.begin(), entries.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> known = MacroFolders(MacroList());
+  known.insert(known.end(), knownFolders_.begin(), knownFolders_.end());
   files_.clear();
   for (const auto& e : entries) {
     if (static_cast<int>(files_.size()) >= maxCount_) break;
-    std::string name = ExpandPathMacros(e.second);
-    if (!name.empty()) files_.push_back(name);
+    if (auto name = ResolveStoredPath(MacroList(), e.second, known)) files_.push_back(std::move(*name));
   }
 }
 

@@ -3,7 +3,10 @@
 // "Count" and keys 1 to n). A name enters the list through the program's
 // path-macro expansion, replaces an equal entry (compared without regard to
 // case) and goes to the front; the oldest entries fall off the end. Names are
-// kept whole, however long.
+// kept whole, however long. A name read back from the settings file is
+// resolved once (ResolveStoredPath): it must lie in a folder the program
+// knows (the macro list's folders and the folders the user chose), so an
+// edited settings file cannot point the program at any file it likes.
 #pragma once
 
 #include <string>
@@ -28,8 +31,12 @@ class RecentFiles {
   void Add(const std::string& fileName);
   void Clear() { files_.clear(); }
 
-  // Replaces the list by the section's entries in key order, each expanded,
-  // at most MaxCount.
+  // Folders the user chose (the rate-file search path) where stored names may
+  // lie besides the folders of the program's macro list.
+  void SetKnownFolders(std::vector<std::string> folders) { knownFolders_ = std::move(folders); }
+
+  // Replaces the list by the section's entries in key order, each resolved
+  // once; an entry outside the known folders is left out. At most MaxCount.
   void Load(const std::string& iniFileName, std::string_view section = kRecentFilesSection);
   // Writes the list as the numbered section; false when the file could not be written.
   bool Save(const std::string& iniFileName, std::string_view section = kRecentFilesSection) const;
@@ -39,6 +46,7 @@ class RecentFiles {
  private:
   int maxCount_;
   std::vector<std::string> files_;
+  std::vector<std::string> knownFolders_;
 };
 
 }  // namespace zqt
