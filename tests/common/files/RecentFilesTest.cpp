@@ -48,23 +48,39 @@ TEST(RecentFiles, NamesGoThroughThePathMacros) {
 TEST(RecentFiles, SaveLoadAndErase) {
   SetMacroList("<LIB>=/data/Lib");
   RecentFiles mru;
-  for (const char* f : {"/a.ci2", "/b.ci2", "/c.ci2"}) mru.Add(f);
+  for (const char* f : {"/data/Lib/a.ci2", "/data/Lib/b.ci2", "/data/Lib/c.ci2"}) mru.Add(f);
   ASSERT_TRUE(mru.Save(IniPath()));
-  EXPECT_EQ(IniFile(IniPath()).ReadString("MRU", "1", ""), "/c.ci2");
+  EXPECT_EQ(IniFile(IniPath()).ReadString("MRU", "1", ""), "/data/Lib/c.ci2");
 
   RecentFiles loaded;
   loaded.Load(IniPath());
   EXPECT_EQ(loaded.Files(), mru.Files());
 
   // Entries come in key order, expanded, at most the list's size.
-  WriteRaw("[MRU]\nCount=4\n3=/three\n1=<LIB>/one.ci2\n2=/two\n4=/four\n");
+  WriteRaw("[MRU]\nCount=4\n3=/data/Lib/three\n1=<LIB>/one.ci2\n2=/data/Lib/two\n4=/data/Lib/four\n");
   RecentFiles three(3);
   three.Load(IniPath());
-  EXPECT_EQ(three.Files(), (std::vector<std::string>{"/data/Lib/one.ci2", "/two", "/three"}));
+  EXPECT_EQ(three.Files(), (std::vector<std::string>{"/data/Lib/one.ci2", "/data/Lib/two", "/data/Lib/three"}));
 
   ASSERT_TRUE(three.Erase(IniPath()));
   EXPECT_TRUE(three.Files().empty());
   EXPECT_FALSE(IniFile(IniPath()).SectionExists("MRU"));
+}
+
+// A settings file edited by hand (or by anyone) cannot make the program open
+// files outside its folders and the folders the user chose, and a stored name
+// is expanded once only.
+TEST(RecentFiles, StoredNamesStayInsideTheKnownFolders) {
+  SetMacroList("<LIB>=/data/Lib;<USRRAT>=/home/u/Custom Rates");
+  WriteRaw(
+      "[MRU]\nCount=8\n1=<LIB>/../../etc/passwd\n2=/etc/shadow\n3=<USRRAT>/mine.ci2\n"
+      "4=/data/Lib/../secret.ci2\n5=/home/u/Chosen/x.ci2\n6=/data/Lib/<LIB>/odd.ci2\n7=<XYZ>/a.ci2\n"
+      "8=AU.ci2\n");
+  RecentFiles mru;
+  mru.SetKnownFolders({"/home/u/Chosen"});
+  mru.Load(IniPath());
+  EXPECT_EQ(mru.Files(), (std::vector<std::string>{"/home/u/Custom Rates/mine.ci2", "/home/u/Chosen/x.ci2",
+                                                    "/data/Lib/<LIB>/odd.ci2", "/data/Lib/AU.ci2"}));
 }
 
 }  // namespace
