@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCalendarWidget>
+#include <QIcon>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -85,6 +88,21 @@ TEST(DateFieldTest, FollowsTheProgramsDateFormat) {
   f.RefreshFormat();
   EXPECT_EQ(f.inputMask(), "");
   EXPECT_EQ(f.Date(), d);
+}
+
+// The calendar button's arrow is drawn once and shared by every date field of
+// the program, instead of each field looking the style's icon up again.
+TEST(DateFieldTest, EveryFieldSharesOneCalendarArrow) {
+  TDateField first;
+  TDateField second;
+  ASSERT_EQ(first.actions().size(), 1);
+  ASSERT_EQ(second.actions().size(), 1);
+  const QIcon a = first.actions().front()->icon();
+  const QIcon b = second.actions().front()->icon();
+  EXPECT_FALSE(a.isNull());
+  EXPECT_FALSE(a.pixmap(16, 16).toImage().isNull());
+  EXPECT_EQ(a.cacheKey(), b.cacheKey());
+  EXPECT_EQ(first.actions().front()->toolTip(), "Calendar");
 }
 
 TEST(DateFieldTest, PickingFromTheCalendar) {
