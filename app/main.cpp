@@ -2,7 +2,6 @@
 
 #include "app/FZopal.h"
 #include "app/ProductTexts.h"
-#include "calc/Repay.h"
 #include "common/ui/Dbc1.h"
 #include "common/ui/adapters/LocaleReader.h"
 #include "common/ui/adapters/QtCursorHook.h"
@@ -18,7 +17,6 @@ int main(int argc, char** argv) {
   zqt::InstallQtCursorHook();
   zqt::InstallLocaleReader();
   zqt::StartLookupLists();
-  zqt::RegisterRepaySolvers();
 
   zqt::TFZopal window;
   zqt::SetMessageMainWindow(&window);

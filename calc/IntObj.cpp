@@ -1,6 +1,7 @@
 #include "calc/IntObj.h"
 
 #include "calc/Narrative.h"
+#include "calc/Repay.h"
 #include "common/text/CursorStack.h"
 #include "common/dates/Dates.h"
 #include "common/dates/FreqDates.h"
@@ -10,14 +11,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <vector>
 
 namespace zqt {
 namespace {
-
-TRepaySolver g_findAmount = nullptr;
-TRepaySolver g_findEnd = nullptr;
 
 constexpr std::uint8_t kHighestFrequency = fqHalfYearStart;
 constexpr std::uint8_t kHighestBasis = yd360;
@@ -69,11 +68,6 @@ void CollectSeries(TEventList& list, std::uint8_t kind, std::int32_t units, doub
 
 }  // namespace
 
-void SetRepaySolvers(TRepaySolver findAmount, TRepaySolver findEnd) {
-  g_findAmount = findAmount;
-  g_findEnd = findEnd;
-}
-
 void AddYearEnds(TEventList& list, int firstYear, int lastYear) {
   for (int y = firstYear; y < lastYear; ++y)
     if (YearLength(y) != YearLength(y + 1)) list.Add(SafeEncodeDate(y, 12, 31));
@@ -85,6 +79,7 @@ TIntObj::~TIntObj() = default;
 int TIntObj::Calculate(TIntInput* input) {
   if (!input) return -1;
   Input = input;
+  passes_ = 0;
   // A basis outside the list would divide every rate by 0 days. The lines of
   // an earlier calculation go too: they do not belong to these parameters.
   if (input->DPY > kHighestBasis) {
@@ -108,12 +103,8 @@ int TIntObj::Calculate(TIntInput* input) {
   WalkFirst = EventFirst = ComFirst = effectiveFirst;
   WalkLast = EventLast = ComLast = effectiveLast;
 
-  if (input->Repay.RepayStyle == rpFindAmount || input->Repay.RepayStyle == rpFindEnd) {
-    TRepaySolver solver = input->Repay.RepayStyle == rpFindAmount ? g_findAmount : g_findEnd;
-    if (solver) return solver(*this);
-    ClearLines();
-    return -1;
-  }
+  if (input->Repay.RepayStyle == rpFindAmount) return SolveRepayAmount(*this);
+  if (input->Repay.RepayStyle == rpFindEnd) return SolveRepayEnd(*this);
 
   CursorGuard hourglass;
   ClearLines();
@@ -121,7 +112,35 @@ int TIntObj::Calculate(TIntInput* input) {
   ClearEventLists();
   BuildEvents();
   Walk();
+  if (ReportStop()) return -1;
   return 0;
+}
+
+bool TIntObj::Stop(TWalkStop why) {
+  if (stop_ == wsNone) {
+    stop_ = why;
+    linesAtStop_ = Lines.Count();
+  }
+  return false;
+}
+
+bool TIntObj::WithinBounds(std::initializer_list<double> amounts, std::size_t moreText) {
+  for (double a : amounts)
+    if (!MoneyFits(a)) return Stop(wsTooLarge);
+  if (Lines.Count() >= MaxLines || Pool.Bytes() + moreText > MaxTextBytes)
+    return Stop(wsOutOfMemory);
+  return true;
+}
+
+bool TIntObj::ReportStop() {
+  if (stop_ == wsNone) return false;
+  const std::int32_t made = linesAtStop_;
+  ClearLines();
+  if (stop_ == wsTooLarge)
+    MsgWarning("The result is too large to show.");
+  else
+    MsgWarning("Out of memory after " + IntText(made) + " lines.");
+  return true;
 }
 
 TIntLine* TIntObj::AddTextLine(int flagBit, std::string_view text) {
@@ -167,6 +186,8 @@ bool TIntObj::UsesRateFile() const {
 }
 
 bool TIntObj::LoadEngineRateFile() {
+  // A new image may take the old one's memory: the ordered tiers go with it.
+  rateIndex_ = TRateIndex();
   FreeRateFile(Image);
   if (!UsesRateFile()) return false;
   const std::string& name = Input->IntRateFilename;
@@ -186,8 +207,10 @@ bool TIntObj::LoadEngineRateFile() {
 
 DayRate TIntObj::EngineRate(double day) {
   DayRate r;
-  if (UsesRateFile() && Image)
-    r = RateForDay(Image.get(), Input->RateAdjust, EventFirst, EventLast, day);
+  if (UsesRateFile() && Image) {
+    if (!rateIndex_.Covers(Image.get())) rateIndex_ = TRateIndex(Image.get());
+    r = rateIndex_.RateForDay(Input->RateAdjust, EventFirst, EventLast, day);
+  }
   else if (Input)
     r.rate = Input->SingleIntRate;
   RateTexts.Add(RateText(r.rate));
@@ -195,13 +218,15 @@ DayRate TIntObj::EngineRate(double day) {
 }
 
 const std::string& TIntObj::RateText(double rate) {
-  // Rates change seldom from one line to the next.
-  if (!rateTextValid_ || rate != lastRate_) {
-    lastRateText_ = FloatToGroupedText(6, rate);
-    lastRate_ = rate;
-    rateTextValid_ = true;
-  }
-  return lastRateText_;
+  // A rate file holds a few distinct rates, met again and again; the texts
+  // are kept by the rate's bits (so -0 and 0 stay apart, as their texts do).
+  std::uint64_t bits = 0;
+  static_assert(sizeof bits == sizeof rate);
+  std::memcpy(&bits, &rate, sizeof bits);
+  auto it = rateTexts_.find(bits);
+  if (it != rateTexts_.end()) return it->second;
+  if (rateTexts_.size() >= 4096) rateTexts_.clear();
+  return rateTexts_.emplace(bits, FloatToGroupedText(6, rate)).first->second;
 }
 
 TIntLine* TIntObj::AddLine(std::uint8_t kind, std::int32_t days, std::string_view comment,
@@ -214,6 +239,12 @@ TIntLine* TIntObj::MakeLine(std::uint8_t kind, std::int32_t days, std::string_vi
                             double payment, double rate, double amount, std::string_view tmpl,
                             std::uint16_t flags, double day, const double* openPrincipal,
                             const std::string* footnoteText) {
+  // A line is made only when every amount on it can be shown and the result
+  // stays within its bounds; otherwise the walk stops here.
+  if (!WithinBounds({amount, payment, Balance, PrevBalance, Accrued, Principal,
+                     openPrincipal ? *openPrincipal : OpenPrincipal},
+                    footnoteText ? footnoteText->size() : 0))
+    return nullptr;
   TIntLine* line = nullptr;
   try {
     line = Lines.Make();
@@ -254,14 +285,23 @@ void TIntObj::Totals() {
   DaysCounted = 0;
   TotalInterest = 0;
   Balance = 0;
+  // A payment line reports the days since the last interest day, which the
+  // next interest line reports again: those days count once, with the
+  // interest line, or with the last payment line when no interest line
+  // follows (a walk that ends on payments).
+  std::int32_t daysAfterInterest = 0;
   for (const TIntLine* l = Lines.First(); l; l = l->Next) {
     if (l->Kind != kCalcLine) continue;
-    // A payment line repeats the days since the last interest day, which the
-    // next interest line counts again: only interest-bearing days are counted.
-    if (!(l->Flags & lfPayment)) DaysCounted += l->Days;
+    if (l->Flags & (lfInterest | lfDailyCompound)) {
+      DaysCounted += l->Days;
+      daysAfterInterest = 0;
+    } else if (l->Flags & lfPayment) {
+      daysAfterInterest = l->Days;
+    }
     TotalInterest += l->Amount;
     Balance = l->Balance;
   }
+  DaysCounted += daysAfterInterest;
   AddLine(kTextLine, DaysCounted, {}, 0, 0, TotalInterest, NarrativeText(sTotalLine), lfTotal, 0);
 }
 
@@ -344,6 +384,8 @@ double TIntObj::Walk() {
   DaysCounted = 0;
   walkDays_ = 0;
   firstRateLine_ = true;
+  stop_ = wsNone;
+  ++passes_;
   CurRate = 0;
   CurComment.clear();
 
@@ -381,9 +423,10 @@ double TIntObj::Walk() {
       if (paymentDays.At(day)) ApplyPayment(day);
 
       OpenPrincipal = Principal;
-      if (day == INT32_MAX) break;
+      if (day == INT32_MAX || stop_ != wsNone) break;
     }
   }
+  if (stop_ != wsNone) return TotalInterest;
   Totals();
   return TotalInterest;
 }
@@ -441,10 +484,20 @@ void TIntObj::CompoundDaily(std::int32_t day) {
   const double base = Principal + Accrued;
   double units = 0;  // whole numbers, exact in a double up to 2^53
   dailyList_.clear();
+  // An entry is a date, a blank and an amount, with "; " between entries.
+  if (n > 0) dailyList_.reserve(static_cast<std::size_t>(n) * 26);
   for (std::int32_t k = 0; k < n; ++k) {
     double dayInterest = OpenPrincipal > 0 ? CutDecimals(8, dailyRate * OpenPrincipal) : 0.0;
     if (rounded) dayInterest = CutDecimals(2, dayInterest);
     if (dayInterest != 0) {
+      if (!MoneyFits(OpenPrincipal)) {
+        Stop(wsTooLarge);
+        break;
+      }
+      if (Pool.Bytes() + dailyList_.size() > MaxTextBytes) {
+        Stop(wsOutOfMemory);
+        break;
+      }
       if (!dailyList_.empty()) dailyList_ += "; ";
       dailyList_ += DateStr(static_cast<double>(day) - n + 1 + k);
       dailyList_ += ' ';
@@ -456,6 +509,10 @@ void TIntObj::CompoundDaily(std::int32_t day) {
     Principal = base + units / kUnitsPerDollar;
     OpenPrincipal = Principal;
     DaysCounted += 1;
+  }
+  if (stop_ != wsNone) {
+    walkDays_ = 0;
+    return;
   }
   if (n > 0) Accrued = 0;
   const double interest = CutDecimals(2, units / kUnitsPerDollar);

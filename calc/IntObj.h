@@ -14,27 +14,36 @@
 #include "calc/IntRecords.h"
 #include "calc/RateFile.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace zqt {
 
 struct TNarrativeTemplates;
 class TNarrativeTarget;
-class TIntObj;
 
-// A repayment-plan solver: runs the whole calculation of its style on the
-// engine (whose Input, date range and ranges Calculate has set) and returns
-// what Calculate returns.
-using TRepaySolver = int (*)(TIntObj& engine);
-
-// The repayment module registers its two solvers at start-up; until it has,
-// a calculation with a repayment plan fails (-1).
-void SetRepaySolvers(TRepaySolver findAmount, TRepaySolver findEnd);
+// Why a walk stopped before its last day.
+enum TWalkStop : std::uint8_t {
+  wsNone = 0,
+  wsTooLarge = 1,     // an amount beyond what the money text can show
+  wsOutOfMemory = 2,  // more result lines or text than the bounds allow
+};
 
 class TIntObj : public TIntState {
  public:
+  // Bounds on what one calculation may make, far beyond any real case (a
+  // century of daily compounding makes about 4 MB of text): a period running
+  // to the year 9999 stops with the out-of-memory message instead of taking
+  // gigabytes.
+  static constexpr std::int32_t kDefaultMaxLines = 2'000'000;
+  static constexpr std::size_t kDefaultMaxTextBytes = std::size_t{64} << 20;
+  std::int32_t MaxLines = kDefaultMaxLines;
+  std::size_t MaxTextBytes = kDefaultMaxTextBytes;
+
   TIntObj();
   virtual ~TIntObj();
   TIntObj(const TIntObj&) = delete;
@@ -72,12 +81,24 @@ class TIntObj : public TIntState {
   TIntLine* AddLine(std::uint8_t kind, std::int32_t days, std::string_view comment, double payment,
                     double rate, double amount, std::string_view tmpl, std::uint16_t flags,
                     double day);
-  // Appends the total line.
+  // Appends the total line. Its days are those of the interest and
+  // daily-compound lines, plus the days that payment lines after the last of
+  // them report: every reported day once.
   void Totals();
   // Fills the event lists from the parameters, the ranges and the rate file.
   void BuildEvents();
-  // The day-by-day walk over WalkFirst..WalkLast, then Totals; the total interest.
+  // The day-by-day walk over WalkFirst..WalkLast, then Totals; the total
+  // interest. It stops at once when an amount cannot be shown or the result
+  // outgrows its bounds (see WalkStopped).
   double Walk();
+  // Why the last walk stopped short; wsNone when it ran to its end.
+  TWalkStop WalkStopped() const { return stop_; }
+  // After a walk that stopped short: frees the lines and shows why ("The
+  // result is too large to show." or "Out of memory after N lines."). True
+  // when it had stopped; the calculation then gives -1.
+  bool ReportStop();
+  // The walks made by the last Calculate (a repayment search makes several).
+  std::int32_t Passes() const { return passes_; }
 
   // The narrative (made by calc/Narrative.cpp): each result line told by its
   // template, paragraphs joined by a blank line, the closing paragraph first
@@ -105,12 +126,20 @@ class TIntObj : public TIntState {
   // and of the lines' rate texts.
   const std::string& RateText(double rate);
 
+  // Stops the walk for `why`; false, so that a maker can return at once.
+  bool Stop(TWalkStop why);
+  // True when the amounts can be shown and the result is within its bounds;
+  // otherwise the walk is stopped.
+  bool WithinBounds(std::initializer_list<double> amounts, std::size_t moreText);
+
+  TRateIndex rateIndex_;             // the loaded image's tiers, ordered for look-ups
+  TWalkStop stop_ = wsNone;
+  std::int32_t linesAtStop_ = 0;
+  std::int32_t passes_ = 0;
   std::int32_t walkDays_ = 0;        // days since the last interest application
   bool firstRateLine_ = true;
   std::string dailyList_;            // scratch for a stretch of daily compounding
-  double lastRate_ = 0;
-  bool rateTextValid_ = false;
-  std::string lastRateText_;
+  std::unordered_map<std::uint64_t, std::string> rateTexts_;
 };
 
 // For each year y from `firstYear` to `lastYear` - 1, adds 31 December of y

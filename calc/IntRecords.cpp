@@ -22,6 +22,7 @@ std::int32_t TTextPool::CountString(std::string_view text) {
   try {
     counts_.push_back(1);
     index_.emplace(std::string_view(texts_.back()), index);
+    bytes_ += text.size();
   } catch (...) {
     // Keep the three containers in step so an index never points astray.
     if (counts_.size() > texts_.size() - 1) counts_.pop_back();
@@ -45,6 +46,7 @@ void TTextPool::Clear() {
   index_.clear();
   texts_.clear();
   counts_.clear();
+  bytes_ = 0;
   // The empty text is always index 0, so zero-filled line fields read as "no text".
   texts_.emplace_back();
   counts_.push_back(0);
@@ -85,13 +87,18 @@ void TEventList::Release() { std::vector<std::int32_t>().swap(days_); }
 // ---- TRateTextList ----
 
 std::int32_t TRateTextList::Add(std::string_view text) {
+  if (last_ < texts_.size() && texts_[last_] == text) return static_cast<std::int32_t>(last_);
   auto it = std::lower_bound(texts_.begin(), texts_.end(), text,
                              [](const std::string& a, std::string_view b) { return a < b; });
   if (it == texts_.end() || *it != text) it = texts_.emplace(it, text);
-  return static_cast<std::int32_t>(it - texts_.begin());
+  last_ = static_cast<std::size_t>(it - texts_.begin());
+  return static_cast<std::int32_t>(last_);
 }
 
-void TRateTextList::Release() { std::vector<std::string>().swap(texts_); }
+void TRateTextList::Release() {
+  std::vector<std::string>().swap(texts_);
+  last_ = 0;
+}
 
 // ---- TIntLineList ----
 

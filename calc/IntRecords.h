@@ -144,6 +144,8 @@ class TTextPool {
   // How often the text at `index` was added (0 outside the pool).
   std::int32_t UseCount(std::int32_t index) const;
   std::int32_t Count() const { return static_cast<std::int32_t>(texts_.size()); }
+  // The bytes of all distinct texts held.
+  std::size_t Bytes() const { return bytes_; }
   // Drops every text; the empty text is index 0 again.
   void Clear();
   // Clear, and gives the memory back.
@@ -153,6 +155,7 @@ class TTextPool {
   std::deque<std::string> texts_;  // a deque keeps the strings (and their views) in place
   std::vector<std::int32_t> counts_;
   std::unordered_map<std::string_view, std::int32_t> index_;
+  std::size_t bytes_ = 0;
 };
 
 // A list of event days: whole day numbers, sorted, each at most once. Its
@@ -181,11 +184,15 @@ class TRateTextList {
   std::int32_t Add(std::string_view text);
   std::int32_t Count() const { return static_cast<std::int32_t>(texts_.size()); }
   const std::string& Text(std::int32_t index) const { return texts_[static_cast<std::size_t>(index)]; }
-  void Clear() { texts_.clear(); }
+  void Clear() {
+    texts_.clear();
+    last_ = 0;
+  }
   void Release();
 
  private:
   std::vector<std::string> texts_;
+  std::size_t last_ = 0;  // the text found or added last: rates repeat day after day
 };
 
 // The result lines: a doubly linked list that owns its nodes.

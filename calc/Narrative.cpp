@@ -195,17 +195,45 @@ constexpr std::string_view kTokenNames[kTokenCount] = {
     "%coms%",
     "%icoms%"};
 
+// The token whose name is `name` (both '%' included), or kTokenCount. Only
+// the names of the same length and first letter are compared.
+int TokenNamed(std::string_view name) {
+  if (name.size() < 3 || name.size() > 8) return kTokenCount;
+  for (int t = 0; t < kTokenCount; ++t) {
+    const std::string_view n = kTokenNames[t];
+    if (n.size() == name.size() && n[1] == name[1] && n == name) return t;
+  }
+  return kTokenCount;
+}
+
 // Which tokens occur in a text: every '%' is tried as the start of a token.
-std::uint64_t TokensIn(const std::string& s) {
+std::uint64_t TokensIn(std::string_view s) {
   std::uint64_t found = 0;
   for (std::size_t i = s.find('%'); i != std::string::npos; i = s.find('%', i + 1)) {
     const std::size_t j = s.find('%', i + 1);
     if (j == std::string::npos) break;
-    const std::string_view name(s.data() + i, j - i + 1);
-    for (int t = 0; t < kTokenCount; ++t)
-      if (kTokenNames[t] == name) found |= std::uint64_t{1} << t;
+    const int t = TokenNamed(s.substr(i, j - i + 1));
+    if (t < kTokenCount) found |= std::uint64_t{1} << t;
   }
   return found;
+}
+
+// The tokens of the last few templates: lines take their templates from a
+// handful of texts, each looked at once.
+std::uint64_t TemplateTokens(std::string_view tmpl) {
+  struct Seen {
+    std::string text;
+    std::uint64_t tokens = 0;
+  };
+  thread_local Seen seen[8];
+  thread_local std::size_t next = 0;
+  for (const Seen& e : seen)
+    if (e.text.size() == tmpl.size() && e.text == tmpl) return e.tokens;
+  Seen& e = seen[next];
+  next = (next + 1) % 8;
+  e.text.assign(tmpl);
+  e.tokens = TokensIn(tmpl);
+  return e.tokens;
 }
 
 }  // namespace
@@ -259,7 +287,7 @@ std::string ReplaceTokens(TIntObj& engine, std::string_view tmpl, const TIntLine
   // A value is worked out only when its token is in the text: values such as
   // %apd% look rates up, and most lines use a handful of tokens. A value that
   // brings in a '%' may bring in tokens, so the text is looked at again.
-  std::uint64_t present = TokensIn(s);
+  std::uint64_t present = TemplateTokens(tmpl);
   auto put = [&](Token token, auto&& value) {
     if (!(present >> token & 1)) return;
     const std::string_view name = kTokenNames[token];

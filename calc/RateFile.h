@@ -144,6 +144,29 @@ double ApplyRateAdjust(const TRateAdjust* adjust, double rate);
 // the default rate; adjusted and divided by 100. 0 and no comment without image.
 DayRate RateOnDay(const TIntFileImage* image, const TRateAdjust& adjust, double day);
 
+// The tiers of an image ordered for look-ups: `RateOnDay` in logarithmic time
+// instead of a scan of the tiers, for a calculation that asks for many days.
+// It gives what `RateOnDay` gives for the same image (the last tier in file
+// order that starts at or before the day), whatever the order of the file. It
+// keeps a pointer to the image, which must outlive it and stay unchanged.
+class TRateIndex {
+ public:
+  TRateIndex() = default;
+  explicit TRateIndex(const TIntFileImage* image);
+  const TIntFileImage* Image() const { return image_; }
+  // True when built for this image as it now is.
+  bool Covers(const TIntFileImage* image) const;
+  DayRate RateOnDay(const TRateAdjust& adjust, double day) const;
+  DayRate RateForDay(const TRateAdjust& adjust, double firstDay, double lastDay, double day) const;
+
+ private:
+  const TIntFileImage* image_ = nullptr;
+  const InterestTier* tierData_ = nullptr;
+  std::size_t tierCount_ = 0;
+  std::vector<double> starts_;      // the tiers' first days, ascending (no NaN)
+  std::vector<std::size_t> last_;   // for starts_[0..k], the last tier in file order
+};
+
 // The day the rule chooses (whole days), then its `RateOnDay`.
 DayRate RateByRule(const TIntFileImage* image, const TRateAdjust& adjust, const TRateRule& rule,
                    double day, double firstDay, double lastDay);

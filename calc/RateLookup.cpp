@@ -1,5 +1,6 @@
 // The rate lookups of an interest-rate file: the tier in force on a day, and
 // the day whose rate a rate-review rule picks.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -138,6 +139,54 @@ DayRate RateOnDay(const TIntFileImage* image, const TRateAdjust& adjust, double 
   }
   result.rate = ApplyRateAdjust(&adjust, rate) / 100.0;
   return result;
+}
+
+TRateIndex::TRateIndex(const TIntFileImage* image) : image_(image) {
+  if (!image) return;
+  const std::vector<InterestTier>& tiers = image->tiers;
+  tierData_ = tiers.data();
+  tierCount_ = tiers.size();
+  std::vector<std::size_t> order;
+  order.reserve(tiers.size());
+  // A tier whose first day is not a number never applies, as in the scan.
+  for (std::size_t i = 0; i < tiers.size(); ++i)
+    if (!std::isnan(tiers[i].DFrom)) order.push_back(i);
+  std::stable_sort(order.begin(), order.end(),
+                   [&tiers](std::size_t a, std::size_t b) { return tiers[a].DFrom < tiers[b].DFrom; });
+  starts_.reserve(order.size());
+  last_.reserve(order.size());
+  for (std::size_t i : order) {
+    starts_.push_back(tiers[i].DFrom);
+    last_.push_back(last_.empty() ? i : std::max(last_.back(), i));
+  }
+}
+
+bool TRateIndex::Covers(const TIntFileImage* image) const {
+  return image && image == image_ && image->tiers.data() == tierData_ &&
+         image->tiers.size() == tierCount_;
+}
+
+DayRate TRateIndex::RateOnDay(const TRateAdjust& adjust, double day) const {
+  DayRate result;
+  if (!image_) return result;
+  double rate = image_->header.defaultRate;
+  if (!std::isnan(day)) {
+    const auto k = std::upper_bound(starts_.begin(), starts_.end(), day) - starts_.begin();
+    if (k > 0) {
+      const InterestTier& tier = image_->tiers[last_[static_cast<std::size_t>(k - 1)]];
+      rate = tier.Rate;
+      result.comment = tier.Comments;
+    }
+  }
+  result.rate = ApplyRateAdjust(&adjust, rate) / 100.0;
+  return result;
+}
+
+DayRate TRateIndex::RateForDay(const TRateAdjust& adjust, double firstDay, double lastDay,
+                               double day) const {
+  if (!image_) return {};
+  return RateOnDay(adjust,
+                   RuleDay(RateRuleOf(image_->header.rateRule), day, firstDay, lastDay));
 }
 
 DayRate RateByRule(const TIntFileImage* image, const TRateAdjust& adjust, const TRateRule& rule,

@@ -157,20 +157,50 @@ int SolveRepayAmount(TIntObj& engine) {
   };
 
   pass();
-  std::optional<double> tooLow;
-  std::optional<double> tooHigh;
+  if (engine.ReportStop()) return -1;
+  // The search keeps the amounts known to be too low and too high with their
+  // balances. Until both are known it steps by RepayStep; then it takes the
+  // amount where the straight line through the two balances reaches 0 (the
+  // balance is nearly straight in the amount), halving the balance of a bound
+  // that stays put twice in a row so that the bounds close in from both
+  // sides, and the mean when that amount is not strictly between them.
+  std::optional<double> tooLow, tooHigh;
+  double lowBalance = 0, highBalance = 0;
+  int lowKept = 0, highKept = 0;
   for (int i = 0; i < kMaxAdjustments && std::fabs(engine.Balance) > kTolerance; ++i) {
-    double amount = r.REachRepayment;
-    if (engine.Balance > kTolerance) {
+    const double amount = r.REachRepayment;
+    const bool under = engine.Balance > kTolerance;
+    if (under) {
       tooLow = amount;
-      amount = tooHigh ? (*tooLow + *tooHigh) / 2 : amount + RepayStep(engine);
+      lowBalance = engine.Balance;
+      lowKept = 0;
+      if (++highKept >= 2) highBalance /= 2;
     } else {
       tooHigh = amount;
-      amount = tooLow ? (*tooLow + *tooHigh) / 2 : amount + RepayStep(engine);
+      highBalance = engine.Balance;
+      highKept = 0;
+      if (++lowKept >= 2) lowBalance /= 2;
     }
-    r.REachRepayment = amount;
+    // The bounds show as the same cent, so every amount between them does
+    // too, and they lie so close that the payments between them differ by
+    // less than half a cent all told: the balance does not settle within the
+    // tolerance here (it jumps across it between two amounts), and no further
+    // adjustment can change the amount found. The last pass stands, as it
+    // does when the adjustments run out.
+    if (tooLow && tooHigh && RoundMoney(*tooLow) == RoundMoney(*tooHigh) &&
+        (*tooHigh - *tooLow) * std::max(1, engine.PaymentDays.Count()) < kTolerance / 2)
+      break;
+    double next = 0;
+    if (tooLow && tooHigh) {
+      next = *tooLow + (*tooHigh - *tooLow) * lowBalance / (lowBalance - highBalance);
+      if (!(next > *tooLow && next < *tooHigh)) next = (*tooLow + *tooHigh) / 2;
+    } else {
+      next = amount + RepayStep(engine);
+    }
+    r.REachRepayment = next;
     engine.ClearLines();
     pass();
+    if (engine.ReportStop()) return -1;
   }
   AddSummaryToTotal(engine);
   return 0;
@@ -191,6 +221,7 @@ int SolveRepayEnd(TIntObj& engine) {
     r.RepayLastDay = r.FirstRepay + std::trunc(n * kDaysPerTry);
     if (in.EndDate > r.RepayLastDay) r.RepayLastDay = in.EndDate;
     RunPass(engine, r.RepayLastDay);
+    if (engine.ReportStop()) return -1;
     found = TrimAfterPaidOff(engine);
   }
   if (!found) {
@@ -201,7 +232,5 @@ int SolveRepayEnd(TIntObj& engine) {
   AddSummaryToTotal(engine);
   return 0;
 }
-
-void RegisterRepaySolvers() { SetRepaySolvers(&SolveRepayAmount, &SolveRepayEnd); }
 
 }  // namespace zqt

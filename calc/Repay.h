@@ -4,7 +4,7 @@
 // (`SolveRepayAmount`, repayment style 1) or the day by which a given payment
 // clears it (`SolveRepayEnd`, style 2). Both drive the interest engine's set-up
 // and walk (calc/IntObj.h) in passes; `TIntObj::Calculate` hands over to them
-// once `RegisterRepaySolvers` has run at start-up. The settings (`TRepayParams`,
+// when the parameters ask for a plan. The settings (`TRepayParams`,
 // calc/IntRecords.h) have defaults and keys of their own in the settings file.
 #pragma once
 
@@ -50,8 +50,5 @@ bool TrimAfterPaidOff(TIntObj& engine);
 // "Payments: 10 x $100.00, 1 x $50.00": each distinct payment amount in order
 // of first appearance with its count; empty without payments.
 std::string PaymentsSummary(const TIntObj& engine);
-
-// Hands the two solvers to the engine (called once at start-up).
-void RegisterRepaySolvers();
 
 }  // namespace zqt

@@ -1,6 +1,7 @@
 #include "common/dates/DateFormat.h"
 #include "common/text/Strings.h"
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -23,10 +24,16 @@ const char* const kLongMonths[] = {"January", "February", "March",     "April", 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string Pad(int64_t value, int width) {
-  std::string s = std::to_string(value < 0 ? -value : value);
-  if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<std::size_t>(width) - s.size(), '0');
-  if (value < 0) s.insert(0, 1, '-');
-  return s;
+  // Written in place: dates are written by the thousand in a calculation.
+  char buf[24];
+  char* p = buf;
+  if (value < 0) *p++ = '-';
+  const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  char digits[24];
+  const auto r = std::to_chars(digits, digits + sizeof digits, magnitude);
+  for (auto n = r.ptr - digits; n < width; ++n) *p++ = '0';
+  for (const char* d = digits; d < r.ptr; ++d) *p++ = *d;
+  return std::string(buf, p);
 }
 
 bool StartsWithNoCase(std::string_view text, std::size_t pos, std::string_view what) {
@@ -91,6 +98,11 @@ std::vector<DateFormatPart> SplitDateFormat(std::string_view format) {
 }
 
 std::string FormatDateText(std::string_view format, double date, std::string_view dateSeparator) {
+  return FormatDateParts(SplitDateFormat(format), date, dateSeparator);
+}
+
+std::string FormatDateParts(const std::vector<DateFormatPart>& parts, double date,
+                            std::string_view dateSeparator) {
   if (!std::isfinite(date)) return {};
   const double whole = std::trunc(date);
   if (whole < static_cast<double>(kFirstDay) || whole > static_cast<double>(kLastDay)) return {};
@@ -110,7 +122,6 @@ std::string FormatDateText(std::string_view format, double date, std::string_vie
   const int milli = static_cast<int>(ms % 1000);
 
   using Kind = DateFormatPart::Kind;
-  const std::vector<DateFormatPart> parts = SplitDateFormat(format);
   bool twelveHour = false;
   for (const DateFormatPart& part : parts) {
     if (part.kind == Kind::AmPm || part.kind == Kind::AP) twelveHour = true;

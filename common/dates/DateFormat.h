@@ -41,6 +41,10 @@ std::vector<DateFormatPart> SplitDateFormat(std::string_view format);
 // The date (with its time of day) in `format`; `dateSeparator` replaces "/".
 // Empty when the date cannot be decoded (outside years 1-9999, not a number).
 std::string FormatDateText(std::string_view format, double date, std::string_view dateSeparator);
+// The same with the format already split, for callers that write many dates
+// in one format.
+std::string FormatDateParts(const std::vector<DateFormatPart>& parts, double date,
+                            std::string_view dateSeparator);
 
 // Reads `text` as a date in the day, month and year order of `format`, the
 // parts separated by `dateSeparator`; blanks around the text are allowed. The

@@ -102,6 +102,37 @@ std::string DateTextFormat(std::string_view format, bool century) {
   return out;
 }
 
+// The widened short date format, split once: dates are written by the
+// thousand in one calculation, and the format changes only when the user
+// picks another. Kept per format text, so a change is seen at once.
+class DateTextParts {
+ public:
+  const std::vector<DateFormatPart>& For(const std::string& format, bool century) {
+    Entry& e = entries_[century ? 1 : 0];
+    if (!e.valid || e.source != format) {
+      e.source = format;
+      e.widened = DateTextFormat(format, century);
+      e.parts = SplitDateFormat(e.widened);
+      e.valid = true;
+    }
+    return e.parts;
+  }
+
+ private:
+  struct Entry {
+    bool valid = false;
+    std::string source;
+    std::string widened;                 // the parts point into this text
+    std::vector<DateFormatPart> parts;
+  };
+  Entry entries_[2];
+};
+
+const std::vector<DateFormatPart>& DateTextPartsOf(bool century) {
+  thread_local DateTextParts cache;
+  return cache.For(ShortDateFormat(), century);
+}
+
 std::string DateSeparatorOrSlash() {
   const std::string& s = IntlSettings().DateSeparator;
   return s.empty() ? std::string("/") : s;
@@ -172,12 +203,12 @@ double IntToDate(int32_t day) { return static_cast<double>(day); }
 
 std::string DateStr(double date) {
   if (date == 0.0) return {};
-  return FormatDateText(DateTextFormat(ShortDateFormat(), false), date, DateSeparatorOrSlash());
+  return FormatDateParts(DateTextPartsOf(false), date, DateSeparatorOrSlash());
 }
 
 std::string DateStrCentury(double date) {
   if (!(date > 0.0)) return {};
-  return FormatDateText(DateTextFormat(ShortDateFormat(), true), date, DateSeparatorOrSlash());
+  return FormatDateParts(DateTextPartsOf(true), date, DateSeparatorOrSlash());
 }
 
 double SafeStrToDate(std::string_view text) {

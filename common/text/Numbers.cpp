@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <system_error>
 
@@ -169,6 +170,199 @@ Decimal CutBase(double v) {
   return Sig15Decimal(v);
 }
 
+// ---- The same decimals without a round trip through text ----
+// The shortest decimal from std::to_chars is exact: it is the closest decimal
+// of its length that reads back to the double. From it the 15-digit decimal,
+// the cut and the money rounding are worked out on integers, and the result is
+// made with one multiplication or division by an exact power of ten, which
+// gives the nearest double just as reading the decimal text back does. The few
+// values these paths cannot settle exactly (huge or tiny values, a digit tail
+// that is exactly a half) take the text path above.
+
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kExactPow10 = 22;
+constexpr std::uint64_t kExactIntegers = std::uint64_t{1} << 53;
+
+constexpr std::uint64_t Pow10Int(int n) {
+  std::uint64_t p = 1;
+  for (int i = 0; i < n; ++i) p *= 10;
+  return p;
+}
+
+// The shortest decimal of a finite double: |v| = digits x 10^exp, `count`
+// significant digits (at most 17).
+struct ShortParts {
+  bool neg = false;
+  std::uint64_t digits = 0;
+  int count = 0;
+  int exp = 0;
+};
+
+ShortParts ShortestParts(double v) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+  ShortParts s;
+  const char* p = buf;
+  if (p < r.ptr && *p == '-') {
+    s.neg = true;
+    ++p;
+  }
+  for (; p < r.ptr && *p != 'e'; ++p) {
+    if (*p == '.') continue;
+    s.digits = s.digits * 10 + static_cast<std::uint64_t>(*p - '0');
+    ++s.count;
+  }
+  int e = 0;
+  if (p < r.ptr) {
+    ++p;
+    if (p < r.ptr && *p == '+') ++p;
+    std::from_chars(p, r.ptr, e);
+  }
+  s.exp = e - (s.count - 1);
+  return s;
+}
+
+// digits x 10^exp as a normalised Decimal.
+Decimal DecimalOf(bool neg, std::uint64_t digits, int exp) {
+  Decimal d;
+  if (digits == 0) return d;
+  while (digits % 10 == 0) {
+    digits /= 10;
+    ++exp;
+  }
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, digits);
+  d.neg = neg;
+  d.digits.assign(buf, r.ptr);
+  d.point = static_cast<int>(d.digits.size()) + exp;
+  return d;
+}
+
+// CutBase from the shortest decimal. When that has 15 digits or fewer it is
+// the 15-digit decimal itself; with 16 or 17, rounding it to 15 digits rounds
+// the same way as the exact value, except when its tail is exactly a half.
+bool FastCutBase(double v, Decimal& out) {
+  const double whole = std::trunc(v);
+  if (1.0 - (v - whole) <= 1e-9) {
+    const ShortParts s = ShortestParts(whole + 1.0);
+    out = DecimalOf(s.neg, s.digits, s.exp);
+    return true;
+  }
+  ShortParts s = ShortestParts(v);
+  if (s.count > 15) {
+    const std::uint64_t p = Pow10Int(s.count - 15);
+    const std::uint64_t tail = s.digits % p;
+    if (tail == p / 2) return false;
+    s.digits = s.digits / p + (tail > p / 2 ? 1 : 0);
+    s.exp += s.count - 15;
+  }
+  out = DecimalOf(s.neg, s.digits, s.exp);
+  return true;
+}
+
+// The nearest double to a Decimal of at most 15 digits; false when the power
+// of ten is not exact.
+bool FastToDouble(const Decimal& d, double& out) {
+  if (d.digits.empty()) {
+    out = 0.0;
+    return true;
+  }
+  if (d.digits.size() > 15) return false;
+  std::uint64_t n = 0;
+  for (char c : d.digits) n = n * 10 + static_cast<std::uint64_t>(c - '0');
+  const int exp = d.point - static_cast<int>(d.digits.size());
+  if (exp > kExactPow10 || exp < -kExactPow10) return false;
+  const double x = static_cast<double>(n);
+  const double v = exp >= 0 ? x * kPow10[exp] : x / kPow10[-exp];
+  out = d.neg ? -v : v;
+  return true;
+}
+
+// RoundToPlaces on integers: the double is M x 2^-s exactly, and its text with
+// 17 decimals is M x 10^17 / 2^s rounded to a whole number. Gives the rounded
+// magnitude as a whole number of 10^-places units; false for values of 1e15 or
+// more, more than 15 places, and a 17th decimal that sits exactly on a half.
+bool FastRoundUnits(double value, int places, std::uint64_t& units) {
+  const double a = std::fabs(value);
+  if (!(a < 1e15) || places < 0 || places > 15) return false;
+  int e2 = 0;
+  const double m = std::frexp(a, &e2);
+  const auto mant = static_cast<std::uint64_t>(std::ldexp(m, 53));
+  const int s = 53 - e2;
+  Wide fixed17 = 0;  // the value in units of 10^-17, rounded as the text is
+  if (s <= 0) {
+    fixed17 = static_cast<Wide>(a) * Pow10Int(17);
+  } else if (s <= 110) {
+    const Wide scaled = static_cast<Wide>(mant) * Pow10Int(17);
+    const Wide whole = scaled >> s;
+    const Wide rest = scaled - (whole << s);
+    const Wide half = Wide{1} << (s - 1);
+    if (rest == half) return false;
+    fixed17 = whole + (rest > half ? 1 : 0);
+  }
+  const std::uint64_t unit = Pow10Int(17 - places);
+  Wide kept = fixed17 / unit;
+  if (fixed17 / (unit / 10) % 10 >= 5) ++kept;
+  if (kept >= kExactIntegers) return false;
+  units = static_cast<std::uint64_t>(kept);
+  return true;
+}
+
+// CutDecimals decided on the scaled value alone, without its digits. The
+// 15-digit decimal lies within half a unit of its 15th digit of the value:
+// between 5e-16 and 5e-15 of it, by where the value lies in its decade. So
+// when the value times 10^places is further than 5e-15 (relative) from a
+// whole number, the cut is the whole number below it; when it is nearer than
+// 5e-16, the 15-digit decimal is that whole number's decimal itself (it has
+// at most 15 digits). In between, and for values too large to scale exactly,
+// false: the digits decide.
+bool FastCutUnits(double value, int places, std::uint64_t& units) {
+  if (places > kExactPow10) return false;
+  const double scaled = std::fabs(value) * kPow10[places];
+  if (!(scaled < 4e15)) return false;
+  const double nearest = std::nearbyint(scaled);
+  const double off = std::fabs(scaled - nearest);
+  if (off <= 2e-16 * scaled) {
+    units = static_cast<std::uint64_t>(nearest);
+    return nearest < 1e15;
+  }
+  if (off < 6e-15 * scaled) return false;
+  units = static_cast<std::uint64_t>(std::floor(scaled));
+  return true;
+}
+
+double UnitsToDouble(bool neg, std::uint64_t units, int places) {
+  if (units == 0) return 0.0;
+  const double v = static_cast<double>(units) / kPow10[places];
+  return neg ? -v : v;
+}
+
+// The money amount without its sign: the whole part grouped in threes by the
+// thousands separator, then the decimal separator and exactly `places`
+// decimals.
+std::string MoneyDigits(std::uint64_t units, int places, const std::string& thousands,
+                        const std::string& decimal) {
+  const std::uint64_t scale = Pow10Int(places);
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, units / scale);
+  const auto n = static_cast<std::size_t>(r.ptr - buf);
+  std::string text;
+  text.reserve(n + n / 3 * thousands.size() + decimal.size() + static_cast<std::size_t>(places));
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i > 0 && (n - i) % 3 == 0) text += thousands;
+    text.push_back(buf[i]);
+  }
+  if (places > 0) {
+    text += decimal;
+    const std::uint64_t frac = units % scale;
+    for (std::uint64_t p = scale / 10; p > 0; p /= 10) text.push_back(static_cast<char>('0' + frac / p % 10));
+  }
+  return text;
+}
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool TrimmedCodePoint(char32_t cp) { return cp < 33 || (cp > 127 && cp != 171 && cp != 187); }
@@ -200,6 +394,8 @@ std::string DecimalSep() {
 
 double RoundToPlaces(double value, int places) {
   if (value == 0.0 || places < 0 || places > 16 || !std::isfinite(value)) return value;
+  std::uint64_t units = 0;
+  if (FastRoundUnits(value, places, units)) return UnitsToDouble(value < 0, units, places);
   return ToDouble(RoundDecimal(Fixed17Decimal(value), places));
 }
 
@@ -319,24 +515,40 @@ std::string FloatToGroupedText(int places, double value) {
   return GroupThousands(ToPlainText(d, places));
 }
 
-std::string FormatMoney(double value) {
+namespace {
+
+// The money text before it is cut to 255 characters.
+std::string FullMoneyText(double value) {
   const TIntlSettings& intl = IntlSettings();
-  const double rounded = RoundMoney(value);
   std::string amount;
   bool negative = false;
-  if (!std::isfinite(rounded)) {
+  std::uint64_t units = 0;
+  const int places = intl.CurrDigits;
+  if (places >= 0 && places <= 15 &&
+      (value == 0.0 || (std::isfinite(value) && FastRoundUnits(value, places, units))) &&
+      units < Pow10Int(15)) {
+    // Fewer than 16 digits: the rounded double's shortest decimal is the
+    // rounded decimal itself, so the text is written from the whole units.
+    negative = value < 0 && units != 0;
+    amount = MoneyDigits(units, places, intl.ThousandSeparator, DecimalSep());
+  } else if (const double rounded = RoundMoney(value); !std::isfinite(rounded)) {
     amount = "0";
   } else {
     Decimal d = RoundDecimal(ShortestDecimal(rounded), intl.CurrDigits);
     negative = d.neg;
     d.neg = false;
-    amount = ToPlainText(d, intl.CurrDigits);
+    amount = ToWindowsSeparators(GroupThousands(ToPlainText(d, intl.CurrDigits)));
   }
-  amount = ToWindowsSeparators(GroupThousands(amount));
   const std::string& sym = intl.CurrencySymbol;
+  // The usual form, symbol first, needs no blanks taken out.
+  const int pos = kMoneySymbolPosChoice >= 0 ? kMoneySymbolPosChoice : intl.CurrencyFormat;
+  if (!negative && (pos < 1 || pos > 3) && sym.find(' ') == std::string::npos &&
+      amount.find(' ') == std::string::npos) {
+    amount.insert(0, sym);
+    return amount;
+  }
   std::string text;
   if (!negative) {
-    int pos = kMoneySymbolPosChoice >= 0 ? kMoneySymbolPosChoice : intl.CurrencyFormat;
     switch (pos) {
       case 1: text = amount + sym; break;
       case 2: text = sym + " " + amount; break;
@@ -370,7 +582,23 @@ std::string FormatMoney(double value) {
   for (char c : text) {
     if (c != ' ') out.push_back(c);
   }
-  return ShortStr(out);
+  return out;
+}
+
+}  // namespace
+
+std::string FormatMoney(double value) {
+  std::string text = FullMoneyText(value);
+  // Bytes bound characters: a text of 255 bytes or fewer is never cut.
+  return text.size() <= kShortTextMax ? text : ShortStr(text);
+}
+
+bool MoneyFits(double value) {
+  // Far below the bound every amount fits; the text is written only near it.
+  if (std::fabs(value) < 1e50) return true;
+  if (!std::isfinite(value)) return false;
+  const std::string full = FullMoneyText(value);
+  return ShortStr(full).size() == full.size();
 }
 
 double ParseFloat(std::string_view text) {
@@ -385,10 +613,51 @@ double ParseFloat(std::string_view text) {
   return v;
 }
 
+namespace {
+
+// FloatToStrCut's text of a decimal, with a one-character separator.
+std::string PlainCutText(const Decimal& d, int places, char sep) {
+  const int n = static_cast<int>(d.digits.size());
+  const int wanted = places < 0 ? -places : places;
+  std::string text;
+  if (d.neg) text.push_back('-');
+  if (d.point <= 0) {
+    text.push_back('0');
+  } else {
+    for (int i = 0; i < d.point; ++i) text.push_back(i < n ? d.digits[static_cast<std::size_t>(i)] : '0');
+  }
+  const std::size_t at = text.size();
+  text.push_back(sep);
+  for (int i = d.point, k = 0; i < n && k < wanted; ++i, ++k)
+    text.push_back(i < 0 ? '0' : d.digits[static_cast<std::size_t>(i)]);
+  if (places < 0) {
+    while (text.size() > at + 1 && text.back() == '0') text.pop_back();
+  }
+  if (text.size() == at + 1) text.resize(at);
+  if (d.neg && text.find_first_of("123456789") == std::string::npos) text.erase(0, 1);
+  return ShortStr(text);
+}
+
+}  // namespace
+
 std::string FloatToStrCut(int places, double value) {
+  // A whole number below 1e15 is its own 15-digit decimal and has no decimals
+  // to cut: days per year, whole percentages.
+  if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<std::int64_t>(value));
+    return std::string(buf, r.ptr);
+  }
+  const std::string sep = DecimalSep();
+  Decimal fast;
+  // A plain separator cannot be trimmed or mistaken for a digit or the sign,
+  // so the text is written directly.
+  if (sep.size() == 1 && sep[0] > ' ' && sep[0] < 127 && !IsDigit(sep[0]) && sep[0] != '-' &&
+      std::isfinite(value) && FastCutBase(value, fast)) {
+    return PlainCutText(fast, places, sep[0]);
+  }
   std::string text = std::isfinite(value) ? ToPlainText(CutBase(value)) : std::string("0");
   text = TrimDisplay(ToWindowsSeparators(text));
-  const std::string sep = DecimalSep();
   const std::size_t at = text.find(sep);
   if (at != std::string::npos) {
     const std::size_t wanted = static_cast<std::size_t>(places < 0 ? -static_cast<long>(places) : places);
@@ -412,6 +681,13 @@ std::string FloatToStrCut(int places, double value) {
 
 double CutDecimals(int places, double value) {
   if (places <= 0 || !std::isfinite(value)) return value;
+  const double whole = std::trunc(value);
+  if (1.0 - (value - whole) <= 1e-9) return whole + 1.0;
+  std::uint64_t units = 0;
+  if (FastCutUnits(value, places, units)) return UnitsToDouble(value < 0, units, places);
+  Decimal fast;
+  double cut = 0;
+  if (FastCutBase(value, fast) && FastToDouble(CutDecimal(std::move(fast), places), cut)) return cut;
   return ToDouble(CutDecimal(CutBase(value), places));
 }
 

@@ -58,6 +58,9 @@ std::string FloatToGroupedText(int places, double value);
 // grouped, the symbol placed by the symbol position or, for a negative amount,
 // by the negative currency pattern; blanks removed; at most 255 characters.
 std::string FormatMoney(double value);
+// True when FormatMoney can write the amount whole: a finite amount whose text
+// is not cut to 255 characters. Amounts beyond it must not be shown at all.
+bool MoneyFits(double value);
 // Reads a machine text: keeps only "-", ".", "0"-"9", "E" and "e" and reads the
 // rest with "." as the decimal point ("1,234.50" -> 1234.5). 0 for an empty text
 // or one that does not read.

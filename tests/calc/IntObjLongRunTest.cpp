@@ -28,7 +28,6 @@ class IntObjLongRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::InstallAustralianIntlSettings();
-    SetRepaySolvers(nullptr, nullptr);
   }
 };
 
@@ -85,7 +84,6 @@ TEST_F(IntObjLongRunTest, ADebtPaidOffToTheCentShowsNoBalanceLeft) {
       {233.31, 33.33, 7},   // 7 x 33.33 = 233.31
       {466.62, 33.33, 14},  // 14 x 33.33 = 466.62
   };
-  RegisterRepaySolvers();
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.payments) + " x " + std::to_string(c.payment));
     TIntInput in = SingleRateInput(c.principal, 0, D(2005, 1, 1), D(2005, 1, 31), yd365);
@@ -120,7 +118,6 @@ TEST_F(IntObjLongRunTest, ADebtPaidOffToTheCentShowsNoBalanceLeft) {
               "Total (Payments: " + std::to_string(c.payments) + " x " + FormatMoney(c.payment) +
                   ")");
   }
-  SetRepaySolvers(nullptr, nullptr);
 }
 
 TEST_F(IntObjLongRunTest, OtherPageInterestDaysFollowUnitsSyncAndAlwaysFlags) {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,6 @@ class IntObjTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::InstallAustralianIntlSettings();
-    SetRepaySolvers(nullptr, nullptr);
   }
 
   static std::vector<const TIntLine*> LinesOf(const TIntObj& engine) {
@@ -566,36 +566,37 @@ TEST_F(IntObjTest, RefusedCalculations) {
   EXPECT_EQ(engine.Calculate(nullptr), -1);
 }
 
-TEST_F(IntObjTest, RepaymentPlansGoToTheRegisteredSolvers) {
-  static double seenFirst, seenLast;
-  static int calls;
-  calls = 0;
-  TIntInput in = SingleRateInput(1000, 0.1, D(2005, 12, 31), D(2005, 1, 1), yd365);
-  in.IncludeStartDate = false;
-  in.Repay.RepayStyle = rpFindEnd;
-  TIntObj engine;
-  TIntInput good = SingleRateInput(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365);
-  ASSERT_EQ(engine.Calculate(&good), 0);
-  EXPECT_EQ(engine.Calculate(&in), -1) << "no solver registered";
-  EXPECT_EQ(engine.Lines.Count(), 0);
-
-  SetRepaySolvers(
-      [](TIntObj&) { return 7; },
-      [](TIntObj& e) {
-        ++calls;
-        seenFirst = e.WalkFirst;
-        seenLast = e.EventLast;
-        return 3;
-      });
-  in.Startdate = D(2005, 12, 31);
-  in.EndDate = D(2005, 1, 1);
-  EXPECT_EQ(engine.Calculate(&in), 3);
-  EXPECT_EQ(calls, 1);
-  EXPECT_EQ(seenFirst, D(2005, 1, 2));
-  EXPECT_EQ(seenLast, D(2005, 12, 31));
-  in.Repay.RepayStyle = rpFindAmount;
-  EXPECT_EQ(engine.Calculate(&in), 7);
-  SetRepaySolvers(nullptr, nullptr);
+TEST_F(IntObjTest, RepaymentPlansAreSolvedByAFreshEngine) {
+  // No set-up step: a new engine in a program that did nothing else solves
+  // both styles, on the period Calculate has cut and swapped.
+  struct Case {
+    const char* name;
+    std::uint8_t style;
+    double payment;
+    std::string total;
+  };
+  const std::vector<Case> cases = {
+      {"find the amount", rpFindAmount, 0, "Total (Payments: 10 x $100.00)"},
+      {"find the end", rpFindEnd, 250, "Total (Payments: 4 x $250.00)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TIntInput in = SingleRateInput(1000, 0, D(2024, 3, 31), D(2024, 1, 1), yd365);
+    in.IncludeStartDate = false;
+    in.Repay.RepayStyle = c.style;
+    in.Repay.REachRepayment = c.payment;
+    in.Repay.FirstRepay = D(2024, 1, 8);
+    in.Repay.RepayBy = D(2024, 3, 11);
+    in.Repay.RepayFreq = fqNWeek;
+    in.Repay.RepUnits = 1;
+    TIntObj engine;
+    ASSERT_EQ(engine.Calculate(&in), 0);
+    EXPECT_EQ(in.Startdate, D(2024, 1, 2)) << "the dates were swapped and the first left out";
+    EXPECT_EQ(engine.WalkFirst, D(2024, 1, 2));
+    EXPECT_NEAR(engine.Balance, 0.0, 1e-9);
+    ASSERT_NE(engine.Lines.Last(), nullptr);
+    EXPECT_EQ(engine.Pool.Text(engine.Lines.Last()->Text), c.total);
+  }
 }
 
 TEST_F(IntObjTest, TextLinesAndClearing) {
@@ -649,6 +650,150 @@ TEST_F(IntObjTest, EngineRateFollowsTheRateStyle) {
   in.RateStyle = rsSingleRate;
   EXPECT_FALSE(engine.LoadEngineRateFile());
   EXPECT_EQ(engine.Image, nullptr);
+}
+
+TEST_F(IntObjTest, AnAmountTooLargeToShowStopsTheCalculation) {
+  // Without the stop the principal grew to infinity and showed as $0.
+  struct Case {
+    const char* name;
+    double principal, rate;
+    std::uint8_t compound;
+    double first, last;
+  };
+  const std::vector<Case> cases = {
+      {"daily compounding at 1000% for a century", 1000, 10, csNotRounded, D(1900, 1, 1),
+       D(2025, 12, 31)},
+      {"the same rounded each day", 1000, 10, csRounded, D(1900, 1, 1), D(2025, 12, 31)},
+      {"a principal beyond the money text", 1e300, 0.1, csNo, D(2005, 1, 1), D(2005, 12, 31)},
+      {"a principal that is not a number", std::numeric_limits<double>::infinity(), 0.1, csNo,
+       D(2005, 1, 1), D(2005, 12, 31)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TIntObj engine;
+    TIntInput good = SingleRateInput(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365);
+    ASSERT_EQ(engine.Calculate(&good), 0);
+    TIntInput in = SingleRateInput(c.principal, c.rate, c.first, c.last, yd365);
+    in.CompoundStyle = c.compound;
+    Boxes().Expect(MsgDlgType::Warning, "The result is too large to show.");
+    EXPECT_EQ(engine.Calculate(&in), -1);
+    EXPECT_EQ(engine.WalkStopped(), wsTooLarge);
+    EXPECT_EQ(engine.Lines.Count(), 0) << "no line of this or the calculation before stays";
+    EXPECT_EQ(engine.Pool.Count(), 1);
+    ASSERT_FALSE(Boxes().Shown().empty());
+    EXPECT_EQ(Boxes().Shown().back().text, "The result is too large to show.");
+  }
+}
+
+TEST_F(IntObjTest, AResultBeyondItsBoundsStopsWithTheOutOfMemoryMessage) {
+  struct Case {
+    const char* name;
+    std::int32_t maxLines;
+    std::size_t maxText;
+    std::uint8_t compound;
+    std::string box;
+  };
+  // Other page, monthly interest over 2005: twelve interest lines. Daily
+  // compounding over 2005: one line with 365 footnote entries (about 8 KB).
+  const std::vector<Case> cases = {
+      {"more lines than allowed", 5, TIntObj::kDefaultMaxTextBytes, csNo,
+       "Out of memory after 5 lines."},
+      {"more text than allowed", TIntObj::kDefaultMaxLines, 4096, csRounded,
+       "Out of memory after 0 lines."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TIntObj engine;
+    engine.MaxLines = c.maxLines;
+    engine.MaxTextBytes = c.maxText;
+    TIntInput in = SingleRateInput(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365);
+    in.CompoundStyle = c.compound;
+    if (c.compound == csNo) {
+      in.FreqMode = true;
+      in.IntFreq = fqCalMonth;
+      in.IntUnits = 1;
+    }
+    Boxes().Expect(MsgDlgType::Warning, c.box);
+    EXPECT_EQ(engine.Calculate(&in), -1);
+    EXPECT_EQ(engine.WalkStopped(), wsOutOfMemory);
+    EXPECT_EQ(engine.Lines.Count(), 0) << "the lines are freed";
+    ASSERT_FALSE(Boxes().Shown().empty());
+    EXPECT_EQ(Boxes().Shown().back().text, c.box);
+  }
+  // The default bounds leave room for a century of daily compounding.
+  TIntObj engine;
+  TIntInput in = SingleRateInput(1000, 0.05, D(1925, 1, 1), D(2024, 12, 31), yd365);
+  in.CompoundStyle = csNotRounded;
+  ASSERT_EQ(engine.Calculate(&in), 0);
+  EXPECT_EQ(engine.WalkStopped(), wsNone);
+  EXPECT_LT(engine.Pool.Bytes(), engine.MaxTextBytes / 8);
+}
+
+TEST_F(IntObjTest, TheTotalCountsEveryReportedDayOnce) {
+  // Interest lines report the days since the last interest day, and so do
+  // payment lines (the counter is not reset by them). So the total's days
+  // run from the walk's first day to the last day an interest, daily-compound
+  // or payment line reports; days after it that no line reports stay out.
+  struct Case {
+    const char* name;
+    std::uint8_t style;
+    double rate, payment;
+    std::uint8_t freq;
+    bool interestOnPayments, otherPage;
+    std::int32_t expectedDays;  // 0: only the property is checked
+  };
+  const std::vector<Case> cases = {
+      {"paid off on the second payment", rpFindEnd, 0, 500, fqNWeek, false, false, 8},
+      {"amount found, interest at the end only", rpFindAmount, 0.1, 0, fqNWeek, false, false, 0},
+      {"amount found, interest on payment days", rpFindAmount, 0.1, 0, fqNWeek, true, false, 0},
+      {"end found, monthly payments", rpFindEnd, 0.1, 200, fqNMonth, false, false, 0},
+      {"end found on the Other page", rpFindEnd, 0.1, 200, fqNMonth, false, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TIntInput in = SingleRateInput(1000, c.rate, D(2024, 1, 1), D(2024, 1, 1), yd365);
+    in.Repay.RepayStyle = c.style;
+    in.Repay.REachRepayment = c.payment;
+    in.Repay.FirstRepay = D(2024, 1, 1);
+    in.Repay.RepayBy = D(2024, 6, 30);
+    in.Repay.RepayFreq = c.freq;
+    in.Repay.RepUnits = 1;
+    in.Repay.RCalcIntOnRepayDates = c.interestOnPayments;
+    if (c.otherPage) {
+      in.FreqMode = true;
+      in.IntFreq = fqCalMonth;
+      in.IntUnits = 1;
+      in.EndDate = D(2024, 3, 31);
+    }
+    TIntObj engine;
+    ASSERT_EQ(engine.Calculate(&in), 0);
+    std::int32_t lastReported = 0;
+    const TIntLine* total = nullptr;
+    for (const TIntLine* l = engine.Lines.First(); l; l = l->Next) {
+      if (l->Kind == kCalcLine && (l->Flags & (lfInterest | lfDailyCompound | lfPayment)))
+        lastReported = l->Day;
+      if (l->Flags & lfTotal) total = l;
+    }
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->Days, lastReported - static_cast<std::int32_t>(engine.WalkFirst) + 1);
+    EXPECT_EQ(engine.DaysCounted, total->Days);
+    if (c.expectedDays) EXPECT_EQ(total->Days, c.expectedDays);
+  }
+}
+
+TEST_F(IntObjTest, DailyFootnotesFollowAChangeOfDateFormat) {
+  TIntInput in = SingleRateInput(1000, 0.1, D(2005, 1, 1), D(2005, 1, 2), yd365);
+  in.CompoundStyle = csRounded;
+  TIntObj engine;
+  ASSERT_EQ(engine.Calculate(&in), 0);
+  EXPECT_EQ(engine.Pool.Text(engine.Lines.First()->IntFootnoteText),
+            "01/01/2005 $1,000.00; 02/01/2005 $1,000.27");
+  ApplyDateFormat("yyyy-mm-dd");
+  in = SingleRateInput(1000, 0.1, D(2005, 1, 1), D(2005, 1, 2), yd365);
+  in.CompoundStyle = csRounded;
+  ASSERT_EQ(engine.Calculate(&in), 0);
+  EXPECT_EQ(engine.Pool.Text(engine.Lines.First()->IntFootnoteText),
+            "2005-01-01 $1,000.00; 2005-01-02 $1,000.27");
 }
 
 }  // namespace

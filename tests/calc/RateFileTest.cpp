@@ -591,5 +591,61 @@ TEST(RateRuleOf, StoredBytesMapToTheRulesTheEngineKnows) {
   }
 }
 
+TEST(TRateIndex, GivesWhatRateOnDayGivesForAnyTierOrder) {
+  // Files are written in day order, but nothing makes them so: the index must
+  // agree with the scan of the file order on unsorted tiers, equal start days,
+  // start days that are not a number or infinite, and any day asked.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    std::vector<InterestTier> tiers;
+  };
+  const std::vector<Case> cases = {
+      {"no tiers", {}},
+      {"sorted", {{100, 3, "a"}, {200, 4, "b"}, {300, 5, "c"}}},
+      {"unsorted", {{300, 5, "c"}, {100, 3, "a"}, {200, 4, "b"}, {150, 6, "d"}}},
+      {"equal days", {{100, 3, "a"}, {100, 4, "b"}, {50, 7, "e"}, {100, 5, "c"}}},
+      {"odd days", {{nan, 9, "n"}, {-inf, 1, "m"}, {200, 4, "b"}, {inf, 8, "i"}, {150.5, 2, "h"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TIntFileImage image;
+    image.header.defaultRate = 5.25;
+    image.tiers = c.tiers;
+    const TRateIndex index(&image);
+    EXPECT_TRUE(index.Covers(&image));
+    for (double day : {-inf, -1.0, 49.0, 50.0, 99.0, 100.0, 150.0, 150.5, 151.0, 199.9, 200.0,
+                       250.0, 300.0, 1e9, inf, nan}) {
+      SCOPED_TRACE(day);
+      for (const TRateAdjust& adjust : {TRateAdjust{}, TRateAdjust{raAdd, 1.5}}) {
+        const DayRate expected = RateOnDay(&image, adjust, day);
+        const DayRate got = index.RateOnDay(adjust, day);
+        EXPECT_EQ(got.rate, expected.rate);
+        EXPECT_EQ(got.comment, expected.comment);
+      }
+    }
+    image.tiers.push_back({400, 6, "later"});
+    EXPECT_FALSE(index.Covers(&image)) << "a changed image needs a new index";
+  }
+}
+
+TEST(TRateIndex, FollowsTheRateReviewRule) {
+  TIntFileImage image;
+  image.header.defaultRate = 5;
+  image.tiers = {{Day(2005, 1, 1), 6, "six"}, {Day(2005, 7, 1), 7, "seven"}};
+  for (std::uint8_t rule : {rrFloating, rrFirstDay, rrLastDay, rrYearlyFriday}) {
+    SCOPED_TRACE(static_cast<int>(rule));
+    image.header.rateRule = rule;
+    const TRateIndex index(&image);
+    for (double day = Day(2004, 12, 1); day < Day(2006, 3, 1); day += 17) {
+      const DayRate expected = RateForDay(&image, {}, Day(2004, 12, 15), Day(2006, 2, 1), day);
+      const DayRate got = index.RateForDay({}, Day(2004, 12, 15), Day(2006, 2, 1), day);
+      EXPECT_EQ(got.rate, expected.rate) << day;
+      EXPECT_EQ(got.comment, expected.comment) << day;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zqt

@@ -69,7 +69,6 @@ class RepIntTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::InstallAustralianIntlSettings();
-    SetRepaySolvers(nullptr, nullptr);
   }
 };
 

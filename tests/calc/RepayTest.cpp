@@ -12,6 +12,7 @@
 #include "common/dates/Dates.h"
 #include "common/dates/FreqDates.h"
 #include "common/dates/IntlSettings.h"
+#include "common/text/Numbers.h"
 #include "platform/IniFile.h"
 #include "support/CalcFixtures.h"
 #include "support/ScriptedMessages.h"
@@ -43,9 +44,7 @@ class RepayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::InstallAustralianIntlSettings();
-    RegisterRepaySolvers();
   }
-  void TearDown() override { SetRepaySolvers(nullptr, nullptr); }
 
   // A Daily-page calculation at one rate, both ends counting, basis 365, with
   // payments every `units` periods of `freq` from `firstRepay`.
@@ -406,6 +405,21 @@ TEST_F(RepayTest, StepTrimAndSummaryOnAFinishedWalk) {
   EXPECT_EQ(engine.Lines.Last()->Flags, lfPayment | lfPaidOff);
   EXPECT_EQ(engine.Lines.Last()->Day, static_cast<std::int32_t>(D(2024, 1, 17)));
   EXPECT_EQ(PaymentsSummary(engine), "Payments: 2 x $250.00");
+}
+
+TEST_F(RepayTest, ASearchThatCannotSettleStopsOnceTheCentIsFound) {
+  // 30 years of fortnightly payments on 250,000.00 at 7.25 %: between two
+  // amounts a hair apart the balance jumps from above the tolerance to below
+  // it, so halving never lands within it and used to spend every adjustment.
+  // The search stops as soon as no adjustment can change the amount in cents.
+  TIntInput in = Plan(250000, 0.0725, D(1995, 1, 1), D(1995, 1, 1), rpFindAmount, D(1995, 1, 15),
+                      D(2024, 12, 31), fqNWeek, 2);
+  TIntObj engine;
+  ASSERT_EQ(engine.Calculate(&in), 0);
+  EXPECT_EQ(RoundMoney(in.Repay.REachRepayment), 784.52);
+  EXPECT_LE(engine.Passes(), 20);
+  EXPECT_LT(std::fabs(engine.Balance), 0.05) << "the balance stays at the jump";
+  EXPECT_EQ(engine.Pool.Text(engine.Lines.Last()->Text), "Total (Payments: 783 x $784.52)");
 }
 
 }  // namespace

@@ -154,7 +154,6 @@ class ReportProducerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::InstallAustralianIntlSettings();
-    SetRepaySolvers(nullptr, nullptr);
     styles_ = std::make_unique<TRp>("", "");
     styles_->AddDefaultStyles();
     engine_.Rp = styles_.get();
