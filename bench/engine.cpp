@@ -3,12 +3,14 @@
 // Each case times whole calculations ("per_day" is seconds per day of the
 // period) and, beside them, its floor: a bare per-day loop doing the same
 // arithmetic with nothing of the program in it (the rate taken from an array
-// by day number, the daily rate cut to 10 decimals, the day's interest,
+// by day number, the daily rate, that is the rate over the days per year of
+// the day's basis, cut to 10 decimals exactly in decimal, the day's interest,
 // running sums, cents on interest days; for daily compounding also each day's
-// footnote text written with plain formatting). "x_floor" is the engine's
-// time per day over the floor's. The tier sweep reports how a calculation's
-// cost grows with the tiers of its rate file against n log n, and the
-// repayment search its passes and its time over one plain pass.
+// footnote text written with plain formatting). "x_floor" is the engine's CPU
+// time over the floor's. The tier sweep reports how a calculation's cost grows
+// with the tiers of its rate file ("x_1000", against the same period with
+// 1,000 tiers) beside the n log n bound ("nlogn_1000"), and the repayment
+// search its passes and its time over one plain pass ("x_pass").
 #include "calc/IntObj.h"
 #include "calc/RateFile.h"
 #include "calc/Repay.h"

@@ -1,6 +1,7 @@
 #include "calc/Narrative.h"
 
 #include "common/dates/Dates.h"
+#include "common/dates/IntlSettings.h"
 #include "common/text/Messages.h"
 #include "common/text/Numbers.h"
 #include "common/text/Strings.h"
@@ -236,6 +237,27 @@ std::uint64_t TemplateTokens(std::string_view tmpl) {
   return e.tokens;
 }
 
+// %r%: the line's rate text read back, in percent, cut to 4 decimals. Lines
+// repeat the rate of the line before, so the last text is kept (with the
+// decimal separator it was written with).
+std::string PercentOfRateText(const std::string& rateText) {
+  struct Last {
+    std::string rateText;
+    std::string separator;
+    std::string percent;
+    bool valid = false;
+  };
+  thread_local Last last;
+  const std::string& separator = IntlSettings().DecimalSeparator;
+  if (!last.valid || last.rateText != rateText || last.separator != separator) {
+    last.percent = FloatToStrCut(-4, ParseFloat(rateText) * 100);
+    last.rateText = rateText;
+    last.separator = separator;
+    last.valid = true;
+  }
+  return last.percent;
+}
+
 }  // namespace
 
 const std::string& NarrativeText(int id) {
@@ -291,9 +313,12 @@ std::string ReplaceTokens(TIntObj& engine, std::string_view tmpl, const TIntLine
   auto put = [&](Token token, auto&& value) {
     if (!(present >> token & 1)) return;
     const std::string_view name = kTokenNames[token];
-    if (s.find(name) == std::string::npos) return;
+    std::size_t at = s.find(name);
+    if (at == std::string::npos) return;
     const std::string v = value();
-    StrReplaceAll(s, name, v);
+    // Every occurrence, left to right, as StrReplaceAll does, starting at the
+    // one already found.
+    for (; at != std::string::npos; at = s.find(name, at + v.size())) s.replace(at, name.size(), v);
     if (v.find('%') != std::string::npos) present = TokensIn(s);
   };
 
@@ -331,9 +356,7 @@ std::string ReplaceTokens(TIntObj& engine, std::string_view tmpl, const TIntLine
     put(tDt, [&] { return DateStrCentury(line->Day); });
     put(tY, [&] { return IntText(line->Days); });
     put(tW, [&] { return IntText(line->LineNo); });
-    put(tR, [&] {
-      return FloatToStrCut(-4, ParseFloat(engine.Pool.Text(line->RateText)) * 100);
-    });
+    put(tR, [&] { return PercentOfRateText(engine.Pool.Text(line->RateText)); });
     put(tC, [&] { return comment; });
     put(tCPlus, [&] { return comment.empty() ? NarrativeText(sInterestRateWord) : comment; });
     put(tCPlusPlus, [&] { return comment.empty() ? std::string() : " (" + comment + ")"; });

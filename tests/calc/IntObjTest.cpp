@@ -777,7 +777,9 @@ TEST_F(IntObjTest, TheTotalCountsEveryReportedDayOnce) {
     ASSERT_NE(total, nullptr);
     EXPECT_EQ(total->Days, lastReported - static_cast<std::int32_t>(engine.WalkFirst) + 1);
     EXPECT_EQ(engine.DaysCounted, total->Days);
-    if (c.expectedDays) EXPECT_EQ(total->Days, c.expectedDays);
+    if (c.expectedDays) {
+      EXPECT_EQ(total->Days, c.expectedDays);
+    }
   }
 }
 

@@ -685,7 +685,9 @@ TEST(NumbersExactnessTest, AwkwardValuesMatchTheTextDefinition) {
       EXPECT_EQ(FloatToStrCut(places, c.value), CutTextByText(places, c.value));
       EXPECT_EQ(FloatToStrCut(-places, c.value), CutTextByText(-places, c.value));
     }
-    if (std::fabs(c.value) < 1e100) EXPECT_EQ(FormatMoney(c.value), MoneyByText(c.value));
+    if (std::fabs(c.value) < 1e100) {
+      EXPECT_EQ(FormatMoney(c.value), MoneyByText(c.value));
+    }
     EXPECT_FALSE(std::signbit(CutDecimals(2, c.value)) && CutDecimals(2, c.value) == 0.0)
         << "a cut to nothing is positive zero";
   }
@@ -737,7 +739,10 @@ TEST(MoneyFitsTest, AmountsTheMoneyTextCanShowWhole) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(MoneyFits(c.value), c.fits);
     // What fits is shown whole: the text still ends in the cents.
-    if (c.fits) EXPECT_EQ(FormatMoney(c.value).substr(FormatMoney(c.value).size() - 3, 1), ".");
+    if (c.fits) {
+      const std::string text = FormatMoney(c.value);
+      EXPECT_EQ(text.substr(text.size() - 3, 1), ".");
+    }
   }
 }
 
