@@ -3,7 +3,8 @@
 // page canvas, against a floor that draws the same texts at the same places in
 // the same fonts with a bare QPainter on the same kind of printer. The floor's
 // texts and places are taken from one run of the report itself; the ratio of
-// the two times, and the two files' sizes, are printed after the table.
+// the two times (medians of runs made in turn) and the two files' sizes are
+// printed after the table.
 #include "calc/IntObj.h"
 #include "calc/RepInt.h"
 #include "calc/ReportFonts.h"
@@ -28,6 +29,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -284,10 +287,41 @@ Fixture& TheFixture() {
   return fixture;
 }
 
-double g_reportSeconds = 0;
-double g_floorSeconds = 0;
+// Prints the report to `file` as the report command does.
+void PrintReport(Fixture& f, const std::string& file) {
+  auto producer = std::make_unique<ReportProducer>(std::make_unique<SilentPrintUi>());
+  producer->SetPrinter(PdfPrinter(file));
+  f.engine.SetReportSystem(std::move(producer));
+  f.engine.Produce(f.request, rdPrinter);
+}
+
+// The floor: the recorded texts drawn with a bare painter, the font and pen
+// set only when they change. False when the PDF could not be started.
+bool DrawFloor(const Fixture& f, const std::string& file) {
+  auto printer = PdfPrinter(file);
+  printer->setFullPage(true);
+  printer->setPageOrientation(f.plan.Orientation == TOrientation::Landscape ? QPageLayout::Landscape
+                                                                             : QPageLayout::Portrait);
+  QPainter painter;
+  if (!painter.begin(printer.get())) return false;
+  int page = 1;
+  std::size_t look = f.texts.looks.size();
+  for (const PlacedText& t : f.texts.texts) {
+    for (; page < t.page; ++page) printer->newPage();
+    if (t.look != look) {
+      look = t.look;
+      painter.setFont(f.texts.looks[look].first);
+      painter.setPen(f.texts.looks[look].second);
+    }
+    painter.drawText(t.rect, t.flags, t.text);
+  }
+  return painter.end();
+}
+
 std::uintmax_t g_reportBytes = 0;
 std::uintmax_t g_floorBytes = 0;
+double g_reportMedian = 0;  // seconds, of the interleaved runs
+double g_floorMedian = 0;
 
 void BM_TableReportToPdf(benchmark::State& state) {
   Fixture& f = TheFixture();
@@ -296,18 +330,13 @@ void BM_TableReportToPdf(benchmark::State& state) {
     return;
   }
   const std::string file = (g_folder / "report.pdf").string();
-  auto producer = std::make_unique<ReportProducer>(std::make_unique<SilentPrintUi>());
-  producer->SetPrinter(PdfPrinter(file));
-  f.engine.SetReportSystem(std::move(producer));
-  for (auto _ : state) f.engine.Produce(f.request, rdPrinter);
+  for (auto _ : state) PrintReport(f, file);
   g_reportBytes = std::filesystem::file_size(file);
   state.counters["lines"] = f.engine.Lines.Count();
   state.counters["pdf_bytes"] = static_cast<double>(g_reportBytes);
 }
-BENCHMARK(BM_TableReportToPdf)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_TableReportToPdf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The floor: the recorded texts drawn with a bare painter, the font and pen
-// set only when they change.
 void BM_BarePainterSameTexts(benchmark::State& state) {
   Fixture& f = TheFixture();
   if (!f.ready) {
@@ -316,47 +345,53 @@ void BM_BarePainterSameTexts(benchmark::State& state) {
   }
   const std::string file = (g_folder / "floor.pdf").string();
   for (auto _ : state) {
-    auto printer = PdfPrinter(file);
-    printer->setFullPage(true);
-    printer->setPageOrientation(f.plan.Orientation == TOrientation::Landscape ? QPageLayout::Landscape
-                                                                               : QPageLayout::Portrait);
-    QPainter painter;
-    if (!painter.begin(printer.get())) {
+    if (!DrawFloor(f, file)) {
       state.SkipWithError("the PDF could not be started");
       return;
     }
-    int page = 1;
-    std::size_t look = f.texts.looks.size();
-    for (const PlacedText& t : f.texts.texts) {
-      for (; page < t.page; ++page) printer->newPage();
-      if (t.look != look) {
-        look = t.look;
-        painter.setFont(f.texts.looks[look].first);
-        painter.setPen(f.texts.looks[look].second);
-      }
-      painter.drawText(t.rect, t.flags, t.text);
-    }
-    painter.end();
   }
   g_floorBytes = std::filesystem::file_size(file);
   state.counters["texts"] = static_cast<double>(f.texts.texts.size());
   state.counters["pdf_bytes"] = static_cast<double>(g_floorBytes);
 }
-BENCHMARK(BM_BarePainterSameTexts)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_BarePainterSameTexts)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Keeps the mean time of each benchmark for the ratio printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
-      const double seconds = r.real_accumulated_time / static_cast<double>(r.iterations);
-      if (r.benchmark_name().find("BM_TableReportToPdf") == 0) g_reportSeconds = seconds;
-      if (r.benchmark_name().find("BM_BarePainterSameTexts") == 0) g_floorSeconds = seconds;
-    }
-    ConsoleReporter::ReportRuns(runs);
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The ratio itself: a report and a floor in turn in every iteration, so that
+// both meet the same load of a shared machine; the medians are compared.
+void BM_ReportOverFloorInTurn(benchmark::State& state) {
+  Fixture& f = TheFixture();
+  if (!f.ready) {
+    state.SkipWithError("no report to print");
+    return;
   }
-};
+  const std::string reportFile = (g_folder / "report.pdf").string();
+  const std::string floorFile = (g_folder / "floor.pdf").string();
+  std::vector<double> report;
+  std::vector<double> floor;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    PrintReport(f, reportFile);
+    const auto t1 = std::chrono::steady_clock::now();
+    if (!DrawFloor(f, floorFile)) {
+      state.SkipWithError("the PDF could not be started");
+      return;
+    }
+    const auto t2 = std::chrono::steady_clock::now();
+    report.push_back(std::chrono::duration<double>(t1 - t0).count());
+    floor.push_back(std::chrono::duration<double>(t2 - t1).count());
+  }
+  g_reportMedian = Median(report);
+  g_floorMedian = Median(floor);
+  state.counters["report_ms"] = g_reportMedian * 1e3;
+  state.counters["floor_ms"] = g_floorMedian * 1e3;
+  if (g_floorMedian > 0) state.counters["ratio"] = g_reportMedian / g_floorMedian;
+}
+BENCHMARK(BM_ReportOverFloorInTurn)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 }  // namespace
 
@@ -371,12 +406,14 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(g_folder);
 
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (g_reportSeconds > 0 && g_floorSeconds > 0) {
-    std::printf("1,000-line table report to PDF: report %.1f ms, bare painter %.1f ms, ratio %.2f (target <= 1.3)\n",
-                g_reportSeconds * 1e3, g_floorSeconds * 1e3, g_reportSeconds / g_floorSeconds);
+  if (g_reportMedian > 0 && g_floorMedian > 0) {
+    std::printf("1,000-line table report to PDF (medians, in turn): report %.1f ms, bare painter %.1f ms, "
+                "ratio %.2f (target <= 1.3)\n",
+                g_reportMedian * 1e3, g_floorMedian * 1e3, g_reportMedian / g_floorMedian);
+  }
+  if (g_reportBytes > 0 && g_floorBytes > 0) {
     std::printf("PDF size: report %ju bytes, bare painter %ju bytes, ratio %.2f\n", g_reportBytes, g_floorBytes,
                 static_cast<double>(g_reportBytes) / static_cast<double>(g_floorBytes));
   }

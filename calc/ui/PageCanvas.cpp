@@ -194,9 +194,26 @@ void PageCanvas::PrintTabbedLine(std::string_view text) {
   const double lh = LineHeight();
   if (!parts.front().empty())
     DrawText(parts.front(), plan_.SectionLeft, plan_.SectionRight - plan_.SectionLeft, y_, TJustify::Left);
-  for (std::size_t i = 1; i < parts.size() && i - 1 < tabs_.size(); ++i) {
+  const std::size_t cells = std::min(parts.size() - 1, tabs_.size());
+  const bool ruled = std::any_of(tabs_.begin(), tabs_.begin() + static_cast<std::ptrdiff_t>(cells),
+                                 [](const Tab& tab) { return tab.box; });
+  if (painter_.isActive() && !ruled) {
+    // A shaded row is one fill per run of touching cells of one shade: the
+    // same grey with far fewer drawing operations in the document.
+    for (std::size_t i = 0; i < cells;) {
+      const Tab& first = tabs_[i];
+      double right = first.left + first.width;
+      std::size_t next = i + 1;
+      for (; next < cells && tabs_[next].shade == first.shade && std::abs(tabs_[next].left - right) < 1e-9; ++next)
+        right += tabs_[next].width;
+      if (first.shade > 0)
+        painter_.fillRect(QRectF(XPx(first.left), YPx(y_), XPx(right - first.left), YPx(lh)), ShadeColour(first.shade));
+      i = next;
+    }
+  }
+  for (std::size_t i = 1; i <= cells; ++i) {
     const Tab& tab = tabs_[i - 1];
-    if (painter_.isActive()) {
+    if (painter_.isActive() && ruled) {
       const QRectF cell(XPx(tab.left), YPx(y_), XPx(tab.width), YPx(lh));
       if (tab.shade > 0) painter_.fillRect(cell, ShadeColour(tab.shade));
       if (tab.box) {
