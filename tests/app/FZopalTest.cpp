@@ -333,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FrequencyCase{6, false, ""}, FrequencyCase{7, false, ""},
                       FrequencyCase{8, false, ""}, FrequencyCase{9, false, ""},
                       FrequencyCase{10, false, ""}),
-    [](const auto& row) { return test::CaseName(row.param.frequency); });
+    [](const auto& row) { return test::CaseName("frequency", row.param.frequency); });
 
 TEST_F(FZopalTest, HiddenUnitsStillGoIntoTheRecord) {
   Ctl<QTabWidget>("pc1")->setCurrentIndex(kOtherPage);

@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UnitsCase{4, kUnitsDaysPage, "Years"}, UnitsCase{5, kUnitsNonePage, ""},
                       UnitsCase{8, kUnitsNonePage, ""}, UnitsCase{10, kUnitsNonePage, ""},
                       UnitsCase{255, kUnitsNonePage, ""}),
-    [](const auto& row) { return test::CaseName(row.param.frequency); });
+    [](const auto& row) { return test::CaseName("frequency", row.param.frequency); });
 
 TEST(RateButtonCaptionTest, MenuNameOrNoRate) {
   EXPECT_EQ(RateButtonCaption(nullptr), "No Rate Selected");

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/AtomicFile.h"
+#include "support/TestDates.h"
 #include "support/TestEnv.h"
 
 namespace zqt {
@@ -22,14 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-// Day number (days since 1899-12-30) worked out independently of the program's
-// own date routines.
-double Day(int y, unsigned m, unsigned d) {
-  using namespace std::chrono;
-  const sys_days base = year{1899} / December / 30;
-  const sys_days date = year{y} / month{m} / day{d};
-  return static_cast<double>((date - base).count());
-}
+using test::D;
 
 std::string PathIn(const std::string& name) { return (zqt::test::TestHome() / name).string(); }
 
@@ -79,7 +73,7 @@ InterestFileHeader SampleHeader() {
 
 // Tiers 2001-01-01 at 5 % and 2002-01-01 at 6 %, default 4 %.
 std::vector<InterestTier> TwoTiers() {
-  return {{Day(2001, 1, 1), 5.0, "First"}, {Day(2002, 1, 1), 6.0, "Second"}};
+  return {{D(2001, 1, 1), 5.0, "First"}, {D(2002, 1, 1), 6.0, "Second"}};
 }
 
 TIntFileImage ImageOf(const InterestFileHeader& header, std::vector<InterestTier> tiers) {
@@ -119,11 +113,11 @@ TEST(RateFileFormat, WriterPutsEveryFieldAtItsOffset) {
   EXPECT_EQ(std::string(b.begin() + 17, b.begin() + 43), kRateFileNotice);
   EXPECT_EQ(std::string(b.begin() + 353, b.begin() + 364), "Court rates");
   EXPECT_EQ(DoubleAt(b, 344), 4.0);
-  EXPECT_EQ(DoubleAt(b, 1024), Day(2001, 1, 1));
+  EXPECT_EQ(DoubleAt(b, 1024), D(2001, 1, 1));
   EXPECT_EQ(DoubleAt(b, 1032), 5.0);
   EXPECT_EQ(b[1024 + 16], 5);
   EXPECT_EQ(std::string(b.begin() + 1024 + 17, b.begin() + 1024 + 22), "First");
-  EXPECT_EQ(DoubleAt(b, 1024 + 128), Day(2002, 1, 1));
+  EXPECT_EQ(DoubleAt(b, 1024 + 128), D(2002, 1, 1));
 
   // Reserved areas stay zero.
   const std::pair<std::size_t, std::size_t> reserved[] = {
@@ -255,7 +249,7 @@ TEST(CheckRateFile, MissingOrUnreadableFilesAreReportedNotThrown) {
 TEST(LoadRateFile, ReadsWhatWasWrittenAndNamesTheFile) {
   const std::string file = PathIn("court.ci2");
   std::vector<InterestTier> tiers = TwoTiers();
-  tiers.push_back({Day(2003, 7, 1), 7.25, std::string(80, 'k')});
+  tiers.push_back({D(2003, 7, 1), 7.25, std::string(80, 'k')});
   InterestFileHeader h = SampleHeader();
   h.fileName = "ignored by nobody";
   ASSERT_TRUE(WriteRateFile(file, h, tiers, kRateBackupExt, false));
@@ -404,15 +398,15 @@ TEST(RateOnDay, LastTierAtOrBeforeTheDayElseTheDefault) {
   const TIntFileImage image = ImageOf(SampleHeader(), TwoTiers());
   struct Case { double day; TRateAdjust adjust; double want; std::string comment; };
   const Case cases[] = {
-      {Day(2000, 12, 31), {}, 0.04, ""},
-      {Day(2001, 1, 1), {}, 0.05, "First"},
-      {Day(2001, 12, 31), {}, 0.05, "First"},
-      {Day(2002, 6, 30), {}, 0.06, "Second"},
-      {Day(2001, 1, 1) - 0.5, {}, 0.04, ""},
-      {Day(2001, 1, 1) + 0.5, {}, 0.05, "First"},
-      {Day(2002, 6, 30), {raAdd, 2}, 0.08, "Second"},
-      {Day(2000, 1, 1), {raAdd, 2}, 0.06, ""},
-      {Day(2002, 6, 30), {raMultiply, 1.1}, 6.0 * 1.1 / 100, "Second"},
+      {D(2000, 12, 31), {}, 0.04, ""},
+      {D(2001, 1, 1), {}, 0.05, "First"},
+      {D(2001, 12, 31), {}, 0.05, "First"},
+      {D(2002, 6, 30), {}, 0.06, "Second"},
+      {D(2001, 1, 1) - 0.5, {}, 0.04, ""},
+      {D(2001, 1, 1) + 0.5, {}, 0.05, "First"},
+      {D(2002, 6, 30), {raAdd, 2}, 0.08, "Second"},
+      {D(2000, 1, 1), {raAdd, 2}, 0.06, ""},
+      {D(2002, 6, 30), {raMultiply, 1.1}, 6.0 * 1.1 / 100, "Second"},
   };
   for (const auto& c : cases) {
     const DayRate r = RateOnDay(&image, c.adjust, c.day);
@@ -423,16 +417,16 @@ TEST(RateOnDay, LastTierAtOrBeforeTheDayElseTheDefault) {
 
 TEST(RateOnDay, AdjustmentsWorkInPercentPoints) {
   InterestFileHeader h;
-  const TIntFileImage image = ImageOf(h, {{Day(2005, 1, 1), 5.25, ""}});
-  EXPECT_DOUBLE_EQ(RateOnDay(&image, {raAdd, 2}, Day(2005, 3, 1)).rate, 0.0725);
-  EXPECT_DOUBLE_EQ(RateOnDay(&image, {raMultiply, 1.1}, Day(2005, 3, 1)).rate, 0.05775);
-  EXPECT_DOUBLE_EQ(RateOnDay(&image, {}, Day(2005, 3, 1)).rate, 0.0525);
+  const TIntFileImage image = ImageOf(h, {{D(2005, 1, 1), 5.25, ""}});
+  EXPECT_DOUBLE_EQ(RateOnDay(&image, {raAdd, 2}, D(2005, 3, 1)).rate, 0.0725);
+  EXPECT_DOUBLE_EQ(RateOnDay(&image, {raMultiply, 1.1}, D(2005, 3, 1)).rate, 0.05775);
+  EXPECT_DOUBLE_EQ(RateOnDay(&image, {}, D(2005, 3, 1)).rate, 0.0525);
 }
 
 TEST(RateOnDay, EqualStartDaysTakeTheLaterTier) {
   const TIntFileImage image =
-      ImageOf(SampleHeader(), {{Day(2001, 1, 1), 5, "a"}, {Day(2001, 1, 1), 9, "b"}});
-  const DayRate r = RateOnDay(&image, {}, Day(2001, 1, 1));
+      ImageOf(SampleHeader(), {{D(2001, 1, 1), 5, "a"}, {D(2001, 1, 1), 9, "b"}});
+  const DayRate r = RateOnDay(&image, {}, D(2001, 1, 1));
   EXPECT_DOUBLE_EQ(r.rate, 0.09);
   EXPECT_EQ(r.comment, "b");
 }
@@ -445,15 +439,15 @@ TEST(RateOnDay, FileWithoutTiersGivesTheAdjustedDefaultEveryDay) {
   ASSERT_EQ(fs::file_size(file), 1024u);
   TIntFileImagePtr image = LoadRateFile(file, "");
   ASSERT_NE(image, nullptr);
-  for (double day : {Day(1950, 1, 1), Day(2024, 2, 29), Day(2100, 12, 31)}) {
+  for (double day : {D(1950, 1, 1), D(2024, 2, 29), D(2100, 12, 31)}) {
     EXPECT_DOUBLE_EQ(RateOnDay(image.get(), {}, day).rate, 0.085);
     EXPECT_DOUBLE_EQ(RateOnDay(image.get(), {raAdd, 1.5}, day).rate, 0.10);
-    EXPECT_DOUBLE_EQ(RateForDay(image.get(), {}, Day(1950, 1, 1), Day(2100, 12, 31), day).rate, 0.085);
+    EXPECT_DOUBLE_EQ(RateForDay(image.get(), {}, D(1950, 1, 1), D(2100, 12, 31), day).rate, 0.085);
   }
 }
 
 TEST(RateLookups, WithoutAnImageTheRateIsZeroAndNoComment) {
-  const double d = Day(2005, 1, 1);
+  const double d = D(2005, 1, 1);
   const DayRate rates[] = {RateOnDay(nullptr, {raAdd, 2}, d),
                            RateByRule(nullptr, {raAdd, 2}, TRateRule{rrFirstDay}, d, d, d),
                            RateForDay(nullptr, {raAdd, 2}, d, d, d)};
@@ -470,51 +464,51 @@ TEST(RuleDay, EachKindChoosesItsDay) {
     double day, first, last;
     double want;
   };
-  const double first = Day(2003, 1, 15);  // a Wednesday
-  const double last = Day(2006, 6, 30);
+  const double first = D(2003, 1, 15);  // a Wednesday
+  const double last = D(2006, 6, 30);
   const Case cases[] = {
-      {"floating", {rrFloating}, Day(2004, 3, 1) + 0.75, first, last, Day(2004, 3, 1)},
-      {"first day", {rrFirstDay}, Day(2004, 3, 1), first + 0.5, last, first},
-      {"last day", {rrLastDay}, Day(2004, 3, 1), first, last + 0.5, last},
+      {"floating", {rrFloating}, D(2004, 3, 1) + 0.75, first, last, D(2004, 3, 1)},
+      {"first day", {rrFirstDay}, D(2004, 3, 1), first + 0.5, last, first},
+      {"last day", {rrLastDay}, D(2004, 3, 1), first, last + 0.5, last},
       // Yearly Friday rule: the Friday before the start of the current yearly step.
-      {"yearly, first year", {rrYearlyFriday}, Day(2003, 6, 1), first, last, Day(2003, 1, 10)},
-      {"yearly, on the first day", {rrYearlyFriday}, first, first, last, Day(2003, 1, 10)},
-      {"yearly, second year", {rrYearlyFriday}, Day(2004, 3, 1), first, last, Day(2004, 1, 9)},
-      {"yearly, anniversary", {rrYearlyFriday}, Day(2005, 1, 15), first, last, Day(2005, 1, 14)},
-      {"yearly, day before anniversary", {rrYearlyFriday}, Day(2005, 1, 14), first, last, Day(2004, 1, 9)},
-      {"yearly, step on a Friday rolls a week", {rrYearlyFriday}, Day(2003, 2, 1), Day(2003, 1, 10), last,
-       Day(2003, 1, 3)},
+      {"yearly, first year", {rrYearlyFriday}, D(2003, 6, 1), first, last, D(2003, 1, 10)},
+      {"yearly, on the first day", {rrYearlyFriday}, first, first, last, D(2003, 1, 10)},
+      {"yearly, second year", {rrYearlyFriday}, D(2004, 3, 1), first, last, D(2004, 1, 9)},
+      {"yearly, anniversary", {rrYearlyFriday}, D(2005, 1, 15), first, last, D(2005, 1, 14)},
+      {"yearly, day before anniversary", {rrYearlyFriday}, D(2005, 1, 14), first, last, D(2004, 1, 9)},
+      {"yearly, step on a Friday rolls a week", {rrYearlyFriday}, D(2003, 2, 1), D(2003, 1, 10), last,
+       D(2003, 1, 3)},
       // From 29 February the steps move on a year at a time, as the engine's
       // yearly rate days do: 28 February from the next year on.
-      {"yearly from a leap day, on a step", {rrYearlyFriday}, Day(2008, 2, 28), Day(2004, 2, 29), last,
-       Day(2008, 2, 22)},
-      {"yearly from a leap day, before a step", {rrYearlyFriday}, Day(2008, 2, 27), Day(2004, 2, 29), last,
-       Day(2007, 2, 23)},
-      {"post-judgment is the yearly rule", {rrFederalPostJudgment}, Day(2004, 3, 1), first, last,
-       Day(2004, 1, 9)},
-      {"stepped without frequency floats", {rrStepped}, Day(2004, 3, 1), first, last, Day(2004, 3, 1)},
-      {"stepped with zero periods floats", {rrStepped, 3, 0}, Day(2004, 3, 1), first, last, Day(2004, 3, 1)},
-      {"stepped quarterly months", {rrStepped, 3, 3}, Day(2024, 5, 15), Day(2024, 1, 31), last, Day(2024, 4, 30)},
-      {"stepped, before the first step", {rrStepped, 3, 3}, Day(2024, 2, 10), Day(2024, 1, 31), last,
-       Day(2024, 1, 31)},
-      {"stepped, day before the first day", {rrStepped, 3, 3}, Day(2023, 12, 1), Day(2024, 1, 31), last,
-       Day(2024, 1, 31)},
-      {"stepped weekly on the step day", {rrStepped, 2, 1}, Day(2024, 1, 15), Day(2024, 1, 1), last,
-       Day(2024, 1, 15)},
-      {"stepped every second week", {rrStepped, 2, 2}, Day(2024, 1, 28), Day(2024, 1, 1), last, Day(2024, 1, 15)},
-      {"stepped every third day, on a step", {rrStepped, 1, 3}, Day(2024, 1, 10), Day(2024, 1, 1), last,
-       Day(2024, 1, 10)},
-      {"stepped every third day, between steps", {rrStepped, 1, 3}, Day(2024, 1, 9), Day(2024, 1, 1), last,
-       Day(2024, 1, 7)},
-      {"stepped by a kind that does not move", {rrStepped, 12, 1}, Day(2024, 5, 1), Day(2024, 1, 1), last,
-       Day(2024, 1, 1)},
-      {"weekday roll without always", {rrFloating, 0, 0, 2, false}, Day(2024, 1, 15), first, last,
-       Day(2024, 1, 15)},  // already a Monday
-      {"weekday roll with always", {rrFloating, 0, 0, 2, true}, Day(2024, 1, 15), first, last, Day(2024, 1, 8)},
-      {"weekday roll to Sunday", {rrFloating, 0, 0, 1, false}, Day(2024, 1, 17), first, last, Day(2024, 1, 14)},
-      {"weekday roll to Saturday", {rrFloating, 0, 0, 7, false}, Day(2024, 1, 19), first, last, Day(2024, 1, 13)},
-      {"weekday out of range is ignored", {rrFloating, 0, 0, 9, true}, Day(2024, 1, 17), first, last,
-       Day(2024, 1, 17)},
+      {"yearly from a leap day, on a step", {rrYearlyFriday}, D(2008, 2, 28), D(2004, 2, 29), last,
+       D(2008, 2, 22)},
+      {"yearly from a leap day, before a step", {rrYearlyFriday}, D(2008, 2, 27), D(2004, 2, 29), last,
+       D(2007, 2, 23)},
+      {"post-judgment is the yearly rule", {rrFederalPostJudgment}, D(2004, 3, 1), first, last,
+       D(2004, 1, 9)},
+      {"stepped without frequency floats", {rrStepped}, D(2004, 3, 1), first, last, D(2004, 3, 1)},
+      {"stepped with zero periods floats", {rrStepped, 3, 0}, D(2004, 3, 1), first, last, D(2004, 3, 1)},
+      {"stepped quarterly months", {rrStepped, 3, 3}, D(2024, 5, 15), D(2024, 1, 31), last, D(2024, 4, 30)},
+      {"stepped, before the first step", {rrStepped, 3, 3}, D(2024, 2, 10), D(2024, 1, 31), last,
+       D(2024, 1, 31)},
+      {"stepped, day before the first day", {rrStepped, 3, 3}, D(2023, 12, 1), D(2024, 1, 31), last,
+       D(2024, 1, 31)},
+      {"stepped weekly on the step day", {rrStepped, 2, 1}, D(2024, 1, 15), D(2024, 1, 1), last,
+       D(2024, 1, 15)},
+      {"stepped every second week", {rrStepped, 2, 2}, D(2024, 1, 28), D(2024, 1, 1), last, D(2024, 1, 15)},
+      {"stepped every third day, on a step", {rrStepped, 1, 3}, D(2024, 1, 10), D(2024, 1, 1), last,
+       D(2024, 1, 10)},
+      {"stepped every third day, between steps", {rrStepped, 1, 3}, D(2024, 1, 9), D(2024, 1, 1), last,
+       D(2024, 1, 7)},
+      {"stepped by a kind that does not move", {rrStepped, 12, 1}, D(2024, 5, 1), D(2024, 1, 1), last,
+       D(2024, 1, 1)},
+      {"weekday roll without always", {rrFloating, 0, 0, 2, false}, D(2024, 1, 15), first, last,
+       D(2024, 1, 15)},  // already a Monday
+      {"weekday roll with always", {rrFloating, 0, 0, 2, true}, D(2024, 1, 15), first, last, D(2024, 1, 8)},
+      {"weekday roll to Sunday", {rrFloating, 0, 0, 1, false}, D(2024, 1, 17), first, last, D(2024, 1, 14)},
+      {"weekday roll to Saturday", {rrFloating, 0, 0, 7, false}, D(2024, 1, 19), first, last, D(2024, 1, 13)},
+      {"weekday out of range is ignored", {rrFloating, 0, 0, 9, true}, D(2024, 1, 17), first, last,
+       D(2024, 1, 17)},
   };
   for (const auto& c : cases) EXPECT_EQ(RuleDay(c.rule, c.day, c.first, c.last), c.want) << c.what;
 }
@@ -522,20 +516,20 @@ TEST(RuleDay, EachKindChoosesItsDay) {
 TEST(RuleDay, DaysOutsideTheCalendarAreNeitherSteppedNorRolled) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
-  const double first = Day(2003, 1, 15);
-  const double firstFriday = Day(2003, 1, 10);
+  const double first = D(2003, 1, 15);
+  const double firstFriday = D(2003, 1, 10);
   struct Case { const char* what; TRateRule rule; double day; double first; double want; };
   const Case cases[] = {
       {"no day", {rrYearlyFriday}, nan, first, firstFriday},
       {"endless day", {rrYearlyFriday}, inf, first, firstFriday},
       {"day far beyond any date", {rrYearlyFriday}, 1e300, first, firstFriday},
-      {"no first day", {rrYearlyFriday}, Day(2004, 1, 1), nan, nan},
-      {"first day far before any date", {rrYearlyFriday}, Day(2004, 1, 1), -1e300, -1e300},
+      {"no first day", {rrYearlyFriday}, D(2004, 1, 1), nan, nan},
+      {"first day far before any date", {rrYearlyFriday}, D(2004, 1, 1), -1e300, -1e300},
       {"daily steps to a far day", {rrStepped, 1, 1}, 1e18, first, first},
       {"roll of an endless day", {rrFloating, 0, 0, 6, true}, -inf, first, -inf},
   };
   for (const auto& c : cases) {
-    const double got = RuleDay(c.rule, c.day, c.first, Day(2010, 1, 1));
+    const double got = RuleDay(c.rule, c.day, c.first, D(2010, 1, 1));
     if (std::isnan(c.want)) EXPECT_TRUE(std::isnan(got)) << c.what;
     else EXPECT_EQ(got, c.want) << c.what;
   }
@@ -547,24 +541,24 @@ TEST(RuleDay, DaysOutsideTheCalendarAreNeitherSteppedNorRolled) {
 TEST(RateForDay, TheStoredRuleDecidesWhichDaysRateApplies) {
   // Weekly tiers around the dates the rules pick, so each pick shows in the rate.
   const std::vector<InterestTier> tiers = {
-      {Day(2003, 1, 3), 3.0, "week of 3 Jan"},  {Day(2003, 1, 10), 4.0, "week of 10 Jan"},
-      {Day(2003, 1, 15), 5.0, "from 15 Jan"},   {Day(2004, 1, 9), 6.0, "week of 9 Jan 2004"},
-      {Day(2004, 1, 15), 7.0, "from 15 Jan 2004"}, {Day(2004, 6, 30), 8.0, "from 30 Jun 2004"},
+      {D(2003, 1, 3), 3.0, "week of 3 Jan"},  {D(2003, 1, 10), 4.0, "week of 10 Jan"},
+      {D(2003, 1, 15), 5.0, "from 15 Jan"},   {D(2004, 1, 9), 6.0, "week of 9 Jan 2004"},
+      {D(2004, 1, 15), 7.0, "from 15 Jan 2004"}, {D(2004, 6, 30), 8.0, "from 30 Jun 2004"},
   };
-  const double first = Day(2003, 1, 15);
-  const double last = Day(2004, 6, 30);
+  const double first = D(2003, 1, 15);
+  const double last = D(2004, 6, 30);
   struct Case { std::uint8_t stored; double day; double want; std::string comment; };
   const Case cases[] = {
-      {0, Day(2003, 6, 1), 0.05, "from 15 Jan"},
-      {0, Day(2004, 3, 1), 0.07, "from 15 Jan 2004"},
-      {1, Day(2004, 3, 1), 0.05, "from 15 Jan"},
-      {2, Day(2003, 6, 1), 0.08, "from 30 Jun 2004"},
-      {3, Day(2004, 3, 1), 0.07, "from 15 Jan 2004"},  // no frequency in a file: floats
-      {4, Day(2003, 6, 1), 0.04, "week of 10 Jan"},
-      {4, Day(2004, 3, 1), 0.06, "week of 9 Jan 2004"},
-      {5, Day(2003, 6, 1), 0.04, "week of 10 Jan"},
-      {5, Day(2004, 3, 1), 0.06, "week of 9 Jan 2004"},
-      {200, Day(2004, 3, 1), 0.07, "from 15 Jan 2004"},
+      {0, D(2003, 6, 1), 0.05, "from 15 Jan"},
+      {0, D(2004, 3, 1), 0.07, "from 15 Jan 2004"},
+      {1, D(2004, 3, 1), 0.05, "from 15 Jan"},
+      {2, D(2003, 6, 1), 0.08, "from 30 Jun 2004"},
+      {3, D(2004, 3, 1), 0.07, "from 15 Jan 2004"},  // no frequency in a file: floats
+      {4, D(2003, 6, 1), 0.04, "week of 10 Jan"},
+      {4, D(2004, 3, 1), 0.06, "week of 9 Jan 2004"},
+      {5, D(2003, 6, 1), 0.04, "week of 10 Jan"},
+      {5, D(2004, 3, 1), 0.06, "week of 9 Jan 2004"},
+      {200, D(2004, 3, 1), 0.07, "from 15 Jan 2004"},
   };
   for (const auto& c : cases) {
     InterestFileHeader h = SampleHeader();
@@ -633,14 +627,14 @@ TEST(TRateIndex, GivesWhatRateOnDayGivesForAnyTierOrder) {
 TEST(TRateIndex, FollowsTheRateReviewRule) {
   TIntFileImage image;
   image.header.defaultRate = 5;
-  image.tiers = {{Day(2005, 1, 1), 6, "six"}, {Day(2005, 7, 1), 7, "seven"}};
+  image.tiers = {{D(2005, 1, 1), 6, "six"}, {D(2005, 7, 1), 7, "seven"}};
   for (std::uint8_t rule : {rrFloating, rrFirstDay, rrLastDay, rrYearlyFriday}) {
     SCOPED_TRACE(static_cast<int>(rule));
     image.header.rateRule = rule;
     const TRateIndex index(&image);
-    for (double day = Day(2004, 12, 1); day < Day(2006, 3, 1); day += 17) {
-      const DayRate expected = RateForDay(&image, {}, Day(2004, 12, 15), Day(2006, 2, 1), day);
-      const DayRate got = index.RateForDay({}, Day(2004, 12, 15), Day(2006, 2, 1), day);
+    for (double day = D(2004, 12, 1); day < D(2006, 3, 1); day += 17) {
+      const DayRate expected = RateForDay(&image, {}, D(2004, 12, 15), D(2006, 2, 1), day);
+      const DayRate got = index.RateForDay({}, D(2004, 12, 15), D(2006, 2, 1), day);
       EXPECT_EQ(got.rate, expected.rate) << day;
       EXPECT_EQ(got.comment, expected.comment) << day;
     }

@@ -7,6 +7,7 @@
 #include "calc/RateFile.h"
 #include "platform/AtomicFile.h"
 #include "support/TestEnv.h"
+#include "support/TestNames.h"
 
 namespace zqt {
 namespace {
@@ -31,6 +32,10 @@ struct SelfBackupCase {
   std::string file;       // the rate file's name in a fresh folder
   std::string backupExt;  // names the file itself
 };
+
+void PrintTo(const SelfBackupCase& c, std::ostream* os) {
+  test::PrintFields(os, c.name, c.file, c.backupExt);
+}
 
 class WriteRateFileSelfBackup : public ::testing::TestWithParam<SelfBackupCase> {};
 
@@ -59,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WriteRateFileSelfBackup,
                                            SelfBackupCase{"same_extension_dotted", "rates.ci2", ".ci2"},
                                            SelfBackupCase{"same_extension_first_of_list", "rates.ci2",
                                                           "ci2;~i3"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::TestNames());
 
 TEST(WriteRateFile, ABackupThatIsALinkToTheFileIsKept) {
   const fs::path dir = test::TestHome() / "link";

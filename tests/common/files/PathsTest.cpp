@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SpecialCase{kCsidlWindows, [] { return std::string(); }},
                       SpecialCase{kCsidlSystem, [] { return std::string(); }},
                       SpecialCase{12345, [] { return std::string(); }}),
-    [](const auto& row) { return test::CaseName(row.param.csidl); });
+    [](const auto& row) { return test::CaseName("csidl", row.param.csidl); });
 
 TEST(SpecialFolders, GettersAgreeWithTheirCodes) {
   EXPECT_EQ(GetAppDataFolder(), GetSpecialFolder(kCsidlAppData));

@@ -218,7 +218,11 @@ struct CsvCase {
   TLookupItems items;
 };
 
-void PrintTo(const CsvCase& c, std::ostream* os) { test::PrintFields(os, c.name, c.csv, c.items); }
+void PrintTo(const CsvCase& c, std::ostream* os) {
+  std::vector<std::string> items;  // "caption=value"
+  for (const TLookupItem& item : c.items) items.push_back(item.Caption + "=" + std::to_string(item.Value));
+  test::PrintFields(os, c.name, c.csv, items);
+}
 
 class CsvItemsTest : public ::testing::TestWithParam<CsvCase> {};
 

@@ -22,7 +22,10 @@ struct NavCase {
 };
 
 void PrintTo(const NavCase& c, std::ostream* os) {
-  test::PrintFields(os, c.name, c.current, c.count, c.tag, c.chosen, c.alwaysEnable, c.expected);
+  const WizardStep& e = c.expected;
+  test::PrintFields(os, c.name, c.current, c.count, c.tag, c.chosen, c.alwaysEnable);
+  *os << " -> ";
+  test::PrintFields(os, e.page, e.nextCaption, e.backCaption, e.setBackGlyph, e.nextEnabled, e.backEnabled);
 }
 
 class WizardNavigateCases : public ::testing::TestWithParam<NavCase> {};

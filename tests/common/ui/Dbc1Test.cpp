@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Values, Dbc1SetValueTest,
                                            SetValueCase{0, 0, 1},
                                            // No item has 3 or 99: no choice, read as 0.
                                            SetValueCase{3, -1, 0}, SetValueCase{99, -1, 0}),
-    [](const auto& row) { return test::CaseName(row.param.value); });
+    [](const auto& row) { return test::CaseName("value", row.param.value); });
 
 TEST(Dbc1Test, ValueOfAnEmptyListClearsTheChoice) {
   TDbc1 c;
@@ -115,7 +115,9 @@ struct EditableCase {
   int value;
 };
 
-void PrintTo(const EditableCase& c, std::ostream* os) { test::PrintFields(os, c.text, c.value); }
+void PrintTo(const EditableCase& c, std::ostream* os) {
+  test::PrintFields(os, c.text.toStdString(), c.value);
+}
 
 class Dbc1EditableTest : public ::testing::TestWithParam<EditableCase> {};
 
@@ -135,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, Dbc1EditableTest,
                                            EditableCase{"b", 0}, EditableCase{"2147483647", 2147483647},
                                            // Beyond 32 bits the reading fails.
                                            EditableCase{"2147483648", -1}, EditableCase{"99999999999", -1}),
-    [](const auto& row) { return test::CaseName(row.param.text); });
+    [](const auto& row) { return test::CaseName(row.param.text.toStdString()); });
 
 TEST(Dbc1Test, EditableStylesShowTheValueInDigits) {
   TDbc1 drop;
