@@ -21,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -230,12 +231,13 @@ StartTime TimeToMapped(const char* mode) {
   return {std::chrono::duration<double>(end - start).count(), seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
-StartTime g_empty;    // mean times of a start of the empty window
-StartTime g_program;  // and of the program's main window
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
 
-void RunStarts(benchmark::State& state, const char* mode, StartTime& mean) {
-  StartTime total{0, 0};
-  std::int64_t starts = 0;
+void RunStarts(benchmark::State& state, const char* mode) {
+  std::vector<double> cpu;
   for (auto _ : state) {
     const StartTime t = TimeToMapped(mode);
     if (t.wall < 0) {
@@ -243,20 +245,41 @@ void RunStarts(benchmark::State& state, const char* mode, StartTime& mean) {
       return;
     }
     state.SetIterationTime(t.wall);
-    total.wall += t.wall;
-    total.cpu += t.cpu;
-    ++starts;
+    cpu.push_back(t.cpu);
   }
-  if (starts == 0) return;
-  mean = {total.wall / static_cast<double>(starts), total.cpu / static_cast<double>(starts)};
-  state.counters["child_cpu_ms"] = mean.cpu * 1e3;
+  state.counters["child_cpu_ms"] = Median(cpu) * 1e3;
 }
 
-void BM_EmptyMainWindow(benchmark::State& state) { RunStarts(state, kEmptyChild, g_empty); }
-BENCHMARK(BM_EmptyMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+void BM_EmptyMainWindow(benchmark::State& state) { RunStarts(state, kEmptyChild); }
+BENCHMARK(BM_EmptyMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void BM_ProgramMainWindow(benchmark::State& state) { RunStarts(state, kMainChild, g_program); }
-BENCHMARK(BM_ProgramMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+void BM_ProgramMainWindow(benchmark::State& state) { RunStarts(state, kMainChild); }
+BENCHMARK(BM_ProgramMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Medians of starts made in turn, so that a busy machine weighs on both alike.
+StartTime g_empty;
+StartTime g_program;
+
+void BM_ProgramOverEmptyInTurn(benchmark::State& state) {
+  std::vector<double> emptyWall, emptyCpu, programWall, programCpu;
+  for (auto _ : state) {
+    const StartTime e = TimeToMapped(kEmptyChild);
+    const StartTime p = TimeToMapped(kMainChild);
+    if (e.wall < 0 || p.wall < 0) {
+      state.SkipWithError("a window was not mapped");
+      return;
+    }
+    state.SetIterationTime(e.wall + p.wall);
+    emptyWall.push_back(e.wall);
+    emptyCpu.push_back(e.cpu);
+    programWall.push_back(p.wall);
+    programCpu.push_back(p.cpu);
+  }
+  g_empty = {Median(emptyWall), Median(emptyCpu)};
+  g_program = {Median(programWall), Median(programCpu)};
+  if (g_empty.wall > 0) state.counters["ratio"] = g_program.wall / g_empty.wall;
+}
+BENCHMARK(BM_ProgramOverEmptyInTurn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
 }  // namespace
 
@@ -290,7 +313,7 @@ int main(int argc, char** argv) {
   std::filesystem::remove_all(g_home, ec);
 
   if (g_empty.wall > 0 && g_program.wall > 0) {
-    std::printf("start to mapped: program %.1f ms, empty window %.1f ms, ratio %.2f (target <= 1.5)\n",
+    std::printf("start to mapped (medians, in turn): program %.1f ms, empty window %.1f ms, ratio %.2f (target <= 1.5)\n",
                 g_program.wall * 1e3, g_empty.wall * 1e3, g_program.wall / g_empty.wall);
   }
   // On a busy machine the waiting for the processor blurs the wall times; the
