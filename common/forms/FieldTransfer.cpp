@@ -218,7 +218,7 @@ int TFieldRef::SetBitCount() const {
 bool TFieldRef::ReadSetBit(int bit, bool& on) const {
   if (bit < 0 || bit >= SetBitCount()) return false;
   if (kind_ == Kind::ByteSet) {
-    on = ((static_cast<const std::uint8_t*>(ptr_)[bit / 8] >> (bit % 8)) & 1u) != 0;
+    on = ((static_cast<const std::uint8_t*>(ptr_)[bit / 8] >> (bit % 8)) & 1) != 0;
     return true;
   }
   std::int32_t whole = 0;
