@@ -9,6 +9,7 @@
 #include "common/text/Numbers.h"
 #include "common/files/PathMacros.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -47,6 +48,11 @@ class DayCursor {
   bool At(std::int32_t day) {
     while (pos_ < days_.size() && days_[pos_] < day) ++pos_;
     return pos_ < days_.size() && days_[pos_] == day;
+  }
+  // The first listed day at or after `day`; past every day when none is left.
+  std::int64_t Next(std::int64_t day) {
+    while (pos_ < days_.size() && days_[pos_] < day) ++pos_;
+    return pos_ < days_.size() ? days_[pos_] : INT64_MAX;
   }
 
  private:
@@ -399,6 +405,20 @@ double TIntObj::Walk() {
     const std::string& compounded = NarrativeText(sCompoundedLine);
 
     for (std::int32_t day = first; day <= last && day >= first; ++day) {
+      // Days without an event only count: the walk goes straight to the next
+      // day that has one (a year end's event falls on the day after it).
+      std::int64_t next = std::min({rateDays.Next(day), interestDays.Next(day),
+                                    compoundDays.Next(day), dailyDays.Next(day),
+                                    paymentDays.Next(day)});
+      const std::int64_t yearEnd = yearEnds.Next(std::int64_t{day} - 1);
+      if (yearEnd != INT64_MAX) next = std::min(next, yearEnd + 1);
+      if (next > day) {
+        const std::int64_t until = std::min(next, std::int64_t{last} + 1);
+        walkDays_ += static_cast<std::int32_t>(until - day);
+        Principal = OpenPrincipal;
+        if (until > last) break;
+        day = static_cast<std::int32_t>(until);
+      }
       ++walkDays_;
       Principal = OpenPrincipal;
 

@@ -23,9 +23,10 @@ const char* const kLongMonths[] = {"January", "February", "March",     "April", 
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-std::string Pad(int64_t value, int width) {
-  // Written in place: dates are written by the thousand in a calculation.
-  char buf[24];
+// Appends the value with at least `width` digits, written in place: dates are
+// written by the thousand in a calculation.
+void AppendPadded(std::string& out, int64_t value, int width) {
+  char buf[48];
   char* p = buf;
   if (value < 0) *p++ = '-';
   const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
@@ -33,7 +34,7 @@ std::string Pad(int64_t value, int width) {
   const auto r = std::to_chars(digits, digits + sizeof digits, magnitude);
   for (auto n = r.ptr - digits; n < width; ++n) *p++ = '0';
   for (const char* d = digits; d < r.ptr; ++d) *p++ = *d;
-  return std::string(buf, p);
+  out.append(buf, p);
 }
 
 bool StartsWithNoCase(std::string_view text, std::size_t pos, std::string_view what) {
@@ -103,9 +104,17 @@ std::string FormatDateText(std::string_view format, double date, std::string_vie
 
 std::string FormatDateParts(const std::vector<DateFormatPart>& parts, double date,
                             std::string_view dateSeparator) {
-  if (!std::isfinite(date)) return {};
+  std::string out;
+  out.reserve(16);
+  AppendDateParts(out, parts, date, dateSeparator);
+  return out;
+}
+
+void AppendDateParts(std::string& out, const std::vector<DateFormatPart>& parts, double date,
+                     std::string_view dateSeparator) {
+  if (!std::isfinite(date)) return;
   const double whole = std::trunc(date);
-  if (whole < static_cast<double>(kFirstDay) || whole > static_cast<double>(kLastDay)) return {};
+  if (whole < static_cast<double>(kFirstDay) || whole > static_cast<double>(kLastDay)) return;
   const auto serial = static_cast<int64_t>(whole);
   const std::chrono::sys_days sd{std::chrono::days{serial - kUnixEpochDay}};
   const std::chrono::year_month_day ymd{sd};
@@ -127,7 +136,6 @@ std::string FormatDateParts(const std::vector<DateFormatPart>& parts, double dat
     if (part.kind == Kind::AmPm || part.kind == Kind::AP) twelveHour = true;
   }
 
-  std::string out;
   for (const DateFormatPart& part : parts) {
     const std::size_t run = part.count;
     switch (part.kind) {
@@ -139,19 +147,19 @@ std::string FormatDateParts(const std::vector<DateFormatPart>& parts, double dat
       case Kind::Letters:
         switch (part.letter) {
           case 'd':
-            if (run == 1) out += std::to_string(day);
-            else if (run == 2) out += Pad(day, 2);
+            if (run == 1) AppendPadded(out, day, 1);
+            else if (run == 2) AppendPadded(out, day, 2);
             else if (run == 3) out += kShortDays[weekday];
             else out += kLongDays[weekday];
             break;
           case 'm':
-            if (run == 1) out += std::to_string(month);
-            else if (run == 2) out += Pad(month, 2);
+            if (run == 1) AppendPadded(out, month, 1);
+            else if (run == 2) AppendPadded(out, month, 2);
             else if (run == 3) out += kShortMonths[month - 1];
             else out += kLongMonths[month - 1];
             break;
           case 'y':
-            out += run <= 2 ? Pad(year % 100, 2) : Pad(year, 4);
+            AppendPadded(out, run <= 2 ? year % 100 : year, run <= 2 ? 2 : 4);
             break;
           case 'h': {
             int h = hour;
@@ -159,23 +167,22 @@ std::string FormatDateParts(const std::vector<DateFormatPart>& parts, double dat
               h = hour % 12;
               if (h == 0) h = 12;
             }
-            out += run == 1 ? std::to_string(h) : Pad(h, 2);
+            AppendPadded(out, h, run == 1 ? 1 : 2);
             break;
           }
           case 'n':
-            out += run == 1 ? std::to_string(minute) : Pad(minute, 2);
+            AppendPadded(out, minute, run == 1 ? 1 : 2);
             break;
           case 's':
-            out += run == 1 ? std::to_string(second) : Pad(second, 2);
+            AppendPadded(out, second, run == 1 ? 1 : 2);
             break;
           default:  // 'z'
-            out += run == 1 ? std::to_string(milli) : Pad(milli, 3);
+            AppendPadded(out, milli, run == 1 ? 1 : 3);
             break;
         }
         break;
     }
   }
-  return out;
 }
 
 bool ParseDateText(std::string_view format, std::string_view text, std::string_view dateSeparator,

@@ -45,6 +45,9 @@ std::string FormatDateText(std::string_view format, double date, std::string_vie
 // in one format.
 std::string FormatDateParts(const std::vector<DateFormatPart>& parts, double date,
                             std::string_view dateSeparator);
+// FormatDateParts appended to `out` (nothing for a date that cannot be decoded).
+void AppendDateParts(std::string& out, const std::vector<DateFormatPart>& parts, double date,
+                     std::string_view dateSeparator);
 
 // Reads `text` as a date in the day, month and year order of `format`, the
 // parts separated by `dateSeparator`; blanks around the text are allowed. The

@@ -138,6 +138,12 @@ std::string DateSeparatorOrSlash() {
   return s.empty() ? std::string("/") : s;
 }
 
+// The same without a copy, for the date writers.
+std::string_view DateSeparatorView() {
+  const std::string& s = IntlSettings().DateSeparator;
+  return s.empty() ? std::string_view("/") : std::string_view(s);
+}
+
 }  // namespace
 
 double Today() { return std::trunc(CurrentClock().Today()); }
@@ -203,12 +209,17 @@ double IntToDate(int32_t day) { return static_cast<double>(day); }
 
 std::string DateStr(double date) {
   if (date == 0.0) return {};
-  return FormatDateParts(DateTextPartsOf(false), date, DateSeparatorOrSlash());
+  return FormatDateParts(DateTextPartsOf(false), date, DateSeparatorView());
+}
+
+void AppendDateStr(std::string& out, double date) {
+  if (date == 0.0) return;
+  AppendDateParts(out, DateTextPartsOf(false), date, DateSeparatorView());
 }
 
 std::string DateStrCentury(double date) {
   if (!(date > 0.0)) return {};
-  return FormatDateParts(DateTextPartsOf(true), date, DateSeparatorOrSlash());
+  return FormatDateParts(DateTextPartsOf(true), date, DateSeparatorView());
 }
 
 double SafeStrToDate(std::string_view text) {

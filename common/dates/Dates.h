@@ -65,6 +65,8 @@ double IntToDate(int32_t day);
 // and the year as the form has it (two or four digits); empty for the date 0
 // and for a date that cannot be decoded.
 std::string DateStr(double date);
+// DateStr appended to `out`, for texts that list many dates.
+void AppendDateStr(std::string& out, double date);
 // The same with a four-digit year; empty for dates at or below 0.
 std::string DateStrCentury(double date);
 // Every ".", "/" and "-" that is not the locale's date separator becomes it,

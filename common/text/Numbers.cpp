@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -285,9 +286,43 @@ bool FastToDouble(const Decimal& d, double& out) {
 // 17 decimals is M x 10^17 / 2^s rounded to a whole number. Gives the rounded
 // magnitude as a whole number of 10^-places units; false for values of 1e15 or
 // more, more than 15 places, and a 17th decimal that sits exactly on a half.
+// The same for up to 3 places on 64-bit integers, as money is rounded: the
+// value is M x 2^-s, so M x 10^places fits 64 bits and splits into the whole
+// units and a binary rest. The 17-decimal text rounds up exactly when the
+// rest reaches a half, or lies so close below one (within half a unit of the
+// text's last decimal) that the text's own rounding reaches it; that last
+// case, about one value in 10^15, is left to the exact path.
+bool NarrowRoundUnits(double a, int places, std::uint64_t& units) {
+  // Bits of 2 x 10^(17 - places), rounded down: a rest further than 2^-b
+  // below the half stays below it in the text.
+  static constexpr int kNearHalfBits[] = {57, 54, 50, 47};
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &a, sizeof bits);
+  const auto biased = static_cast<int>(bits >> 52);
+  if (biased == 0 || places < 0 || places > 3) return false;  // subnormal: the exact path
+  const std::uint64_t mant = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int s = 1075 - biased;
+  if (s <= 0 || s > 63) return false;
+  const std::uint64_t scaled = mant * Pow10Int(places);  // below 2^63
+  const std::uint64_t whole = scaled >> s;
+  const std::uint64_t rest = scaled & ((std::uint64_t{1} << s) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (s - 1);
+  std::uint64_t kept = whole;
+  if (rest >= half) {
+    ++kept;
+  } else {
+    const int b = kNearHalfBits[places];
+    if (s > b && half - rest < (std::uint64_t{1} << (s - b))) return false;
+  }
+  if (kept >= kExactIntegers) return false;
+  units = kept;
+  return true;
+}
+
 bool FastRoundUnits(double value, int places, std::uint64_t& units) {
   const double a = std::fabs(value);
   if (!(a < 1e15) || places < 0 || places > 15) return false;
+  if (NarrowRoundUnits(a, places, units)) return true;
   int e2 = 0;
   const double m = std::frexp(a, &e2);
   const auto mant = static_cast<std::uint64_t>(std::ldexp(m, 53));
@@ -340,27 +375,40 @@ double UnitsToDouble(bool neg, std::uint64_t units, int places) {
   return neg ? -v : v;
 }
 
-// The money amount without its sign: the whole part grouped in threes by the
-// thousands separator, then the decimal separator and exactly `places`
-// decimals.
-std::string MoneyDigits(std::uint64_t units, int places, const std::string& thousands,
-                        const std::string& decimal) {
+// The money amount without its sign, appended to `text`: the whole part
+// grouped in threes by the thousands separator, then the decimal separator and
+// exactly `places` decimals.
+void AppendMoneyDigits(std::string& text, std::uint64_t units, int places,
+                       const std::string& thousands, const std::string& decimal) {
   const std::uint64_t scale = Pow10Int(places);
   char buf[24];
   const auto r = std::to_chars(buf, buf + sizeof buf, units / scale);
   const auto n = static_cast<std::size_t>(r.ptr - buf);
-  std::string text;
-  text.reserve(n + n / 3 * thousands.size() + decimal.size() + static_cast<std::size_t>(places));
+  text.reserve(text.size() + n + n / 3 * thousands.size() + decimal.size() +
+               static_cast<std::size_t>(places));
   for (std::size_t i = 0; i < n; ++i) {
     if (i > 0 && (n - i) % 3 == 0) text += thousands;
     text.push_back(buf[i]);
   }
   if (places > 0) {
     text += decimal;
-    const std::uint64_t frac = units % scale;
-    for (std::uint64_t p = scale / 10; p > 0; p /= 10) text.push_back(static_cast<char>('0' + frac / p % 10));
+    char frac[16];
+    std::uint64_t rest = units % scale;
+    for (int k = places; k-- > 0; rest /= 10) frac[k] = static_cast<char>('0' + rest % 10);
+    text.append(frac, static_cast<std::size_t>(places));
   }
+}
+
+std::string MoneyDigits(std::uint64_t units, int places, const std::string& thousands,
+                        const std::string& decimal) {
+  std::string text;
+  AppendMoneyDigits(text, units, places, thousands, decimal);
   return text;
+}
+
+const std::string& DotText() {
+  static const std::string dot(".");
+  return dot;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -517,6 +565,15 @@ std::string FloatToGroupedText(int places, double value) {
 
 namespace {
 
+// Money written symbol first with no blank to take out: a positive amount in
+// the locale's usual form.
+bool UsualMoneyForm(const TIntlSettings& intl) {
+  const int pos = kMoneySymbolPosChoice >= 0 ? kMoneySymbolPosChoice : intl.CurrencyFormat;
+  return (pos < 1 || pos > 3) && intl.CurrencySymbol.find(' ') == std::string::npos &&
+         intl.ThousandSeparator.find(' ') == std::string::npos &&
+         intl.DecimalSeparator.find(' ') == std::string::npos;
+}
+
 // The money text before it is cut to 255 characters.
 std::string FullMoneyText(double value) {
   const TIntlSettings& intl = IntlSettings();
@@ -530,7 +587,14 @@ std::string FullMoneyText(double value) {
     // Fewer than 16 digits: the rounded double's shortest decimal is the
     // rounded decimal itself, so the text is written from the whole units.
     negative = value < 0 && units != 0;
-    amount = MoneyDigits(units, places, intl.ThousandSeparator, DecimalSep());
+    const std::string& decimal = intl.DecimalSeparator.empty() ? DotText() : intl.DecimalSeparator;
+    // The usual form (symbol first, no blanks anywhere) is written at once.
+    if (!negative && UsualMoneyForm(intl)) {
+      std::string text(intl.CurrencySymbol);
+      AppendMoneyDigits(text, units, places, intl.ThousandSeparator, decimal);
+      return text;
+    }
+    amount = MoneyDigits(units, places, intl.ThousandSeparator, decimal);
   } else if (const double rounded = RoundMoney(value); !std::isfinite(rounded)) {
     amount = "0";
   } else {
