@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "common/dates/Dates.h"
+#include "support/TestNames.h"
 
 namespace zqt {
 namespace {
@@ -156,6 +160,34 @@ struct WriteCase {
   bool error;
 };
 
+// A text printed as it is, not quoted again.
+struct Shown {
+  std::string text;
+};
+void PrintTo(const Shown& shown, std::ostream* os) { *os << shown.text; }
+
+// A field value as a failing case prints it.
+Shown ValueText(const MemValue& value) {
+  return std::visit(
+      [](const auto& v) -> Shown {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, std::monostate>) {
+          return {"null"};
+        } else if constexpr (std::is_same_v<V, MemDate>) {
+          return {"date " + ::testing::PrintToString(v.days)};
+        } else if constexpr (std::is_same_v<V, MemBlob>) {
+          return {"blob of " + std::to_string(v.size()) + " bytes"};
+        } else {
+          return {::testing::PrintToString(v)};
+        }
+      },
+      value);
+}
+
+void PrintTo(const WriteCase& c, std::ostream* os) {
+  test::PrintFields(os, c.what, static_cast<int>(c.kind), c.size, ValueText(c.input), ValueText(c.expected), c.error);
+}
+
 class MemTableWrite : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(MemTableWrite, ConvertsOrRefusesAndKeepsTheOldValue) {
@@ -211,7 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"time from text", FieldKind::Time, 0, std::string("18:00"), MemDate{0.75}, false},
         WriteCase{"blob from text", FieldKind::Blob, 0, std::string("ab"), MemBlob{'a', 'b'}, false},
         WriteCase{"empty blob is null", FieldKind::Blob, 0, MemBlob{}, MemValue{}, false},
-        WriteCase{"blob refuses a number", FieldKind::Blob, 0, std::int64_t{1}, {}, true}));
+        WriteCase{"blob refuses a number", FieldKind::Blob, 0, std::int64_t{1}, {}, true}),
+    [](const auto& row) { return test::CaseName(row.param.what); });
 
 TEST(MemTableValues, RefusedWriteKeepsAnEarlierValue) {
   MemTable t;
@@ -247,6 +280,10 @@ struct ReadCase {
   bool asBoolean;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) {
+  test::PrintFields(os, c.what, static_cast<int>(c.kind), ValueText(c.stored), c.asString, c.asInteger, c.asBoolean);
+}
+
 class MemTableRead : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(MemTableRead, ConvertsForReading) {
@@ -270,7 +307,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"2.5 rounds to even", FieldKind::Float, 2.5, "2.5", 2, true},
                       ReadCase{"boolean", FieldKind::Boolean, true, "True", 1, true},
                       ReadCase{"text number", FieldKind::String, std::string("17"), "17", 17, false},
-                      ReadCase{"text with blanks", FieldKind::String, std::string(" -3 "), " -3 ", -3, false}));
+                      ReadCase{"text with blanks", FieldKind::String, std::string(" -3 "), " -3 ", -3, false}),
+    [](const auto& row) { return test::CaseName(row.param.what); });
 
 TEST(MemTableValues, ReadingATextThatIsNoNumberFails) {
   MemTable t;
@@ -303,6 +341,10 @@ struct DisplayCase {
   MemValue value;
   std::string expected;
 };
+
+void PrintTo(const DisplayCase& c, std::ostream* os) {
+  test::PrintFields(os, c.what, static_cast<int>(c.kind), c.format, ValueText(c.value), c.expected);
+}
 
 class MemTableDisplay : public ::testing::TestWithParam<DisplayCase> {};
 
@@ -341,7 +383,8 @@ INSTANTIATE_TEST_SUITE_P(
         DisplayCase{"date without format", FieldKind::Date, "", MemDate{38534}, "01/07/2005"},
         DisplayCase{"Boolean", FieldKind::Boolean, "", true, "True"},
         DisplayCase{"null", FieldKind::Float, "0.00", MemValue{}, ""},
-        DisplayCase{"blob", FieldKind::Blob, "", MemBlob{1, 2}, ""}));
+        DisplayCase{"blob", FieldKind::Blob, "", MemBlob{1, 2}, ""}),
+    [](const auto& row) { return test::CaseName(row.param.what); });
 
 // ---------------------------------------------------------------------------
 // States and their events
@@ -408,6 +451,10 @@ struct EventCase {
   std::function<void(MemTable&)> action;
   std::vector<std::string> expected;
 };
+
+void PrintTo(const EventCase& c, std::ostream* os) {
+  test::PrintFields(os, c.what, c.expected);
+}
 
 class MemTableEventOrder : public ::testing::TestWithParam<EventCase> {};
 
@@ -479,7 +526,8 @@ INSTANTIATE_TEST_SUITE_P(
                     table.FieldByName("N").SetAsInteger(9);
                     table.Next();
                   },
-                  {"BeforeEdit", "AfterEdit", "BeforePost", "AfterPost", "BeforeScroll", "AfterScroll"}}));
+                  {"BeforeEdit", "AfterEdit", "BeforePost", "AfterPost", "BeforeScroll", "AfterScroll"}}),
+    [](const auto& row) { return test::CaseName(row.param.what); });
 
 // ---------------------------------------------------------------------------
 // Vetoes leave the table as it was
@@ -511,6 +559,10 @@ struct VetoCase {
   std::function<void(MemTable&)> action;
   DataSetState stateAfter;
 };
+
+void PrintTo(const VetoCase& c, std::ostream* os) {
+  test::PrintFields(os, c.what, static_cast<int>(c.stateAfter));
+}
 
 class MemTableVetoTest : public ::testing::TestWithParam<VetoCase> {};
 
@@ -569,7 +621,8 @@ INSTANTIATE_TEST_SUITE_P(
         VetoCase{"before cancel", &MemTableEvents::BeforeCancel, EditToNine, [](MemTable& table) { table.Cancel(); },
                  DataSetState::Edit},
         VetoCase{"before delete while editing", &MemTableEvents::BeforeDelete, EditToNine,
-                 [](MemTable& table) { table.Delete(); }, DataSetState::Edit}));
+                 [](MemTable& table) { table.Delete(); }, DataSetState::Edit}),
+    [](const auto& row) { return test::CaseName(row.param.what); });
 
 TEST(MemTableVeto, SilentVetoCarriesNoMessageToShow) {
   const MemTableVeto v = MemTableVeto::Silent();
@@ -808,6 +861,12 @@ struct LocateCase {
   std::string found;  // empty: not found
 };
 
+void PrintTo(const LocateCase& c, std::ostream* os) {
+  std::vector<Shown> values;
+  for (const MemValue& v : c.values) values.push_back(ValueText(v));
+  test::PrintFields(os, c.what, c.fields, values, c.options.caseInsensitive, c.options.partialKey, c.found);
+}
+
 class MemTableLocate : public ::testing::TestWithParam<LocateCase> {};
 
 TEST_P(MemTableLocate, FindsTheFirstMatchingRowInViewOrder) {
@@ -836,7 +895,8 @@ INSTANTIATE_TEST_SUITE_P(
         LocateCase{"partial key", "Name", {std::string("Alph")}, {false, true}, "Alphabet"},
         LocateCase{"partial key without case", "Name", {std::string("ALPH")}, {true, true}, "alpha"},
         LocateCase{"two fields", "Name;Num", {std::string("alphabet"), std::int64_t{2}}, {true, false}, "Alphabet"},
-        LocateCase{"two fields, no row has both", "Name;Num", {std::string("beta"), std::int64_t{2}}, {}, ""}));
+        LocateCase{"two fields, no row has both", "Name;Num", {std::string("beta"), std::int64_t{2}}, {}, ""}),
+    [](const auto& row) { return test::CaseName(row.param.what); });
 
 TEST_F(MemTableTest, LocateOfAMissingFieldFailsWithoutMoving) {
   Add("a", 1);
