@@ -519,9 +519,9 @@ void TIntObj::CompoundDaily(std::int32_t day) {
         break;
       }
       if (!dailyList_.empty()) dailyList_ += "; ";
-      dailyList_ += DateStr(static_cast<double>(day) - n + 1 + k);
+      AppendDateStr(dailyList_, static_cast<double>(day) - n + 1 + k);
       dailyList_ += ' ';
-      dailyList_ += FormatMoney(OpenPrincipal);
+      AppendMoney(dailyList_, OpenPrincipal);
     }
     // Reads back the whole number of units the cut amount stands for; the
     // amount itself is not changed.

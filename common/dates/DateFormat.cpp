@@ -26,6 +26,16 @@ char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' +
 // Appends the value with at least `width` digits, written in place: dates are
 // written by the thousand in a calculation.
 void AppendPadded(std::string& out, int64_t value, int width) {
+  if (value >= 0 && value < 10000 && width <= 4) {
+    // Days, months, four-digit years: at most four digits.
+    const int digits = value < 10 ? 1 : value < 100 ? 2 : value < 1000 ? 3 : 4;
+    const int n = digits > width ? digits : width;
+    char small[4];
+    auto v = static_cast<unsigned>(value);
+    for (int k = n; k-- > 0; v /= 10) small[k] = static_cast<char>('0' + v % 10);
+    out.append(small, static_cast<std::size_t>(n));
+    return;
+  }
   char buf[48];
   char* p = buf;
   if (value < 0) *p++ = '-';

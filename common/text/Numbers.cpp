@@ -384,6 +384,28 @@ void AppendMoneyDigits(std::string& text, std::uint64_t units, int places,
   char buf[24];
   const auto r = std::to_chars(buf, buf + sizeof buf, units / scale);
   const auto n = static_cast<std::size_t>(r.ptr - buf);
+  if (thousands.size() <= 8 && decimal.size() <= 8) {
+    // Put together in place and appended at once: amounts are written by the
+    // thousand in a calculation.
+    char out[24 + 8 * 8 + 8 + 16];
+    char* p = out;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i > 0 && (n - i) % 3 == 0) {
+        std::memcpy(p, thousands.data(), thousands.size());
+        p += thousands.size();
+      }
+      *p++ = buf[i];
+    }
+    if (places > 0) {
+      std::memcpy(p, decimal.data(), decimal.size());
+      p += decimal.size();
+      std::uint64_t rest = units % scale;
+      for (int k = places; k-- > 0; rest /= 10) p[k] = static_cast<char>('0' + rest % 10);
+      p += places;
+    }
+    text.append(out, p);
+    return;
+  }
   text.reserve(text.size() + n + n / 3 * thousands.size() + decimal.size() +
                static_cast<std::size_t>(places));
   for (std::size_t i = 0; i < n; ++i) {
@@ -655,6 +677,24 @@ std::string FormatMoney(double value) {
   std::string text = FullMoneyText(value);
   // Bytes bound characters: a text of 255 bytes or fewer is never cut.
   return text.size() <= kShortTextMax ? text : ShortStr(text);
+}
+
+void AppendMoney(std::string& out, double value) {
+  const TIntlSettings& intl = IntlSettings();
+  const int places = intl.CurrDigits;
+  std::uint64_t units = 0;
+  // The usual case of FullMoneyText, written straight into the text: a
+  // positive amount of fewer than 16 digits in the usual form, whose text is
+  // far below the 255-character cut.
+  if (places >= 0 && places <= 15 && value >= 0 && FastRoundUnits(value, places, units) &&
+      units < Pow10Int(15) && UsualMoneyForm(intl) && intl.CurrencySymbol.size() <= 64 &&
+      intl.ThousandSeparator.size() <= 8 && intl.DecimalSeparator.size() <= 8) {
+    const std::string& decimal = intl.DecimalSeparator.empty() ? DotText() : intl.DecimalSeparator;
+    out += intl.CurrencySymbol;
+    AppendMoneyDigits(out, units, places, intl.ThousandSeparator, decimal);
+    return;
+  }
+  out += FormatMoney(value);
 }
 
 bool MoneyFits(double value) {

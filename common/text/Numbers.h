@@ -58,6 +58,8 @@ std::string FloatToGroupedText(int places, double value);
 // grouped, the symbol placed by the symbol position or, for a negative amount,
 // by the negative currency pattern; blanks removed; at most 255 characters.
 std::string FormatMoney(double value);
+// FormatMoney appended to `out`, for texts that list many amounts.
+void AppendMoney(std::string& out, double value);
 // True when FormatMoney can write the amount whole: a finite amount whose text
 // is not cut to 255 characters. Amounts beyond it must not be shown at all.
 bool MoneyFits(double value);
