@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Table, IniRWByteReadTest,
                          ::testing::Values(ByteCase{"300", 0, 44}, ByteCase{"256", 7, 0},
                                            ByteCase{"-1", 0, 255}, ByteCase{"4", 0, 4},
                                            ByteCase{"<missing>", 9, 9}, ByteCase{"x", 9, 9}),
-    [](const auto& row) { return test::CaseName(row.param.stored); });
+    [](const auto& row) { return test::CaseName("stored", row.param.stored); });
 
 struct RangeCase {
   std::string stored;
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Table, IniRWByteInRangeTest,
                          ::testing::Values(RangeCase{"0", 0}, RangeCase{"3", 3}, RangeCase{"4", 4},
                                            RangeCase{"5", 1}, RangeCase{"7", 1}, RangeCase{"-1", 1},
                                            RangeCase{"260", 1}, RangeCase{"abc", 1}, RangeCase{"", 1}),
-    [](const auto& row) { return test::CaseName(row.param.stored); });
+    [](const auto& row) { return test::CaseName("stored", row.param.stored); });
 
 TEST(IniRWByteInRange, WritesLikeAByte) {
   IniFile ini(IniPath());
@@ -266,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(Table, IniRWFloatTest,
                                                      1.2345678901234567e189},
                                            FloatCase{-1.7976931348623157e308, "-1.7976931348623157e+308",
                                                      -1.7976931348623157e308}),
-    [](const auto& row) { return test::CaseName(row.param.value); });
+    [](const auto& row) { return test::CaseName("value", row.param.value); });
 
 TEST(IniRWFloat, LargeValuesReadBackExactly) {
   // Every magnitude from where cutting stops to the largest double, both signs:
