@@ -5,7 +5,6 @@
 #include <limits>
 #include <utility>
 
-#include "common/dates/Dates.h"
 #include "common/text/Strings.h"
 
 namespace zqt {
