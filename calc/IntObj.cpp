@@ -259,10 +259,10 @@ TIntLine* TIntObj::MakeLine(std::uint8_t kind, std::int32_t days, std::string_vi
     line->LineNo = Lines.Count();
     line->Day = DateToInt(day);
     line->Days = days;
-    line->Comment = Pool.CountString(comment);
+    line->Comment = lastComment_ = Pool.CountString(comment, lastComment_);
     line->PrevBalance = PrevBalance;
     line->Payment = payment;
-    line->RateText = Pool.CountString(RateText(rate));
+    line->RateText = lastRateText_ = Pool.CountString(RateText(rate), lastRateText_);
     line->Amount = amount;
     line->Balance = Balance;
     line->Accrued = Accrued;
@@ -279,7 +279,8 @@ TIntLine* TIntObj::MakeLine(std::uint8_t kind, std::int32_t days, std::string_vi
   }
   PrevBalance = Balance;
   try {
-    line->Text = Pool.CountString(ReplaceTokens(*this, tmpl, line));
+    ReplaceTokensInto(lineText_, *this, tmpl, line);
+    line->Text = Pool.CountString(lineText_);
   } catch (...) {
     MsgWarning("GetTextIndex...");
   }

@@ -139,6 +139,9 @@ class TIntObj : public TIntState {
   std::int32_t walkDays_ = 0;        // days since the last interest application
   bool firstRateLine_ = true;
   std::string dailyList_;            // scratch for a stretch of daily compounding
+  std::string lineText_;             // scratch for a line's text
+  std::int32_t lastComment_ = -1;    // pool indexes of the last line's comment and rate text
+  std::int32_t lastRateText_ = -1;
   std::unordered_map<std::uint64_t, std::string> rateTexts_;
 };
 

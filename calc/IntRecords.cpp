@@ -32,6 +32,14 @@ std::int32_t TTextPool::CountString(std::string_view text) {
   return index;
 }
 
+std::int32_t TTextPool::CountString(std::string_view text, std::int32_t hint) {
+  if (hint >= 0 && hint < Count() && texts_[static_cast<std::size_t>(hint)] == text) {
+    ++counts_[static_cast<std::size_t>(hint)];
+    return hint;
+  }
+  return CountString(text);
+}
+
 const std::string& TTextPool::Text(std::int32_t index) const {
   if (index < 0 || index >= Count()) return texts_.front();
   return texts_[static_cast<std::size_t>(index)];

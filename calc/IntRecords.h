@@ -139,6 +139,9 @@ class TTextPool {
 
   // Adds the text with the count 1, or counts it once more; returns its index.
   std::int32_t CountString(std::string_view text);
+  // The same, trying first the index `hint` (the text's index last time):
+  // texts that recur line after line are counted without a look-up.
+  std::int32_t CountString(std::string_view text, std::int32_t hint);
   // The text at `index`; empty for an index outside the pool.
   const std::string& Text(std::int32_t index) const;
   // How often the text at `index` was added (0 outside the pool).

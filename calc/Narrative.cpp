@@ -7,6 +7,7 @@
 #include "common/text/Strings.h"
 
 #include <charconv>
+#include <unordered_map>
 #include <vector>
 
 namespace zqt {
@@ -237,25 +238,189 @@ std::uint64_t TemplateTokens(std::string_view tmpl) {
   return e.tokens;
 }
 
-// %r%: the line's rate text read back, in percent, cut to 4 decimals. Lines
-// repeat the rate of the line before, so the last text is kept (with the
-// decimal separator it was written with).
+// %r%: the line's rate text read back, in percent, cut to 4 decimals. A
+// calculation meets a few distinct rates again and again, so their texts are
+// kept (for the decimal separator they were written with).
 std::string PercentOfRateText(const std::string& rateText) {
-  struct Last {
-    std::string rateText;
+  struct Kept {
     std::string separator;
-    std::string percent;
-    bool valid = false;
+    std::unordered_map<std::string, std::string> percents;
   };
-  thread_local Last last;
+  thread_local Kept kept;
   const std::string& separator = IntlSettings().DecimalSeparator;
-  if (!last.valid || last.rateText != rateText || last.separator != separator) {
-    last.percent = FloatToStrCut(-4, ParseFloat(rateText) * 100);
-    last.rateText = rateText;
-    last.separator = separator;
-    last.valid = true;
+  if (kept.separator != separator || kept.percents.size() >= 4096) {
+    kept.percents.clear();
+    kept.separator = separator;
   }
-  return last.percent;
+  auto it = kept.percents.find(rateText);
+  if (it == kept.percents.end())
+    it = kept.percents.emplace(rateText, FloatToStrCut(-4, ParseFloat(rateText) * 100)).first;
+  return it->second;
+}
+
+// The value of a token with a line that needs nothing but the engine, the
+// parameters and the line, and changes nothing: the tokens a line template
+// taken apart once may hold.
+bool IsPlainLineToken(int t) {
+  switch (t) {
+    case tErepay: case tRepayc: case tStart: case tEnd: case tClb: case tTd: case tTdays:
+    case tTi: case tSp: case tAf: case tDpy: case tDays: case tDate: case tDf: case tDt:
+    case tY: case tW: case tR: case tC: case tCPlus: case tCPlusPlus: case tCp: case tOp:
+    case tIb: case tI: case tD:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string PlainLineValue(const TIntObj& engine, const TIntInput& in, const TIntLine& line,
+                           int t) {
+  const std::string& comment = engine.Pool.Text(line.Comment);
+  switch (t) {
+    case tErepay: return FormatMoney(in.Repay.REachRepayment);
+    case tRepayc: return IntText(engine.PaymentDays.Count());
+    case tStart: return DateStrCentury(in.Startdate);
+    case tEnd: return DateStrCentury(in.EndDate);
+    case tClb: return FormatMoney(engine.Balance);
+    case tTd: return IntText(engine.DaysCounted);
+    case tTdays: return DayCountText(engine.DaysCounted);
+    case tTi: return FormatMoney(engine.TotalInterest);
+    case tSp: return FormatMoney(in.StartPrincipal);
+    case tAf: return DateStrCentury(in.EndDate + 1);
+    case tDpy: return FloatToStrCut(-2, DaysPerYearOn(Basis(in), line.Day));
+    case tDays: return DayCountText(line.Days);
+    case tDate: return DateStrCentury(line.Day);
+    case tDf: return DateStrCentury(static_cast<double>(line.Day) - line.Days + 1);
+    case tDt: return DateStrCentury(line.Day);
+    case tY: return IntText(line.Days);
+    case tW: return IntText(line.LineNo);
+    case tR: return PercentOfRateText(engine.Pool.Text(line.RateText));
+    case tC: return comment;
+    case tCPlus: return comment.empty() ? NarrativeText(sInterestRateWord) : comment;
+    case tCPlusPlus: return comment.empty() ? std::string() : " (" + comment + ")";
+    case tCp: return FormatMoney(line.Principal);
+    case tOp: return FormatMoney(line.OpenPrincipal);
+    case tIb: return FormatMoney(line.Accrued);
+    case tI: return FormatMoney(line.Amount);
+    case tD: return engine.Pool.Text(line.Text);
+    default: return {};
+  }
+}
+
+// A line template taken apart once: literal pieces and token slots, found by
+// running the replacement itself over the template with a mark in place of
+// each value. Filling the slots gives the replacement's own result as long as
+// no value brings in a '%' (checked as the slots are filled) and no value can
+// join the text around it into another token: a slot between two '%' with at
+// most six letters beside it makes the template unusable, and so does any
+// token whose value needs more than the line or has an effect.
+class LineTemplate {
+ public:
+  explicit LineTemplate(std::string_view tmpl) : source_(tmpl) { usable_ = Split(); }
+  const std::string& Source() const { return source_; }
+  bool Usable() const { return usable_; }
+
+  // The filled template appended to `out`; false (and `out` as it was) when a
+  // value holds a '%', so that the replacement itself must decide.
+  bool Fill(const TIntObj& engine, const TIntInput& in, const TIntLine& line,
+            std::string& out) const {
+    const std::size_t start = out.size();
+    for (const Piece& p : pieces_) {
+      if (p.token < 0) {
+        out += p.literal;
+        continue;
+      }
+      const std::string value = PlainLineValue(engine, in, line, p.token);
+      if (value.find('%') != std::string::npos) {
+        out.resize(start);
+        return false;
+      }
+      out += value;
+    }
+    return true;
+  }
+
+ private:
+  struct Piece {
+    std::string literal;
+    int token = -1;  // -1: a literal piece
+  };
+  static constexpr char kMark = '\x01';
+
+  bool Split() {
+    if (source_.find(kMark) != std::string::npos) return false;
+    const std::uint64_t present = TokensIn(source_);
+    std::string m = source_;
+    for (int t = 0; t < tComs; ++t) {
+      if (!(present >> t & 1)) continue;
+      if (!IsPlainLineToken(t)) return false;
+      const std::string_view name = kTokenNames[t];
+      std::size_t at = m.find(name);
+      if (at == std::string::npos) continue;
+      const std::string mark{kMark, static_cast<char>(t + 1)};
+      for (; at != std::string::npos; at = m.find(name, at + mark.size())) m.replace(at, name.size(), mark);
+      if (!SlotsStandApart(m)) return false;
+    }
+    for (std::size_t i = 0; i < m.size();) {
+      if (m[i] == kMark) {
+        pieces_.push_back({{}, static_cast<unsigned char>(m[i + 1]) - 1});
+        i += 2;
+        continue;
+      }
+      const std::size_t next = std::min(m.find(kMark, i), m.size());
+      pieces_.push_back({m.substr(i, next - i), -1});
+      i = next;
+    }
+    return true;
+  }
+
+  // False when a slot lies between two '%' with no more than six token
+  // letters beside it: a value there might complete another token's name.
+  static bool SlotsStandApart(const std::string& m) {
+    for (std::size_t i = m.find(kMark); i != std::string::npos; i = m.find(kMark, i + 2)) {
+      const std::size_t left = m.rfind('%', i);
+      const std::size_t right = m.find('%', i);
+      if (left == std::string::npos || right == std::string::npos) continue;
+      int letters = 0;
+      bool onlyNameLetters = true;
+      for (std::size_t k = left + 1; k < right; ++k) {
+        if (m[k] == kMark) {
+          ++k;
+          continue;
+        }
+        ++letters;
+        if (!((m[k] >= 'a' && m[k] <= 'z') || m[k] == '+')) onlyNameLetters = false;
+      }
+      if (onlyNameLetters && letters <= 6) return false;
+    }
+    return true;
+  }
+
+  std::string source_;
+  bool usable_ = false;
+  std::vector<Piece> pieces_;
+};
+
+// The line templates of the last few lines: lines take their templates from a
+// handful of texts, each taken apart once.
+const LineTemplate& LineTemplateOf(std::string_view tmpl) {
+  constexpr std::size_t kKept = 16;
+  thread_local std::vector<LineTemplate> seen = [] {
+    std::vector<LineTemplate> v;
+    v.reserve(kKept);
+    return v;
+  }();
+  thread_local std::size_t next = 0;
+  for (const LineTemplate& t : seen)
+    if (t.Source().size() == tmpl.size() && t.Source() == tmpl) return t;
+  if (seen.size() < kKept) {
+    seen.emplace_back(tmpl);
+    return seen.back();
+  }
+  LineTemplate& slot = seen[next];
+  next = (next + 1) % kKept;
+  slot = LineTemplate(tmpl);
+  return slot;
 }
 
 }  // namespace
@@ -301,10 +466,27 @@ std::string DayCountText(std::int32_t days) {
   return IntText(days) + " " + NarrativeText(sDaysWord);
 }
 
+void ReplaceTokensInto(std::string& out, TIntObj& engine, std::string_view tmpl,
+                       const TIntLine* line) {
+  out.clear();
+  if (line && tmpl.find('%') != std::string_view::npos) {
+    // Line texts are made by the thousand from a handful of templates.
+    const LineTemplate& taken = LineTemplateOf(tmpl);
+    const TIntInput& in = engine.Input ? *engine.Input : NoInput();
+    if (taken.Usable() && taken.Fill(engine, in, *line, out)) return;
+  }
+  out = ReplaceTokens(engine, tmpl, line);
+}
+
 std::string ReplaceTokens(TIntObj& engine, std::string_view tmpl, const TIntLine* line) {
-  std::string s(tmpl);
-  if (s.find('%') == std::string::npos) return s;
+  if (tmpl.find('%') == std::string_view::npos) return std::string(tmpl);
   const TIntInput& in = engine.Input ? *engine.Input : NoInput();
+  if (line) {
+    const LineTemplate& taken = LineTemplateOf(tmpl);
+    std::string out;
+    if (taken.Usable() && taken.Fill(engine, in, *line, out)) return out;
+  }
+  std::string s(tmpl);
 
   // A value is worked out only when its token is in the text: values such as
   // %apd% look rates up, and most lines use a handful of tokens. A value that
@@ -348,23 +530,10 @@ std::string ReplaceTokens(TIntObj& engine, std::string_view tmpl, const TIntLine
     put(tApd, [&] {
       return AmountPerDayText(engine, in, DaysPerYearOn(Basis(in), line->Day));
     });
-    put(tDpy, [&] { return FloatToStrCut(-2, DaysPerYearOn(Basis(in), line->Day)); });
-    put(tDays, [&] { return DayCountText(line->Days); });
-    put(tDate, [&] { return DateStrCentury(line->Day); });
+    for (const Token t : {tDpy, tDays, tDate}) put(t, [&] { return PlainLineValue(engine, in, *line, t); });
     put(tDft, [&] { return std::string(line->Days > 1 ? "%df% - %dt% inclusive" : "%df%"); });
-    put(tDf, [&] { return DateStrCentury(static_cast<double>(line->Day) - line->Days + 1); });
-    put(tDt, [&] { return DateStrCentury(line->Day); });
-    put(tY, [&] { return IntText(line->Days); });
-    put(tW, [&] { return IntText(line->LineNo); });
-    put(tR, [&] { return PercentOfRateText(engine.Pool.Text(line->RateText)); });
-    put(tC, [&] { return comment; });
-    put(tCPlus, [&] { return comment.empty() ? NarrativeText(sInterestRateWord) : comment; });
-    put(tCPlusPlus, [&] { return comment.empty() ? std::string() : " (" + comment + ")"; });
-    put(tCp, [&] { return FormatMoney(line->Principal); });
-    put(tOp, [&] { return FormatMoney(line->OpenPrincipal); });
-    put(tIb, [&] { return FormatMoney(line->Accrued); });
-    put(tI, [&] { return FormatMoney(line->Amount); });
-    put(tD, [&] { return engine.Pool.Text(line->Text); });
+    for (const Token t : {tDf, tDt, tY, tW, tR, tC, tCPlus, tCPlusPlus, tCp, tOp, tIb, tI, tD})
+      put(t, [&] { return PlainLineValue(engine, in, *line, t); });
   } else {
     put(tCp, [&] { return FormatMoney(engine.Principal); });
     put(tIb, [&] { return FormatMoney(engine.Accrued); });

@@ -95,6 +95,10 @@ std::string DayCountText(std::int32_t days);
 // as it is. %apd% looks up the rate of the day after the end, which joins the
 // engine's rate-text list.
 std::string ReplaceTokens(TIntObj& engine, std::string_view tmpl, const TIntLine* line);
+// ReplaceTokens into `out` (replacing what it held), which keeps its memory
+// from one line to the next.
+void ReplaceTokensInto(std::string& out, TIntObj& engine, std::string_view tmpl,
+                       const TIntLine* line);
 
 // kind 1: "Footnote N. " and the daily list of every line with an interest
 // footnote; kind 0: "N. " and the comment of every line with a comment
