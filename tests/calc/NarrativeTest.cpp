@@ -263,6 +263,44 @@ TEST_F(NarrativeTest, TokensOfTheEngineAndOfALine) {
   for (const Case& c : cases) EXPECT_EQ(ReplaceTokens(engine, c.tmpl, c.line), c.expected) << c.tmpl;
 }
 
+// Line texts are filled from templates taken apart once; these rows hold the
+// awkward joins where the order of replacement decides.
+TEST_F(NarrativeTest, LineTokensNextToEachOtherAndValuesBringingTokens) {
+  TIntInput in = SingleRateInput(1000, 0, D(2005, 1, 1), D(2005, 12, 31), yd365);
+  in.RateStyle = rsFileRate;
+  in.IntRateFilename = WriteTestRates({{D(2005, 7, 1), 6, "%cp%"}, {D(2005, 9, 1), 7, "cap 5%"}}, 5);
+  TIntObj engine;
+  ASSERT_EQ(engine.Calculate(&in), 0);
+  const TIntLine* tokenComment = nullptr;
+  const TIntLine* percentComment = nullptr;
+  for (const TIntLine* l = engine.Lines.First(); l; l = l->Next) {
+    if (!(l->Flags & lfRate)) continue;
+    if (engine.Pool.Text(l->Comment) == "%cp%") tokenComment = l;
+    if (engine.Pool.Text(l->Comment) == "cap 5%") percentComment = l;
+  }
+  ASSERT_NE(tokenComment, nullptr);
+  ASSERT_NE(percentComment, nullptr);
+  // The rate lines' own texts, made as the lines were added.
+  EXPECT_EQ(engine.Pool.Text(tokenComment->Text), "Interest rate change to 6%  ($1,000.00)");
+  EXPECT_EQ(engine.Pool.Text(percentComment->Text), "Interest rate change to 7%  (cap 5%)");
+  struct Case {
+    const char* name;
+    std::string tmpl;
+    const TIntLine* line;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      // %c% comes before %cp%: the comment's own token is filled after it.
+      {"comment_brings_token", "%c% = %cp%", tokenComment, "$1,000.00 = $1,000.00"},
+      {"comment_with_percent", "%r%%|%c%|%c+%", percentComment, "7%|cap 5%|cap 5%"},
+      {"tokens_side_by_side", "%r%%c%", percentComment, "7cap 5%"},
+      {"rate_before_comment", "%c%r%", percentComment, "%c7"},
+      {"token_twice", "%op%/%op% %y%", percentComment, "$1,000.00/$1,000.00 0"},
+      {"plain_comment_side_by_side", "%r%%c%", engine.Lines.First(), "5"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReplaceTokens(engine, c.tmpl, c.line), c.expected) << c.name;
+}
+
 TEST_F(NarrativeTest, AverageRateOverSeveralRates) {
   TIntInput in = SingleRateInput(1000, 0, D(2005, 1, 1), D(2005, 12, 31), yd365);
   in.RateStyle = rsFileRate;

@@ -170,6 +170,67 @@ TEST(RoundToPlacesTest, RoundsHalfAwayFromZeroOnTheDecimalValue) {
   }
 }
 
+// Rounding to 0-3 places (money) is worked out on 64-bit integers; it must
+// agree with the definition: the double's 17-decimal text, rounded on its
+// first dropped digit.
+double RoundBySeventeenDecimals(double value, int places) {
+  char buf[400];
+  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, 17);
+  std::string text(buf, r.ptr);
+  const std::size_t point = text.find('.');
+  std::string digits = text.substr(0, point) + text.substr(point + 1, static_cast<std::size_t>(places));
+  const bool up = text[point + 1 + static_cast<std::size_t>(places)] >= '5';
+  if (up) {
+    std::size_t i = digits.size();
+    while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+    if (i == 0) digits.insert(digits.begin(), '1');
+    else ++digits[i - 1];
+  }
+  const std::string back = digits + "e-" + std::to_string(places);
+  double v = 0;
+  std::from_chars(back.data(), back.data() + back.size(), v);
+  return value < 0 && v != 0 ? -v : v;
+}
+
+TEST(RoundToPlacesTest, MoneyPlacesAgreeWithTheSeventeenDecimalText) {
+  struct Case {
+    const char* name;
+    double value;
+  };
+  const std::vector<Case> cases = {
+      {"true_half", 0.125},
+      {"below_half", 1.005},
+      {"above_half", 999.995},
+      {"next_above_stored_half", std::nextafter(2.675, 3.0)},
+      {"next_below_exact_half", std::nextafter(1.125, 0.0)},
+      {"next_above_exact_half", std::nextafter(1.125, 2.0)},
+      {"half_of_a_cent_large", 123456789012.345},
+      {"just_under_1e15", 999999999999999.9},
+      {"large_whole", 4503599627370495.0},
+      {"tiny", 1e-12},
+      {"smallest_money_half", 0.005},
+      {"below_a_thousandth", 0.0004999999999999999},
+      {"negative_half", -10.005},
+      {"nines", 0.9999999999999999},
+      {"subnormal", 4.9e-324},
+  };
+  for (const Case& c : cases)
+    for (int places = 0; places <= 3; ++places)
+      EXPECT_EQ(RoundToPlaces(c.value, places), RoundBySeventeenDecimals(c.value, places))
+          << c.name << " to " << places;
+  // Amounts of every size, and the doubles either side of each cent's half.
+  std::mt19937_64 gen(20261214);
+  std::uniform_real_distribution<double> exponent(-6, 15);
+  for (int i = 0; i < 20000; ++i) {
+    const double v = std::pow(10.0, exponent(gen));
+    const double half = (std::floor(v * 100) + 0.5) / 100;
+    for (double x : {v, -v, half, std::nextafter(half, 0.0), std::nextafter(half, 1e300)})
+      for (int places = 0; places <= 3; ++places)
+        ASSERT_EQ(RoundToPlaces(x, places), RoundBySeventeenDecimals(x, places))
+            << std::setprecision(17) << x << " to " << places;
+  }
+}
+
 TEST(RoundToPlacesTest, DecidesByTheStoredValueOfTheDouble) {
   // 2.675 is stored as 2.67499999999999982..., the next double up as 2.67500000000000027...
   EXPECT_EQ(RoundToPlaces(2.675, 2), 2.67);
