@@ -132,7 +132,7 @@ bool TIntObj::Stop(TWalkStop why) {
 
 bool TIntObj::WithinBounds(std::initializer_list<double> amounts, std::size_t moreText) {
   for (double a : amounts)
-    if (!MoneyFits(a)) return Stop(wsTooLarge);
+    if (!(std::fabs(a) < 1e50) && !MoneyFits(a)) return Stop(wsTooLarge);  // far below, all fit
   if (Lines.Count() >= MaxLines || Pool.Bytes() + moreText > MaxTextBytes)
     return Stop(wsOutOfMemory);
   return true;
@@ -229,10 +229,16 @@ const std::string& TIntObj::RateText(double rate) {
   std::uint64_t bits = 0;
   static_assert(sizeof bits == sizeof rate);
   std::memcpy(&bits, &rate, sizeof bits);
+  // A line asks for the rate its day's look-up asked for just before.
+  if (lastRateTextOf_ && bits == lastRateBits_) return *lastRateTextOf_;
   auto it = rateTexts_.find(bits);
-  if (it != rateTexts_.end()) return it->second;
-  if (rateTexts_.size() >= 4096) rateTexts_.clear();
-  return rateTexts_.emplace(bits, FloatToGroupedText(6, rate)).first->second;
+  if (it == rateTexts_.end()) {
+    if (rateTexts_.size() >= 4096) rateTexts_.clear();
+    it = rateTexts_.emplace(bits, FloatToGroupedText(6, rate)).first;
+  }
+  lastRateBits_ = bits;
+  lastRateTextOf_ = &it->second;
+  return it->second;
 }
 
 TIntLine* TIntObj::AddLine(std::uint8_t kind, std::int32_t days, std::string_view comment,

@@ -143,6 +143,8 @@ class TIntObj : public TIntState {
   std::int32_t lastComment_ = -1;    // pool indexes of the last line's comment and rate text
   std::int32_t lastRateText_ = -1;
   std::unordered_map<std::uint64_t, std::string> rateTexts_;
+  std::uint64_t lastRateBits_ = 0;                  // the rate asked for last and its text
+  const std::string* lastRateTextOf_ = nullptr;
 };
 
 // For each year y from `firstYear` to `lastYear` - 1, adds 31 December of y

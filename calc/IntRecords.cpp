@@ -4,10 +4,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace zqt {
 
 // ---- TTextPool ----
+
+std::size_t TTextPool::TextHash::operator()(std::string_view text) const noexcept {
+  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ text.size();
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, 8);
+    h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+  }
+  std::uint64_t tail = 0;
+  if (i < text.size()) std::memcpy(&tail, text.data() + i, text.size() - i);
+  h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
+  h ^= h >> 29;
+  return static_cast<std::size_t>(h);
+}
 
 TTextPool::TTextPool() { Clear(); }
 
@@ -62,7 +79,7 @@ void TTextPool::Clear() {
 }
 
 void TTextPool::Release() {
-  std::unordered_map<std::string_view, std::int32_t>().swap(index_);
+  std::unordered_map<std::string_view, std::int32_t, TextHash>().swap(index_);
   std::deque<std::string>().swap(texts_);
   std::vector<std::int32_t>().swap(counts_);
   Clear();

@@ -157,7 +157,12 @@ class TTextPool {
  private:
   std::deque<std::string> texts_;  // a deque keeps the strings (and their views) in place
   std::vector<std::int32_t> counts_;
-  std::unordered_map<std::string_view, std::int32_t> index_;
+  // Line texts are hashed one by one as they are made: a hash that takes the
+  // text eight bytes at a time.
+  struct TextHash {
+    std::size_t operator()(std::string_view text) const noexcept;
+  };
+  std::unordered_map<std::string_view, std::int32_t, TextHash> index_;
   std::size_t bytes_ = 0;
 };
 

@@ -439,6 +439,20 @@ const std::string& NarrativeText(int id) {
     return t;
   }();
   static const std::string none;
+  // The numbers lie close together: a table by number answers at once.
+  constexpr int kFirstId = 63900;
+  constexpr int kLastId = 64100;
+  static const std::vector<const std::string*> byId = [] {
+    std::vector<const std::string*> v(kLastId - kFirstId + 1, nullptr);
+    for (const auto& entry : table)
+      if (entry.id >= kFirstId && entry.id <= kLastId && !v[static_cast<std::size_t>(entry.id - kFirstId)])
+        v[static_cast<std::size_t>(entry.id - kFirstId)] = &entry.text;
+    return v;
+  }();
+  if (id >= kFirstId && id <= kLastId) {
+    const std::string* text = byId[static_cast<std::size_t>(id - kFirstId)];
+    return text ? *text : none;
+  }
   for (const auto& entry : table)
     if (entry.id == id) return entry.text;
   return none;
