@@ -307,6 +307,18 @@ std::string PlainLineValue(const TIntObj& engine, const TIntInput& in, const TIn
   }
 }
 
+// PlainLineValue appended to `out`; amounts are written straight into it.
+void AppendPlainLineValue(const TIntObj& engine, const TIntInput& in, const TIntLine& line, int t,
+                          std::string& out) {
+  switch (t) {
+    case tCp: AppendMoney(out, line.Principal); break;
+    case tOp: AppendMoney(out, line.OpenPrincipal); break;
+    case tIb: AppendMoney(out, line.Accrued); break;
+    case tI: AppendMoney(out, line.Amount); break;
+    default: out += PlainLineValue(engine, in, line, t); break;
+  }
+}
+
 // A line template taken apart once: literal pieces and token slots, found by
 // running the replacement itself over the template with a mark in place of
 // each value. Filling the slots gives the replacement's own result as long as
@@ -330,12 +342,12 @@ class LineTemplate {
         out += p.literal;
         continue;
       }
-      const std::string value = PlainLineValue(engine, in, line, p.token);
-      if (value.find('%') != std::string::npos) {
+      const std::size_t at = out.size();
+      AppendPlainLineValue(engine, in, line, p.token, out);
+      if (out.find('%', at) != std::string::npos) {
         out.resize(start);
         return false;
       }
-      out += value;
     }
     return true;
   }
@@ -477,7 +489,15 @@ TNarrativeTemplates StandardNarrativeTemplates(std::uint8_t compoundStyle) {
 
 std::string DayCountText(std::int32_t days) {
   if (days == 1) return "1 " + NarrativeText(sDayWord);
-  return IntText(days) + " " + NarrativeText(sDaysWord);
+  const std::string& word = NarrativeText(sDaysWord);
+  char buf[16];
+  const auto r = std::to_chars(buf, buf + sizeof buf, days);
+  std::string text;
+  text.reserve(static_cast<std::size_t>(r.ptr - buf) + 1 + word.size());
+  text.append(buf, r.ptr);
+  text += ' ';
+  text += word;
+  return text;
 }
 
 void ReplaceTokensInto(std::string& out, TIntObj& engine, std::string_view tmpl,
