@@ -364,6 +364,24 @@ bool FastCutUnits(double value, int places, std::uint64_t& units) {
     units = static_cast<std::uint64_t>(nearest);
     return nearest < 1e15;
   }
+  // Running amounts of the engine (a few hundred thousand with cents) lie a
+  // few binary steps off their decimal: with the value's decade known, the
+  // half unit of its 15th digit is known too. When the scaled value lies
+  // within it of a whole number (with room for the scaling's own rounding),
+  // that whole number's decimal is the 15-digit decimal, as long as the
+  // places kept are within the 15 digits.
+  if (const double a = std::fabs(value); a >= 1.0 && a < 1e15) {
+    int decade = 0;
+    while (a >= kPow10[decade + 1]) ++decade;
+    if (decade + places <= 14) {
+      const double halfUnit = 0.5 / kPow10[14 - decade - places];
+      const double step = std::nextafter(scaled, INFINITY) - scaled;
+      if (off + step < 0.9 * halfUnit) {
+        units = static_cast<std::uint64_t>(nearest);
+        return nearest < 1e15;
+      }
+    }
+  }
   if (off < 6e-15 * scaled) return false;
   units = static_cast<std::uint64_t>(std::floor(scaled));
   return true;

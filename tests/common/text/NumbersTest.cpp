@@ -468,6 +468,45 @@ TEST(CutDecimalsTest, CutsAfterFifteenSignificantDigits) {
   for (const auto& c : cases) EXPECT_EQ(CutDecimals(c.places, c.value), c.expected) << c.value;
 }
 
+// The cut decided on the scaled value must agree with the definition: the
+// value's 15-significant-digit decimal with the digits after `places` dropped.
+double CutByFifteenDigits(double value, int places) {
+  char buf[64];
+  const double whole = std::trunc(value);
+  if (1.0 - (value - whole) <= 1e-9) return whole + 1.0;
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+  const std::string text(buf, r.ptr);
+  const std::size_t e = text.find('e');
+  const int exp = std::stoi(text.substr(e + 1));
+  const bool neg = text[0] == '-';
+  std::string digits = text.substr(neg ? 1 : 0, e - (neg ? 1 : 0));
+  digits.erase(digits.find('.'), 1);  // d.dddd: 15 digits, the first at 10^exp
+  const long keep = static_cast<long>(exp) + 1 + places;
+  if (keep <= 0) return 0.0;
+  if (keep < static_cast<long>(digits.size())) digits.resize(static_cast<std::size_t>(keep));
+  const std::string back = (neg ? "-" : "") + digits + "e" +
+                           std::to_string(exp + 1 - static_cast<long>(digits.size()));
+  double v = 0;
+  std::from_chars(back.data(), back.data() + back.size(), v);
+  return v == 0 ? 0.0 : v;
+}
+
+TEST(CutDecimalsTest, RunningAmountsAgreeWithTheFifteenDigitDecimal) {
+  // Sums and differences of cents and 8-place amounts, a few binary steps off
+  // their decimal, and values just either side of a cut.
+  std::mt19937_64 gen(1214);
+  std::uniform_int_distribution<std::int64_t> cents(1, 99999999999);
+  for (int i = 0; i < 20000; ++i) {
+    const double amount = static_cast<double>(cents(gen)) / 100;
+    const double noisy = amount + 0.1 + 0.2 - 0.3;
+    for (double x : {amount, noisy, -noisy, std::nextafter(amount, 0.0), std::nextafter(amount, 1e300),
+                     amount * 1.0000000000001, amount / 3})
+      for (int places : {2, 8, 10})
+        ASSERT_EQ(CutDecimals(places, x), CutByFifteenDigits(x, places))
+            << std::setprecision(17) << x << " to " << places;
+  }
+}
+
 TEST(CutDecimalsTest, NothingLeftIsPositiveZeroAndNonFiniteIsUnchanged) {
   const double r = CutDecimals(2, -0.001);
   EXPECT_EQ(r, 0.0);
