@@ -192,21 +192,36 @@ bool TIntObj::UsesRateFile() const {
 }
 
 bool TIntObj::LoadEngineRateFile() {
+  const bool wanted = UsesRateFile() && !Input->IntRateFilename.empty();
+  // The check looks at the file the loader will open, so a name that holds a
+  // path macro is expanded first.
+  const std::string expanded = wanted ? ExpandPathMacros(MacroList(), Input->IntRateFilename) : std::string();
+  // Calculation after calculation reads the same file: the image in hand is
+  // kept while the file is the one it was read from, unchanged.
+  TRateFileStamp stamp;
+  const bool stamped = wanted && stamp.Take(expanded);
+  if (stamped && Image && expanded == imageName_ && imageStamp_.StillHolds(stamp)) return true;
+
   // A new image may take the old one's memory: the ordered tiers go with it.
   rateIndex_ = TRateIndex();
   FreeRateFile(Image);
+  imageName_.clear();
+  imageStamp_ = TRateFileStamp();
   if (!UsesRateFile()) return false;
   const std::string& name = Input->IntRateFilename;
   if (name.empty()) {
     MsgWarning(NarrativeText(sNoRateSelected));
     return false;
   }
-  // The check looks at the file the loader will open, so a name that holds a
-  // path macro is expanded first.
-  const std::string expanded = ExpandPathMacros(MacroList(), name);
   if (!CheckRateFile(expanded).empty() || !(Image = LoadRateFile(expanded, MacroList()))) {
     MsgWarning("Invalid file: <" + name + ">");
     return false;
+  }
+  // Taken before the file was read: a change made while it was read shows in
+  // the next stamp, and the file is read again.
+  if (stamped) {
+    imageName_ = expanded;
+    imageStamp_ = stamp;
   }
   return true;
 }

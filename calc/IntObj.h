@@ -133,6 +133,8 @@ class TIntObj : public TIntState {
   bool WithinBounds(std::initializer_list<double> amounts, std::size_t moreText);
 
   TRateIndex rateIndex_;             // the loaded image's tiers, ordered for look-ups
+  std::string imageName_;            // the file the image was read from, and its stamp then
+  TRateFileStamp imageStamp_;
   TWalkStop stop_ = wsNone;
   std::int32_t linesAtStop_ = 0;
   std::int32_t passes_ = 0;

@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -265,5 +267,42 @@ TIntFileImagePtr LoadRateFile(const std::string& fileName, const std::string& ma
 }
 
 void FreeRateFile(TIntFileImagePtr& image) { image.reset(); }
+
+namespace {
+
+// File times come from a clock that advances in ticks of at most 10 ms; a
+// stamp taken this long after the last change is past any tick.
+constexpr std::int64_t kSettledNs = 100'000'000;
+
+std::int64_t Nanoseconds(std::int64_t sec, std::int64_t nsec) { return sec * 1'000'000'000 + nsec; }
+
+}  // namespace
+
+bool TRateFileStamp::Take(const std::string& name) {
+  *this = TRateFileStamp();
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  struct stat st {};
+  if (name.empty() || ::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  device = static_cast<std::uint64_t>(st.st_dev);
+  inode = static_cast<std::uint64_t>(st.st_ino);
+  size = static_cast<std::int64_t>(st.st_size);
+  modifiedSec = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+  modifiedNsec = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+  changedSec = static_cast<std::int64_t>(st.st_ctim.tv_sec);
+  changedNsec = static_cast<std::int64_t>(st.st_ctim.tv_nsec);
+  takenAt = Nanoseconds(static_cast<std::int64_t>(now.tv_sec), static_cast<std::int64_t>(now.tv_nsec));
+  return true;
+}
+
+bool TRateFileStamp::StillHolds(const TRateFileStamp& now) const {
+  if (size < 0 || now.size < 0) return false;
+  if (device != now.device || inode != now.inode || size != now.size || modifiedSec != now.modifiedSec ||
+      modifiedNsec != now.modifiedNsec || changedSec != now.changedSec || changedNsec != now.changedNsec)
+    return false;
+  const std::int64_t lastChange =
+      std::max(Nanoseconds(modifiedSec, modifiedNsec), Nanoseconds(changedSec, changedNsec));
+  return takenAt - lastChange > kSettledNs;
+}
 
 }  // namespace zqt

@@ -128,6 +128,30 @@ std::string CheckRateFile(const std::string& fileName);
 TIntFileImagePtr LoadRateFile(const std::string& fileName, const std::string& macroList);
 void FreeRateFile(TIntFileImagePtr& image);
 
+// A rate file's state on disk: which file it is, its size and its change
+// times to the nanosecond. An image loaded under one stamp stands for the file
+// as long as the file's stamp is the same; a rewrite in place, a rename over it
+// or a touch gives another stamp.
+struct TRateFileStamp {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = -1;
+  std::int64_t modifiedSec = 0;
+  std::int64_t modifiedNsec = 0;
+  std::int64_t changedSec = 0;
+  std::int64_t changedNsec = 0;
+  // When the stamp was taken (wall clock, nanoseconds).
+  std::int64_t takenAt = 0;
+
+  // Takes the stamp of the file `name`; false when it cannot be stat'ed.
+  bool Take(const std::string& name);
+  // True when `now` is the same file with the same size and times, and this
+  // stamp was taken well after the file's last change: file times advance in
+  // clock ticks, so a write made within a tick of the stamp could leave the
+  // times as they were.
+  bool StillHolds(const TRateFileStamp& now) const;
+};
+
 // Writes a rate file. With `deleteBackup` an existing copy with the backup
 // extension is deleted first; without it the existing file is rotated through
 // the backup extensions (";"- or ","-separated list). The new content goes to a

@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+
 #include <fstream>
 #include <limits>
 #include <string>
@@ -796,6 +800,67 @@ TEST_F(IntObjTest, DailyFootnotesFollowAChangeOfDateFormat) {
   ASSERT_EQ(engine.Calculate(&in), 0);
   EXPECT_EQ(engine.Pool.Text(engine.Lines.First()->IntFootnoteText),
             "2005-01-01 $1,000.00; 2005-01-02 $1,000.27");
+}
+
+// The engine keeps the image of the rate file between calculations; a file
+// rewritten in between, to the same size, must give its new rates.
+TEST_F(IntObjTest, ARateFileRewrittenBetweenCalculationsGivesItsNewRates) {
+  enum class Rewrite { Replaced, InPlaceAtOnce, InPlaceWhenSettled };
+  struct Case {
+    const char* name;
+    Rewrite how;
+  };
+  const std::vector<Case> cases = {
+      {"replaced by a new file", Rewrite::Replaced},
+      {"rewritten in place at once", Rewrite::InPlaceAtOnce},
+      {"rewritten in place an hour after its last change", Rewrite::InPlaceWhenSettled},
+  };
+  InterestFileHeader header;
+  header.defaultRate = 4;
+  header.rateRule = rrFloating;
+  header.Menu = "Test rates";
+  const std::vector<InterestTier> before = {{D(2000, 1, 1), 5, "Five"}};
+  const std::vector<InterestTier> after = {{D(2000, 1, 1), 7, "Nine"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = WriteTestRates(before, 4, rrFloating, "Test rates", "rewritten.ci2");
+    if (c.how == Rewrite::InPlaceWhenSettled) {
+      // Times of an hour ago: the engine takes the file as settled and keeps its image.
+      struct timespec times[2];
+      ASSERT_EQ(::clock_gettime(CLOCK_REALTIME, &times[0]), 0);
+      times[0].tv_sec -= 3600;
+      times[1] = times[0];
+      ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    }
+    TIntInput in = SingleRateInput(1000, 0.99, D(2005, 1, 1), D(2005, 12, 31), yd365);
+    in.RateStyle = rsFileRate;
+    in.IntRateFilename = file;
+    TIntObj engine;
+    // A year's interest is cut a cent short, as at any rate on this basis.
+    ASSERT_EQ(engine.Calculate(&in), 0);
+    EXPECT_NEAR(engine.TotalInterest, 49.99, 1e-9);
+    ASSERT_EQ(engine.Calculate(&in), 0);  // the kept image gives the same result
+    EXPECT_NEAR(engine.TotalInterest, 49.99, 1e-9);
+
+    struct stat old {};
+    ASSERT_EQ(::stat(file.c_str(), &old), 0);
+    if (c.how == Rewrite::Replaced) {
+      WriteTestRates(after, 4, rrFloating, "Test rates", "rewritten.ci2");
+    } else {
+      const std::vector<std::uint8_t> bytes = RateFileBytes(header, after);
+      std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+      ASSERT_TRUE(out.is_open());
+      out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      out.close();
+      struct stat now {};
+      ASSERT_EQ(::stat(file.c_str(), &now), 0);
+      ASSERT_EQ(now.st_ino, old.st_ino) << "the same file, rewritten";
+      ASSERT_EQ(now.st_size, old.st_size);
+    }
+    ASSERT_EQ(engine.Calculate(&in), 0);
+    EXPECT_NEAR(engine.TotalInterest, 69.99, 1e-9);
+    EXPECT_EQ(engine.Pool.Text(engine.Lines.First()->Comment), "Nine");
+  }
 }
 
 }  // namespace
