@@ -10,7 +10,7 @@ namespace zqt {
 
 // ---- TTextPool ----
 
-std::size_t TTextPool::TextHash::operator()(std::string_view text) const noexcept {
+std::uint64_t TTextPool::Hash(std::string_view text) noexcept {
   std::uint64_t h = 0x9E3779B97F4A7C15ull ^ text.size();
   std::size_t i = 0;
   for (; i + 8 <= text.size(); i += 8) {
@@ -23,29 +23,54 @@ std::size_t TTextPool::TextHash::operator()(std::string_view text) const noexcep
   if (i < text.size()) std::memcpy(&tail, text.data() + i, text.size() - i);
   h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
   h ^= h >> 29;
-  return static_cast<std::size_t>(h);
+  return h;
 }
 
 TTextPool::TTextPool() { Clear(); }
 
-std::int32_t TTextPool::CountString(std::string_view text) {
-  auto it = index_.find(text);
-  if (it != index_.end()) {
-    ++counts_[static_cast<std::size_t>(it->second)];
-    return it->second;
+std::size_t TTextPool::SlotOf(std::string_view text, std::uint64_t hash) const {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t slot = static_cast<std::size_t>(hash) & mask;
+  for (;;) {
+    const std::int32_t at = slots_[slot];
+    if (at < 0) return slot;
+    const auto index = static_cast<std::size_t>(at);
+    if (hashes_[index] == hash && texts_[index] == text) return slot;
+    slot = (slot + 1) & mask;
   }
+}
+
+void TTextPool::Grow() {
+  std::vector<std::int32_t> slots(slots_.size() * 2, -1);
+  const std::size_t mask = slots.size() - 1;
+  for (std::size_t index = 0; index < hashes_.size(); ++index) {
+    std::size_t slot = static_cast<std::size_t>(hashes_[index]) & mask;
+    while (slots[slot] >= 0) slot = (slot + 1) & mask;
+    slots[slot] = static_cast<std::int32_t>(index);
+  }
+  slots_.swap(slots);
+}
+
+std::int32_t TTextPool::CountString(std::string_view text) {
+  const std::uint64_t hash = Hash(text);
+  std::size_t slot = SlotOf(text, hash);
+  if (slots_[slot] >= 0) {
+    ++counts_[static_cast<std::size_t>(slots_[slot])];
+    return slots_[slot];
+  }
+  // Room first, so that a failure leaves the pool as it was.
+  if ((texts_.size() + 1) * 2 > slots_.size()) {
+    Grow();
+    slot = SlotOf(text, hash);
+  }
+  counts_.reserve(counts_.size() + 1);
+  hashes_.reserve(hashes_.size() + 1);
   const auto index = static_cast<std::int32_t>(texts_.size());
   texts_.emplace_back(text);
-  try {
-    counts_.push_back(1);
-    index_.emplace(std::string_view(texts_.back()), index);
-    bytes_ += text.size();
-  } catch (...) {
-    // Keep the three containers in step so an index never points astray.
-    if (counts_.size() > texts_.size() - 1) counts_.pop_back();
-    texts_.pop_back();
-    throw;
-  }
+  counts_.push_back(1);
+  hashes_.push_back(hash);
+  slots_[slot] = index;
+  bytes_ += text.size();
   return index;
 }
 
@@ -68,20 +93,27 @@ std::int32_t TTextPool::UseCount(std::int32_t index) const {
 }
 
 void TTextPool::Clear() {
-  index_.clear();
   texts_.clear();
   counts_.clear();
+  hashes_.clear();
   bytes_ = 0;
+  if (slots_.empty())
+    slots_.assign(64, -1);
+  else
+    std::fill(slots_.begin(), slots_.end(), -1);
   // The empty text is always index 0, so zero-filled line fields read as "no text".
+  const std::uint64_t hash = Hash({});
   texts_.emplace_back();
   counts_.push_back(0);
-  index_.emplace(std::string_view(texts_.front()), 0);
+  hashes_.push_back(hash);
+  slots_[SlotOf({}, hash)] = 0;
 }
 
 void TTextPool::Release() {
-  std::unordered_map<std::string_view, std::int32_t, TextHash>().swap(index_);
   std::deque<std::string>().swap(texts_);
   std::vector<std::int32_t>().swap(counts_);
+  std::vector<std::uint64_t>().swap(hashes_);
+  std::vector<std::int32_t>().swap(slots_);
   Clear();
 }
 

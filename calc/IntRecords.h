@@ -155,14 +155,21 @@ class TTextPool {
   void Release();
 
  private:
-  std::deque<std::string> texts_;  // a deque keeps the strings (and their views) in place
-  std::vector<std::int32_t> counts_;
   // Line texts are hashed one by one as they are made: a hash that takes the
   // text eight bytes at a time.
-  struct TextHash {
-    std::size_t operator()(std::string_view text) const noexcept;
-  };
-  std::unordered_map<std::string_view, std::int32_t, TextHash> index_;
+  static std::uint64_t Hash(std::string_view text) noexcept;
+  // The slot of `text` in the index: the slot that holds it, or the empty slot
+  // where it goes.
+  std::size_t SlotOf(std::string_view text, std::uint64_t hash) const;
+  // Doubles the index and places every text again.
+  void Grow();
+
+  std::deque<std::string> texts_;  // a deque keeps the strings in place
+  std::vector<std::int32_t> counts_;
+  std::vector<std::uint64_t> hashes_;  // each text's hash, by index
+  // Open addressing, probed one slot after another: a text's index, or -1 for
+  // an empty slot. Never more than half full.
+  std::vector<std::int32_t> slots_;
   std::size_t bytes_ = 0;
 };
 

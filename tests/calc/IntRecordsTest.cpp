@@ -44,6 +44,34 @@ TEST(TextPoolTest, IndexesStayValidWhileThePoolGrows) {
   EXPECT_EQ(pool.CountString(std::string(40, 'a') + "17"), first + 18);
 }
 
+TEST(TextPoolTest, EveryTextIsFoundAgainAcrossGrowthAndAfterClear) {
+  TTextPool pool;
+  std::vector<std::string> texts;
+  // Short and long texts, ones that differ only in their last byte and ones of
+  // eight-byte multiples, so that look-ups must compare beyond the hash.
+  for (int i = 0; i < 3000; ++i) {
+    std::string t = (i % 3 == 0) ? std::string(16, 'x') : std::string(static_cast<std::size_t>(i % 9), 'y');
+    t += std::to_string(i);
+    texts.push_back(t);
+  }
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    ASSERT_EQ(pool.CountString(texts[i]), static_cast<std::int32_t>(i + 1)) << texts[i];
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const auto index = static_cast<std::int32_t>(i + 1);
+    EXPECT_EQ(pool.CountString(texts[i]), index) << texts[i];
+    EXPECT_EQ(pool.UseCount(index), 2) << texts[i];
+    EXPECT_EQ(pool.Text(index), texts[i]);
+  }
+  EXPECT_EQ(pool.CountString(""), 0);
+
+  // After a clear, the indexes start again in the order of adding.
+  pool.Clear();
+  for (std::size_t i = 0; i < 100; ++i)
+    EXPECT_EQ(pool.CountString(texts[texts.size() - 1 - i]), static_cast<std::int32_t>(i + 1));
+  EXPECT_EQ(pool.Count(), 101);
+  EXPECT_EQ(pool.UseCount(1), 1);
+}
+
 TEST(TextPoolTest, OutOfRangeReadsAreEmptyAndClearStartsAgain) {
   TTextPool pool;
   pool.CountString("x");
