@@ -63,8 +63,8 @@ std::int32_t TTextPool::CountString(std::string_view text) {
     Grow();
     slot = SlotOf(text, hash);
   }
-  counts_.reserve(counts_.size() + 1);
-  hashes_.reserve(hashes_.size() + 1);
+  if (counts_.size() == counts_.capacity()) counts_.reserve(counts_.size() * 2);
+  if (hashes_.size() == hashes_.capacity()) hashes_.reserve(hashes_.size() * 2);
   const auto index = static_cast<std::int32_t>(texts_.size());
   texts_.emplace_back(text);
   counts_.push_back(1);
