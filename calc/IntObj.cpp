@@ -194,7 +194,8 @@ bool TIntObj::UsesRateFile() const {
 bool TIntObj::LoadEngineRateFile() {
   const bool wanted = UsesRateFile() && !Input->IntRateFilename.empty();
   // The check looks at the file the loader will open, so a name that holds a
-  // path macro is expanded first.
+  // path macro is expanded first, and only here: a folder a macro leads to may
+  // carry a name that reads like another macro.
   const std::string expanded = wanted ? ExpandPathMacros(MacroList(), Input->IntRateFilename) : std::string();
   // Calculation after calculation reads the same file: the image in hand is
   // kept while the file is the one it was read from, unchanged.
@@ -213,7 +214,7 @@ bool TIntObj::LoadEngineRateFile() {
     MsgWarning(NarrativeText(sNoRateSelected));
     return false;
   }
-  if (!CheckRateFile(expanded).empty() || !(Image = LoadRateFile(expanded, MacroList()))) {
+  if (!CheckRateFile(expanded).empty() || !(Image = LoadRateFile(expanded, std::string()))) {
     MsgWarning("Invalid file: <" + name + ">");
     return false;
   }

@@ -13,7 +13,7 @@ void SetExclude(Set256& set, int element) {
 }
 
 bool SetTest(const Set256& set, int element) {
-  return (set[static_cast<std::size_t>(element) / 8] >> (element % 8)) & 1u;
+  return ((set[static_cast<std::size_t>(element) / 8] >> (element % 8)) & 1) != 0;
 }
 
 }  // namespace zqt

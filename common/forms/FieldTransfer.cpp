@@ -6,6 +6,7 @@
 #include "common/dates/Dates.h"
 #include "common/text/Numbers.h"
 #include "common/text/Strings.h"
+#include "platform/Utf8.h"
 
 namespace zqt {
 
@@ -284,8 +285,7 @@ bool TFieldRef::ReadText(std::string& text) const {
       } else {
         // No zero: read no further than a written buffer could hold, and
         // never end on half a character.
-        length = size_ - 1;
-        while (length > 0 && (static_cast<unsigned char>(buffer[length]) & 0xC0) == 0x80) --length;
+        length = Utf8FitSize(std::string_view(buffer, size_), size_ - 1);
       }
       text.assign(buffer, length);
       return true;

@@ -5,6 +5,7 @@
 #include "common/dates/Dates.h"
 #include "common/dates/FreqDates.h"
 #include "common/dates/IntlSettings.h"
+#include "common/files/PathMacros.h"
 #include "support/CalcFixtures.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
@@ -17,6 +18,7 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <string>
@@ -861,6 +863,24 @@ TEST_F(IntObjTest, ARateFileRewrittenBetweenCalculationsGivesItsNewRates) {
     EXPECT_NEAR(engine.TotalInterest, 69.99, 1e-9);
     EXPECT_EQ(engine.Pool.Text(engine.Lines.First()->Comment), "Nine");
   }
+}
+
+// A rate file named through a path macro is expanded once: a folder that the
+// macro leads to may itself carry a name that reads like another macro.
+TEST_F(IntObjTest, ARateFileNameIsExpandedOnce) {
+  const std::string file = WriteTestRates({{D(2000, 1, 1), 5, "Five"}}, 4, rrFloating, "Test rates", "once.ci2");
+  const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+  std::filesystem::create_directory(folder / "<B>");
+  std::filesystem::rename(file, folder / "<B>" / "once.ci2");
+  const std::string oldList = MacroList();
+  SetMacroList("<A>=" + folder.string() + ";<B>=/nonexistent-rates");
+  TIntInput in = SingleRateInput(1000, 0.99, D(2005, 1, 1), D(2005, 12, 31), yd365);
+  in.RateStyle = rsFileRate;
+  in.IntRateFilename = "<A>/<B>/once.ci2";
+  TIntObj engine;
+  EXPECT_EQ(engine.Calculate(&in), 0);
+  EXPECT_NEAR(engine.TotalInterest, 49.99, 1e-9);
+  SetMacroList(oldList);
 }
 
 }  // namespace
