@@ -1,5 +1,6 @@
 #include "common/dates/DateFormat.h"
 #include "common/text/Strings.h"
+#include "platform/Utf8.h"
 
 #include <charconv>
 #include <chrono>
@@ -95,11 +96,7 @@ std::vector<DateFormatPart> SplitDateFormat(std::string_view format) {
     } else if (c == '/') {
       part.kind = Kind::Separator;
     } else {
-      const auto lead = static_cast<unsigned char>(c);
-      if (lead >= 0xF0) len = 4;
-      else if (lead >= 0xE0) len = 3;
-      else if (lead >= 0xC0) len = 2;
-      if (i + len > format.size()) len = format.size() - i;
+      len = Utf8At(format, i).size;
     }
     part.text = format.substr(i, len);
     parts.push_back(part);
