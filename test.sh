@@ -9,6 +9,9 @@ scripts/check-layers.sh
 
 . scripts/deps.sh
 zqt_install_deps
+
+echo "== format"
+scripts/check-format.sh
 jobs=$(nproc)
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)

@@ -1,7 +1,5 @@
 #include "app/FZopal.h"
 
-#include "ui_FZopal.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QIcon>
@@ -13,7 +11,6 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTextEdit>
-
 #include <initializer_list>
 #include <vector>
 
@@ -28,6 +25,7 @@
 #include "common/ui/FormFieldTransfer.h"
 #include "common/ui/NumericField.h"
 #include "common/ui/TagItemsByIndex.h"
+#include "ui_FZopal.h"
 
 namespace zqt {
 namespace {
@@ -119,8 +117,7 @@ TFZopal::TFZopal(QWidget* parent)
       if (ordinal < frequencies.size()) list->setItemText(item, QString::fromStdString(frequencies[ordinal]));
     }
   }
-  for (QComboBox* list : {ui_->_iIntStyle, ui_->_iDPY, ui_->_iCompound, ui_->_iIntFreq,
-                          ui_->_iComFreq})
+  for (QComboBox* list : {ui_->_iIntStyle, ui_->_iDPY, ui_->_iCompound, ui_->_iIntFreq, ui_->_iComFreq})
     TagItemsByIndex(list);
   for (TNumericField* units : {ui_->edIntDays, ui_->edComDays}) units->setRange(1, 9999);
 
@@ -217,10 +214,10 @@ void TFZopal::SetControls(const TZopalControls& controls) {
 }
 
 std::vector<QWidget*> TFZopal::InputControls() const {
-  return {ui_->edPrincipal, ui_->cmbdfrom,   ui_->cmbDTo,     ui_->_iIntStyle,
-          ui_->edIRate,     ui_->edFileAdj,  ui_->_iDPY,      ui_->_iCompound,
-          ui_->cbFirstDay,  ui_->cbLastDay,  ui_->_iIntFreq,  ui_->edIntDays,
-          ui_->edIntSynch,  ui_->_iComFreq,  ui_->edComDays,  ui_->edComSynch,
+  return {ui_->edPrincipal,      ui_->cmbdfrom,       ui_->cmbDTo,    ui_->_iIntStyle,
+          ui_->edIRate,          ui_->edFileAdj,      ui_->_iDPY,     ui_->_iCompound,
+          ui_->cbFirstDay,       ui_->cbLastDay,      ui_->_iIntFreq, ui_->edIntDays,
+          ui_->edIntSynch,       ui_->_iComFreq,      ui_->edComDays, ui_->edComSynch,
           ui_->cbAlwaysFirstDay, ui_->cbAlwaysLastDay};
 }
 
@@ -240,9 +237,8 @@ void TFZopal::ClearOutputTexts() {
 TNarrativeTarget& TFZopal::Memo() { return *memo_; }
 
 void TFZopal::ApplyLayout(const TZopalLayout& l) {
-  for (QWidget* w : std::initializer_list<QWidget*>{ui_->edPrincipal, ui_->laPrincipal,
-                                                     ui_->cmbdfrom, ui_->ladfrom, ui_->cmbDTo,
-                                                     ui_->laDTo, ui_->sbClr})
+  for (QWidget* w : std::initializer_list<QWidget*>{ui_->edPrincipal, ui_->laPrincipal, ui_->cmbdfrom,
+                                                    ui_->ladfrom, ui_->cmbDTo, ui_->laDTo, ui_->sbClr})
     w->setVisible(l.DatesVisible);
   ui_->edFileAdj->setVisible(l.AdjustVisible);
   ui_->laFileAdj->setVisible(l.AdjustVisible);
@@ -256,8 +252,7 @@ void TFZopal::ApplyLayout(const TZopalLayout& l) {
     item->setEnabled(l.CalcItemsEnabled);
   }
   ui_->tbRecalc->setMenu(l.CalcDropDown ? pumCalc_ : nullptr);
-  ui_->tbRecalc->setPopupMode(l.CalcDropDown ? QToolButton::MenuButtonPopup
-                                             : QToolButton::DelayedPopup);
+  ui_->tbRecalc->setPopupMode(l.CalcDropDown ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
   ui_->tbRecalc->setEnabled(l.RecalcEnabled);
 
   ui_->nbInt->setCurrentIndex(l.IntUnitsPage);
@@ -282,10 +277,14 @@ void TFZopal::FocusPrincipal() {
 
 TDateField* TFZopal::DateInput(TZopalDate date) const {
   switch (date) {
-    case zdFirstDay: return ui_->cmbdfrom;
-    case zdLastDay: return ui_->cmbDTo;
-    case zdIntSynch: return ui_->edIntSynch;
-    case zdComSynch: return ui_->edComSynch;
+    case zdFirstDay:
+      return ui_->cmbdfrom;
+    case zdLastDay:
+      return ui_->cmbDTo;
+    case zdIntSynch:
+      return ui_->edIntSynch;
+    case zdComSynch:
+      return ui_->edComSynch;
   }
   return nullptr;
 }
@@ -303,8 +302,6 @@ void TFZopal::FocusDate(TZopalDate date) {
   }
 }
 
-bool TFZopal::EditRepayPlan(TRepayParams& params) {
-  return ShowRepayPlan(params, this) == mrOk;
-}
+bool TFZopal::EditRepayPlan(TRepayParams& params) { return ShowRepayPlan(params, this) == mrOk; }
 
 }  // namespace zqt

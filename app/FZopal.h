@@ -10,7 +10,6 @@
 #pragma once
 
 #include <QMainWindow>
-
 #include <memory>
 #include <vector>
 

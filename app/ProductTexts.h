@@ -18,8 +18,7 @@ struct TProductTexts {
 
 // The program's product texts.
 inline const TProductTexts& ProductTexts() {
-  static const TProductTexts texts{"Zopal", "Zopal Interest Calculator",
-                                   std::string("V") + ZQT_VERSION_TEXT};
+  static const TProductTexts texts{"Zopal", "Zopal Interest Calculator", std::string("V") + ZQT_VERSION_TEXT};
   return texts;
 }
 

@@ -20,9 +20,15 @@ std::vector<TRepayPlanBinding> TRepayPlan::Bindings() {
 TRepayPlanLayout TRepayPlan::Layout(std::uint8_t style, std::uint8_t frequency) {
   TRepayPlanLayout layout;
   switch (style) {
-    case rpFindAmount: layout.Page = rppWhatRate; break;
-    case rpFindEnd: layout.Page = rppHowLong; break;
-    default: layout.Page = rppNone; break;
+    case rpFindAmount:
+      layout.Page = rppWhatRate;
+      break;
+    case rpFindEnd:
+      layout.Page = rppHowLong;
+      break;
+    default:
+      layout.Page = rppNone;
+      break;
   }
   if (frequency >= fqNDay && frequency <= fqNYear) {
     layout.UnitsVisible = true;

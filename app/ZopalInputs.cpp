@@ -1,5 +1,7 @@
 #include "app/ZopalInputs.h"
 
+#include <utility>
+
 #include "calc/IntObj.h"
 #include "calc/RepInt.h"
 #include "calc/Repay.h"
@@ -7,8 +9,6 @@
 #include "common/text/CursorStack.h"
 #include "common/text/Messages.h"
 #include "common/text/MyStringList.h"
-
-#include <utility>
 
 namespace zqt {
 namespace {
@@ -58,10 +58,14 @@ const char kRepayPlanNotice[] =
 
 std::string DateCaption(TZopalDate date) {
   switch (date) {
-    case zdFirstDay: return "First day";
-    case zdLastDay: return "Last day";
-    case zdIntSynch: return "Apply Interest date";
-    case zdComSynch: return "Apply Compounding date";
+    case zdFirstDay:
+      return "First day";
+    case zdLastDay:
+      return "Last day";
+    case zdIntSynch:
+      return "Apply Interest date";
+    case zdComSynch:
+      return "Apply Compounding date";
   }
   return {};
 }
@@ -70,24 +74,20 @@ std::string InvalidDateMessage(std::string_view caption) {
   return std::string(caption) + " is not a valid date.";
 }
 
-int UnitsPageOf(std::uint8_t frequency) {
-  return HasUnits(frequency) ? kUnitsDaysPage : kUnitsNonePage;
-}
+int UnitsPageOf(std::uint8_t frequency) { return HasUnits(frequency) ? kUnitsDaysPage : kUnitsNonePage; }
 
 std::string UnitsCaptionOf(std::uint8_t frequency) {
   if (!HasUnits(frequency)) return {};
   return NarrativeText(sUnitDays + frequency - 1);
 }
 
-TZopalLayout HvIntLayout(int mode, std::uint8_t intStyle, std::uint8_t intFreq,
-                         std::uint8_t comFreq) {
+TZopalLayout HvIntLayout(int mode, std::uint8_t intStyle, std::uint8_t intFreq, std::uint8_t comFreq) {
   TZopalLayout l;
   const bool dated = mode == cmDaily || mode == cmOther;
   l.DatesVisible = dated;
   l.AdjustVisible = dated && intStyle == rsAdjFileRate;
   l.RateBookVisible = dated;
-  l.RatePage = (intStyle == rsFileRate || intStyle == rsAdjFileRate) ? kRateMultiplePage
-                                                                     : kRateSinglePage;
+  l.RatePage = (intStyle == rsFileRate || intStyle == rsAdjFileRate) ? kRateMultiplePage : kRateSinglePage;
   l.ReportTitleVisible = mode != cmAdv;
   l.CalcItemsVisible = true;
   l.CalcDropDown = l.CalcItemsVisible;
@@ -119,9 +119,12 @@ TZopalInputs::TZopalInputs(TZopalView& view, TRepInt& engine) : view_(view), eng
 
 int TZopalInputs::CalcMode() const {
   switch (view_.PageIndex()) {
-    case kDailyPage: return cmDaily;
-    case kOtherPage: return cmOther;
-    default: return cmNone;
+    case kDailyPage:
+      return cmDaily;
+    case kOtherPage:
+      return cmOther;
+    default:
+      return cmNone;
   }
 }
 
@@ -209,8 +212,7 @@ void TZopalInputs::CalculateSingle(std::uint8_t repayStyle) {
   // The engine reports its own refusals in message boxes; whatever lines it
   // made are told all the same.
   engine_.Calculate(&intInput_);
-  engine_.NarrativeToStrings(&view_.Memo(),
-                             StandardNarrativeTemplates(intInput_.CompoundStyle));
+  engine_.NarrativeToStrings(&view_.Memo(), StandardNarrativeTemplates(intInput_.CompoundStyle));
 }
 
 void TZopalInputs::Recalculate() {

@@ -10,13 +10,13 @@
 // controls; tests drive the same logic with a plain view.
 #pragma once
 
-#include "calc/IntRecords.h"
-#include "calc/Narrative.h"
-#include "calc/RateFile.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "calc/IntRecords.h"
+#include "calc/Narrative.h"
+#include "calc/RateFile.h"
 
 namespace zqt {
 
@@ -41,24 +41,24 @@ inline constexpr int kOtherPage = 1;
 // percents as entered, dates as day numbers (0: no date), lists as the ordinal
 // of their item.
 struct TZopalControls {
-  double Principal = 0;          // edPrincipal
-  double FirstDay = 0;           // cmbdfrom
-  double LastDay = 0;            // cmbDTo
-  std::uint8_t IntStyle = 0;     // _iIntStyle: TRateStyle
-  double Rate = 0;               // edIRate, percent
-  double FileAdj = 0;            // edFileAdj, percent points
-  std::uint8_t DPY = 0;          // _iDPY: TY2D
-  std::uint8_t Compound = 0;     // _iCompound: TCompoundStyle
-  bool FirstDayIncluded = false; // cbFirstDay
-  bool LastDayIncluded = false;  // cbLastDay
-  std::uint8_t IntFreq = 0;      // _iIntFreq: TFrequency
-  std::int32_t IntUnits = 1;     // edIntDays
-  double IntSynch = 0;           // edIntSynch
-  std::uint8_t ComFreq = 0;      // _iComFreq: TFrequency
-  std::int32_t ComUnits = 1;     // edComDays
-  double ComSynch = 0;           // edComSynch
-  bool AlwaysFirstDay = false;   // cbAlwaysFirstDay
-  bool AlwaysLastDay = false;    // cbAlwaysLastDay
+  double Principal = 0;           // edPrincipal
+  double FirstDay = 0;            // cmbdfrom
+  double LastDay = 0;             // cmbDTo
+  std::uint8_t IntStyle = 0;      // _iIntStyle: TRateStyle
+  double Rate = 0;                // edIRate, percent
+  double FileAdj = 0;             // edFileAdj, percent points
+  std::uint8_t DPY = 0;           // _iDPY: TY2D
+  std::uint8_t Compound = 0;      // _iCompound: TCompoundStyle
+  bool FirstDayIncluded = false;  // cbFirstDay
+  bool LastDayIncluded = false;   // cbLastDay
+  std::uint8_t IntFreq = 0;       // _iIntFreq: TFrequency
+  std::int32_t IntUnits = 1;      // edIntDays
+  double IntSynch = 0;            // edIntSynch
+  std::uint8_t ComFreq = 0;       // _iComFreq: TFrequency
+  std::int32_t ComUnits = 1;      // edComDays
+  double ComSynch = 0;            // edComSynch
+  bool AlwaysFirstDay = false;    // cbAlwaysFirstDay
+  bool AlwaysLastDay = false;     // cbAlwaysLastDay
 };
 
 // Pages of the units notebooks nbInt and nbCom.
@@ -82,9 +82,9 @@ struct TZopalLayout {
   bool RecalcEnabled = true;       // tbRecalc
   bool DailyBoxesVisible = false;  // cbFirstDay, cbLastDay (and _iDPY on the Daily tab)
   int IntUnitsPage = kUnitsNonePage;
-  std::string IntUnitsCaption;     // laIntDays
+  std::string IntUnitsCaption;  // laIntDays
   int ComUnitsPage = kUnitsNonePage;
-  std::string ComUnitsCaption;     // laComDays
+  std::string ComUnitsCaption;  // laComDays
 };
 
 // The units page and caption of a frequency: "Days", "Weeks", "Months" or
@@ -94,8 +94,7 @@ int UnitsPageOf(std::uint8_t frequency);
 std::string UnitsCaptionOf(std::uint8_t frequency);
 
 // The layout of the Interest face for a mode, rate style and the two frequencies.
-TZopalLayout HvIntLayout(int mode, std::uint8_t intStyle, std::uint8_t intFreq,
-                         std::uint8_t comFreq);
+TZopalLayout HvIntLayout(int mode, std::uint8_t intStyle, std::uint8_t intFreq, std::uint8_t comFreq);
 
 // The instruction text of a tab ("Daily" or "Other"); empty for any other page.
 std::string PageInstructions(int page);
@@ -108,10 +107,10 @@ extern const char kRepayPlanNotice[];
 
 // The date inputs of the face, in the order a calculation checks them.
 enum TZopalDate : int {
-  zdFirstDay,   // cmbdfrom
-  zdLastDay,    // cmbDTo
-  zdIntSynch,   // edIntSynch
-  zdComSynch,   // edComSynch
+  zdFirstDay,  // cmbdfrom
+  zdLastDay,   // cmbDTo
+  zdIntSynch,  // edIntSynch
+  zdComSynch,  // edComSynch
 };
 
 // The caption a message names a date input by: "First day", "Last day", and
@@ -195,10 +194,10 @@ class TZopalInputs {
   void Recalculate();
 
   // Change handlers.
-  void LogModifyPlain();            // an input changed
-  void ConditionalRecalculate();    // a frequency, date picker or "Always" box: flag and layout
-  void IntStyleChange();            // _iIntStyle: layout, then flag
-  void ChangePageState();           // pc1's tab changed
+  void LogModifyPlain();          // an input changed
+  void ConditionalRecalculate();  // a frequency, date picker or "Always" box: flag and layout
+  void IntStyleChange();          // _iIntStyle: layout, then flag
+  void ChangePageState();         // pc1's tab changed
   // Selects a tab by command ("Daily" 0, "Other" 1) with its instructions.
   void SelectPage(int page);
   // Shows a tab's instructions in the memo through the engine.

@@ -11,16 +11,9 @@
 // with the tiers of its rate file ("x_1000", against the same period with
 // 1,000 tiers) beside the n log n bound ("nlogn_1000"), and the repayment
 // search its passes and its time over one plain pass ("x_pass").
-#include "calc/IntObj.h"
-#include "calc/RateFile.h"
-#include "calc/Repay.h"
-#include "common/dates/Dates.h"
-#include "common/dates/IntlSettings.h"
-#include "support/AustralianIntlSettings.h"
-#include "support/CalcFixtures.h"
-#include "support/TestDates.h"
-
 #include <benchmark/benchmark.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -29,9 +22,16 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <time.h>
-#include <unistd.h>
 #include <vector>
+
+#include "calc/IntObj.h"
+#include "calc/RateFile.h"
+#include "calc/Repay.h"
+#include "common/dates/Dates.h"
+#include "common/dates/IntlSettings.h"
+#include "support/AustralianIntlSettings.h"
+#include "support/CalcFixtures.h"
+#include "support/TestDates.h"
 
 namespace {
 
@@ -108,8 +108,8 @@ struct FloorCase {
 
 // The engine's own look-up is not used: the floor's rates come from the file's
 // tiers by a plain walk, so the floor holds nothing of the program.
-FloorCase MakeFloor(double first, double last, const std::vector<InterestTier>& tiers,
-                    double defaultRate, double adjustAdd, int interestEvery, bool calendarYears) {
+FloorCase MakeFloor(double first, double last, const std::vector<InterestTier>& tiers, double defaultRate,
+                    double adjustAdd, int interestEvery, bool calendarYears) {
   FloorCase f;
   f.firstDay = first;
   f.calendarYears = calendarYears;
@@ -160,7 +160,8 @@ double CutByDigits(double v, int places) {
 // calendar year with basis 0, as the engine takes it.
 double DaysPerYear(const FloorCase& f, std::size_t i) {
   if (!f.calendarYears) return f.daysPerYear;
-  const std::chrono::sys_days day{std::chrono::days{static_cast<int>(f.firstDay) - 25569 + static_cast<int>(i)}};
+  const std::chrono::sys_days day{
+      std::chrono::days{static_cast<int>(f.firstDay) - 25569 + static_cast<int>(i)}};
   return std::chrono::year_month_day{day}.year().is_leap() ? 366 : 365;
 }
 
@@ -217,8 +218,8 @@ double FloorDailyCompound(const FloorCase& f, std::string& text) {
   for (std::size_t i = 0; i < f.rates.size(); ++i) {
     const double daily = Cut(f.rates[i] / DaysPerYear(f, i), 10);
     const double interest = Cut(daily * principal, 8);
-    const std::chrono::sys_days day{std::chrono::days{static_cast<int>(f.firstDay) - 25569 +
-                                                      static_cast<int>(i)}};
+    const std::chrono::sys_days day{
+        std::chrono::days{static_cast<int>(f.firstDay) - 25569 + static_cast<int>(i)}};
     const std::chrono::year_month_day ymd{day};
     char* p = buf;
     const unsigned dd = static_cast<unsigned>(ymd.day());
@@ -281,8 +282,8 @@ double RunCalculations(benchmark::State& state, const TIntInput& input) {
   const auto days = static_cast<double>(engine.RangeDays);
   state.counters["days"] = days;
   state.counters["lines"] = engine.Lines.Count();
-  state.counters["per_day"] = benchmark::Counter(
-      days, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_day"] =
+      benchmark::Counter(days, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   return runs ? spent / static_cast<double>(runs) : 0;
 }
 

@@ -5,6 +5,28 @@
 // texts and places are taken from one run of the report itself; the ratio of
 // the two times (medians of runs made in turn) and the two files' sizes are
 // printed after the table.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QFont>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QRectF>
+#include <QString>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "calc/IntObj.h"
 #include "calc/RepInt.h"
 #include "calc/ReportFonts.h"
@@ -16,30 +38,6 @@
 #include "common/dates/IntlSettings.h"
 #include "common/ui/adapters/LocaleReader.h"
 #include "support/CalcFixtures.h"
-
-#include <QApplication>
-#include <QFont>
-#include <QLocale>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPrinter>
-#include <QRectF>
-#include <QString>
-
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <string_view>
-#include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -68,7 +66,8 @@ class SilentPrintUi : public TPrintUi {
 // 250,000.00 at 7.25 % with interest applied at every month's end for 83
 // years: a thousand interest lines, with the rate and total lines.
 TIntInput ThousandLines() {
-  TIntInput in = test::SingleRateInput(250000, 0.0725, SafeEncodeDate(1940, 1, 1), SafeEncodeDate(2023, 4, 30));
+  TIntInput in =
+      test::SingleRateInput(250000, 0.0725, SafeEncodeDate(1940, 1, 1), SafeEncodeDate(2023, 4, 30));
   in.FreqMode = true;
   in.IntFreq = fqCalMonth;
   in.IntUnits = 1;
@@ -104,13 +103,18 @@ struct Recording {
   Looks looks;
 };
 
-QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString Q(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 Qt::Alignment Align(TJustify justify) {
   switch (justify) {
-    case TJustify::Right: return Qt::AlignRight;
-    case TJustify::Center: return Qt::AlignHCenter;
-    default: return Qt::AlignLeft;
+    case TJustify::Right:
+      return Qt::AlignRight;
+    case TJustify::Center:
+      return Qt::AlignHCenter;
+    default:
+      return Qt::AlignLeft;
   }
 }
 
@@ -206,7 +210,8 @@ class RecordingCanvas : public TReportCanvas, public TReportFontTarget {
     const double dx = printer_.logicalDpiX() / kMmPerInch;
     const double dy = printer_.logicalDpiY() / kMmPerInch;
     std::size_t look = 0;
-    while (look < out_.looks.size() && !(out_.looks[look].first == font_ && out_.looks[look].second == colour_))
+    while (look < out_.looks.size() &&
+           !(out_.looks[look].first == font_ && out_.looks[look].second == colour_))
       ++look;
     if (look == out_.looks.size()) out_.looks.emplace_back(font_, colour_);
     out_.texts.push_back({PageNumber(), QRectF(left * dx, top * dy, width * dx, LineHeight() * dy),
@@ -301,7 +306,7 @@ bool DrawFloor(const Fixture& f, const std::string& file) {
   auto printer = PdfPrinter(file);
   printer->setFullPage(true);
   printer->setPageOrientation(f.plan.Orientation == TOrientation::Landscape ? QPageLayout::Landscape
-                                                                             : QPageLayout::Portrait);
+                                                                            : QPageLayout::Portrait);
   QPainter painter;
   if (!painter.begin(printer.get())) return false;
   int page = 1;
@@ -409,13 +414,14 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   if (g_reportMedian > 0 && g_floorMedian > 0) {
-    std::printf("1,000-line table report to PDF (medians, in turn): report %.1f ms, bare painter %.1f ms, "
-                "ratio %.2f (target <= 1.3)\n",
-                g_reportMedian * 1e3, g_floorMedian * 1e3, g_reportMedian / g_floorMedian);
+    std::printf(
+        "1,000-line table report to PDF (medians, in turn): report %.1f ms, bare painter %.1f ms, "
+        "ratio %.2f (target <= 1.3)\n",
+        g_reportMedian * 1e3, g_floorMedian * 1e3, g_reportMedian / g_floorMedian);
   }
   if (g_reportBytes > 0 && g_floorBytes > 0) {
-    std::printf("PDF size: report %ju bytes, bare painter %ju bytes, ratio %.2f\n", g_reportBytes, g_floorBytes,
-                static_cast<double>(g_reportBytes) / static_cast<double>(g_floorBytes));
+    std::printf("PDF size: report %ju bytes, bare painter %ju bytes, ratio %.2f\n", g_reportBytes,
+                g_floorBytes, static_cast<double>(g_reportBytes) / static_cast<double>(g_floorBytes));
   }
   std::error_code ec;
   std::filesystem::remove_all(g_folder, ec);

@@ -8,19 +8,20 @@
 // starts its own Xvfb (Debian's xvfb package) and stops it at the end. Run it
 // by hand from the build folder: `bench/bench_startup`. The ratio of the two
 // is printed after the table.
-#include "app/FZopal.h"
-#include "common/ui/Dbc1.h"
-#include "common/ui/adapters/LocaleReader.h"
-#include "common/ui/adapters/QtCursorHook.h"
-#include "common/ui/adapters/QtMessageSink.h"
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
 #include <QWindow>
-
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -33,14 +34,11 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "app/FZopal.h"
+#include "common/ui/Dbc1.h"
+#include "common/ui/adapters/LocaleReader.h"
+#include "common/ui/adapters/QtCursorHook.h"
+#include "common/ui/adapters/QtMessageSink.h"
 
 extern char** environ;
 
@@ -121,7 +119,8 @@ bool StartXvfb() {
   int fds[2];
   if (pipe(fds) != 0) return false;
   const std::string fd = std::to_string(fds[1]);
-  std::vector<std::string> args = {xvfb, "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+  std::vector<std::string> args = {xvfb, "-displayfd",   fd,          "-screen",
+                                   "0",  "1280x1024x24", "-nolisten", "tcp"};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -227,8 +226,11 @@ StartTime TimeToMapped(const char* mode) {
   rusage usage{};
   wait4(child, &status, 0, &usage);
   if (said.find("mapped") == std::string::npos) return {};
-  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
-  return {std::chrono::duration<double>(end - start).count(), seconds(usage.ru_utime) + seconds(usage.ru_stime)};
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+  };
+  return {std::chrono::duration<double>(end - start).count(),
+          seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
 double Median(std::vector<double> v) {
@@ -313,8 +315,10 @@ int main(int argc, char** argv) {
   std::filesystem::remove_all(g_home, ec);
 
   if (g_empty.wall > 0 && g_program.wall > 0) {
-    std::printf("start to mapped (medians, in turn): program %.1f ms, empty window %.1f ms, ratio %.2f (target <= 1.5)\n",
-                g_program.wall * 1e3, g_empty.wall * 1e3, g_program.wall / g_empty.wall);
+    std::printf(
+        "start to mapped (medians, in turn): program %.1f ms, empty window %.1f ms, ratio %.2f (target <= "
+        "1.5)\n",
+        g_program.wall * 1e3, g_empty.wall * 1e3, g_program.wall / g_empty.wall);
   }
   // On a busy machine the waiting for the processor blurs the wall times; the
   // processor time the children used up to the mapped window does not.

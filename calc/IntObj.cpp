@@ -1,20 +1,20 @@
 #include "calc/IntObj.h"
 
-#include "calc/Narrative.h"
-#include "calc/Repay.h"
-#include "common/text/CursorStack.h"
-#include "common/dates/Dates.h"
-#include "common/dates/FreqDates.h"
-#include "common/text/Messages.h"
-#include "common/text/Numbers.h"
-#include "common/files/PathMacros.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <new>
 #include <vector>
+
+#include "calc/Narrative.h"
+#include "calc/Repay.h"
+#include "common/dates/Dates.h"
+#include "common/dates/FreqDates.h"
+#include "common/files/PathMacros.h"
+#include "common/text/CursorStack.h"
+#include "common/text/Messages.h"
+#include "common/text/Numbers.h"
 
 namespace zqt {
 namespace {
@@ -61,8 +61,8 @@ class DayCursor {
 };
 
 // Adds every series date inside [first, last] to the list, plus the edge days.
-void CollectSeries(TEventList& list, std::uint8_t kind, std::int32_t units, double first,
-                   double last, double sync, std::uint8_t firstMode, std::uint8_t lastMode) {
+void CollectSeries(TEventList& list, std::uint8_t kind, std::int32_t units, double first, double last,
+                   double sync, std::uint8_t firstMode, std::uint8_t lastMode) {
   if (!MovesDates(kind)) return;
   ForEachFrequencyDate(
       kind, units, first, last, sync,
@@ -102,8 +102,8 @@ int TIntObj::Calculate(TIntInput* input) {
   double last = input->EndDate;
   double effectiveFirst = 0;
   double effectiveLast = 0;
-  RangeDays = DateRangeDays(first, last, includeFirst, includeLast, true, effectiveFirst,
-                            effectiveLast, InclusionText, RangeMessage);
+  RangeDays = DateRangeDays(first, last, includeFirst, includeLast, true, effectiveFirst, effectiveLast,
+                            InclusionText, RangeMessage);
   input->Startdate = effectiveFirst;
   input->EndDate = effectiveLast;
   WalkFirst = EventFirst = ComFirst = effectiveFirst;
@@ -133,8 +133,7 @@ bool TIntObj::Stop(TWalkStop why) {
 bool TIntObj::WithinBounds(std::initializer_list<double> amounts, std::size_t moreText) {
   for (double a : amounts)
     if (!(std::fabs(a) < 1e50) && !MoneyFits(a)) return Stop(wsTooLarge);  // far below, all fit
-  if (Lines.Count() >= MaxLines || Pool.Bytes() + moreText > MaxTextBytes)
-    return Stop(wsOutOfMemory);
+  if (Lines.Count() >= MaxLines || Pool.Bytes() + moreText > MaxTextBytes) return Stop(wsOutOfMemory);
   return true;
 }
 
@@ -232,8 +231,7 @@ DayRate TIntObj::EngineRate(double day) {
   if (UsesRateFile() && Image) {
     if (!rateIndex_.Covers(Image.get())) rateIndex_ = TRateIndex(Image.get());
     r = rateIndex_.RateForDay(Input->RateAdjust, EventFirst, EventLast, day);
-  }
-  else if (Input)
+  } else if (Input)
     r.rate = Input->SingleIntRate;
   RateTexts.Add(RateText(r.rate));
   return r;
@@ -257,16 +255,15 @@ const std::string& TIntObj::RateText(double rate) {
   return it->second;
 }
 
-TIntLine* TIntObj::AddLine(std::uint8_t kind, std::int32_t days, std::string_view comment,
-                           double payment, double rate, double amount, std::string_view tmpl,
-                           std::uint16_t flags, double day) {
+TIntLine* TIntObj::AddLine(std::uint8_t kind, std::int32_t days, std::string_view comment, double payment,
+                           double rate, double amount, std::string_view tmpl, std::uint16_t flags,
+                           double day) {
   return MakeLine(kind, days, comment, payment, rate, amount, tmpl, flags, day, nullptr, nullptr);
 }
 
-TIntLine* TIntObj::MakeLine(std::uint8_t kind, std::int32_t days, std::string_view comment,
-                            double payment, double rate, double amount, std::string_view tmpl,
-                            std::uint16_t flags, double day, const double* openPrincipal,
-                            const std::string* footnoteText) {
+TIntLine* TIntObj::MakeLine(std::uint8_t kind, std::int32_t days, std::string_view comment, double payment,
+                            double rate, double amount, std::string_view tmpl, std::uint16_t flags,
+                            double day, const double* openPrincipal, const std::string* footnoteText) {
   // A line is made only when every amount on it can be shown and the result
   // stays within its bounds; otherwise the walk stops here.
   if (!WithinBounds({amount, payment, Balance, PrevBalance, Accrued, Principal,
@@ -430,9 +427,8 @@ double TIntObj::Walk() {
     for (std::int32_t day = first; day <= last && day >= first; ++day) {
       // Days without an event only count: the walk goes straight to the next
       // day that has one (a year end's event falls on the day after it).
-      std::int64_t next = std::min({rateDays.Next(day), interestDays.Next(day),
-                                    compoundDays.Next(day), dailyDays.Next(day),
-                                    paymentDays.Next(day)});
+      std::int64_t next = std::min({rateDays.Next(day), interestDays.Next(day), compoundDays.Next(day),
+                                    dailyDays.Next(day), paymentDays.Next(day)});
       const std::int64_t yearEnd = yearEnds.Next(std::int64_t{day} - 1);
       if (yearEnd != INT64_MAX) next = std::min(next, yearEnd + 1);
       if (next > day) {
@@ -447,14 +443,13 @@ double TIntObj::Walk() {
 
       if (rateDays.At(day)) {
         TakeRateOf(day);
-        AddLine(kCalcLine, 0, CurComment, 0, CurRate, 0, firstRateLine_ ? rateStarted : rateChange,
-                lfRate, day);
+        AddLine(kCalcLine, 0, CurComment, 0, CurRate, 0, firstRateLine_ ? rateStarted : rateChange, lfRate,
+                day);
         firstRateLine_ = false;
       }
       if (yearEnds.At(day - 1)) {
         AddLine(kCalcLine, 0, CurComment, 0, CurRate, 0,
-                "Days per year changed to " + IntText(YearLength(YearOfDate(day))), lfDpyChanged,
-                day);
+                "Days per year changed to " + IntText(YearLength(YearOfDate(day))), lfDpyChanged, day);
       }
       if (interestDays.At(day)) ApplyInterest(day);
       if (compoundDays.At(day)) {
@@ -565,8 +560,8 @@ void TIntObj::CompoundDaily(std::int32_t day) {
   // The balance is the principal carried forward, so that the amount owing is
   // always principal plus interest to the cent.
   Balance = Settled(Principal + Accrued);
-  MakeLine(kCalcLine, n, CurComment, 0, CurRate, interest, NarrativeText(sDailyCompoundLine),
-           lfDailyCompound, day, &principalBefore, &dailyList_);
+  MakeLine(kCalcLine, n, CurComment, 0, CurRate, interest, NarrativeText(sDailyCompoundLine), lfDailyCompound,
+           day, &principalBefore, &dailyList_);
   walkDays_ = 0;
 }
 

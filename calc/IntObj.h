@@ -11,15 +11,15 @@
 // same set-up and walk through the public members below.
 #pragma once
 
-#include "calc/IntRecords.h"
-#include "calc/RateFile.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+#include "calc/IntRecords.h"
+#include "calc/RateFile.h"
 
 namespace zqt {
 
@@ -79,8 +79,7 @@ class TIntObj : public TIntState {
   // Makes and appends a line; the template is expanded against it. Null when
   // no memory was left for the line (a warning has been shown).
   TIntLine* AddLine(std::uint8_t kind, std::int32_t days, std::string_view comment, double payment,
-                    double rate, double amount, std::string_view tmpl, std::uint16_t flags,
-                    double day);
+                    double rate, double amount, std::string_view tmpl, std::uint16_t flags, double day);
   // Appends the total line. Its days are those of the interest and
   // daily-compound lines, plus the days that payment lines after the last of
   // them report: every reported day once.
@@ -103,8 +102,7 @@ class TIntObj : public TIntState {
   // The narrative (made by calc/Narrative.cpp): each result line told by its
   // template, paragraphs joined by a blank line, the closing paragraph first
   // or last; shown in an error box on request.
-  std::string BuildNarrative(const TNarrativeTemplates& templates, bool closingLast,
-                             bool showInBox);
+  std::string BuildNarrative(const TNarrativeTemplates& templates, bool closingLast, bool showInBox);
   // BuildNarrative with the closing last, paragraphs lettered "(a) ", "(b) ",
   // ...; the text goes into the target when one is given and is returned.
   std::string NarrativeToStrings(TNarrativeTarget* target, const TNarrativeTemplates& templates);
@@ -117,10 +115,9 @@ class TIntObj : public TIntState {
   void ApplyInterest(std::int32_t day);
   void CompoundDaily(std::int32_t day);
   void ApplyPayment(std::int32_t day);
-  TIntLine* MakeLine(std::uint8_t kind, std::int32_t days, std::string_view comment,
-                     double payment, double rate, double amount, std::string_view tmpl,
-                     std::uint16_t flags, double day, const double* openPrincipal,
-                     const std::string* footnoteText);
+  TIntLine* MakeLine(std::uint8_t kind, std::int32_t days, std::string_view comment, double payment,
+                     double rate, double amount, std::string_view tmpl, std::uint16_t flags, double day,
+                     const double* openPrincipal, const std::string* footnoteText);
 
   // The rate as a fraction with 6 decimals, the text of the rate-text list
   // and of the lines' rate texts.
@@ -132,20 +129,20 @@ class TIntObj : public TIntState {
   // otherwise the walk is stopped.
   bool WithinBounds(std::initializer_list<double> amounts, std::size_t moreText);
 
-  TRateIndex rateIndex_;             // the loaded image's tiers, ordered for look-ups
-  std::string imageName_;            // the file the image was read from, and its stamp then
+  TRateIndex rateIndex_;   // the loaded image's tiers, ordered for look-ups
+  std::string imageName_;  // the file the image was read from, and its stamp then
   TRateFileStamp imageStamp_;
   TWalkStop stop_ = wsNone;
   std::int32_t linesAtStop_ = 0;
   std::int32_t passes_ = 0;
-  std::int32_t walkDays_ = 0;        // days since the last interest application
+  std::int32_t walkDays_ = 0;  // days since the last interest application
   bool firstRateLine_ = true;
-  std::string dailyList_;            // scratch for a stretch of daily compounding
-  std::string lineText_;             // scratch for a line's text
-  std::int32_t lastComment_ = -1;    // pool indexes of the last line's comment and rate text
+  std::string dailyList_;          // scratch for a stretch of daily compounding
+  std::string lineText_;           // scratch for a line's text
+  std::int32_t lastComment_ = -1;  // pool indexes of the last line's comment and rate text
   std::int32_t lastRateText_ = -1;
   std::unordered_map<std::uint64_t, std::string> rateTexts_;
-  std::uint64_t lastRateBits_ = 0;                  // the rate asked for last and its text
+  std::uint64_t lastRateBits_ = 0;  // the rate asked for last and its text
   const std::string* lastRateTextOf_ = nullptr;
 };
 

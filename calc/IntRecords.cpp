@@ -1,10 +1,10 @@
 #include "calc/IntRecords.h"
 
-#include "common/dates/Dates.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "common/dates/Dates.h"
 
 namespace zqt {
 

@@ -9,14 +9,14 @@
 // solvers drive the engine through it.
 #pragma once
 
-#include "calc/RateFile.h"
-
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "calc/RateFile.h"
 
 namespace zqt {
 
@@ -29,9 +29,9 @@ enum TRateStyle : std::uint8_t {
 
 // Daily compounding on the Daily page.
 enum TCompoundStyle : std::uint8_t {
-  csNo = 0,            // "No"
-  csRounded = 1,       // "Yes, Rounded": each day's interest cut to cents
-  csNotRounded = 2,    // "Yes, not Rounded": each day's interest kept to 8 decimals
+  csNo = 0,          // "No"
+  csRounded = 1,     // "Yes, Rounded": each day's interest cut to cents
+  csNotRounded = 2,  // "Yes, not Rounded": each day's interest kept to 8 decimals
 };
 
 // What a repayment plan solves for.
@@ -43,17 +43,17 @@ enum TRepayStyle : std::uint8_t {
 
 // The repayment settings (first field of TIntInput).
 struct TRepayParams {
-  double FirstRepay = 0;               // first repayment day; the payment series is aligned on it
-  double RepayBy = 0;                  // the day by which the debt is to be cleared (style 1)
-  std::uint8_t RepayStyle = rpNone;    // TRepayStyle
-  double REachRepayment = 0;           // the amount of each payment
-  std::uint8_t RepayFreq = 0;          // TFrequency ordinal of the payments
-  std::int32_t RepUnits = 0;           // frequency periods between payments
-  double ReduceToAmt = 0;              // style 2: the balance that counts as cleared
-  bool RCalcIntOnRepayDates = false;   // payment days are also interest days
-  bool RCalcComOnRepayDates = false;   // payment days are also compounding days
-  double RepayFirstDay = 0;            // working value: first day of the payment series
-  double RepayLastDay = 0;             // working value: last day of the payment series
+  double FirstRepay = 0;              // first repayment day; the payment series is aligned on it
+  double RepayBy = 0;                 // the day by which the debt is to be cleared (style 1)
+  std::uint8_t RepayStyle = rpNone;   // TRepayStyle
+  double REachRepayment = 0;          // the amount of each payment
+  std::uint8_t RepayFreq = 0;         // TFrequency ordinal of the payments
+  std::int32_t RepUnits = 0;          // frequency periods between payments
+  double ReduceToAmt = 0;             // style 2: the balance that counts as cleared
+  bool RCalcIntOnRepayDates = false;  // payment days are also interest days
+  bool RCalcComOnRepayDates = false;  // payment days are also compounding days
+  double RepayFirstDay = 0;           // working value: first day of the payment series
+  double RepayLastDay = 0;            // working value: last day of the payment series
 };
 
 // The calculation parameters. The caller owns the record; the engine keeps a
@@ -75,29 +75,29 @@ struct TIntInput {
   std::uint8_t IntFreq = 0;               // TFrequency of the interest days
   std::int32_t IntUnits = 0;
   double IntSynchDate = 0;
-  std::uint8_t ComFreq = 0;               // TFrequency of the compounding days
+  std::uint8_t ComFreq = 0;  // TFrequency of the compounding days
   std::int32_t ComUnits = 0;
   double ComSynchDate = 0;
-  bool IntAlwaysStartdate = false;        // the first day is always an interest day
-  bool IntAlwaysEndDate = false;          // the last day is always an interest day
-  bool ComAlwaysStartdate = false;        // the first day is always a compounding day
-  bool ComAlwaysEndDate = false;          // the last day is always a compounding day
-  std::uint8_t CompoundStyle = csNo;      // TCompoundStyle
+  bool IntAlwaysStartdate = false;    // the first day is always an interest day
+  bool IntAlwaysEndDate = false;      // the last day is always an interest day
+  bool ComAlwaysStartdate = false;    // the first day is always a compounding day
+  bool ComAlwaysEndDate = false;      // the last day is always a compounding day
+  std::uint8_t CompoundStyle = csNo;  // TCompoundStyle
 };
 
 // What a result line is (its flags).
 enum TIntLineFlag : std::uint16_t {
-  lfRate = 1,              // rate started or changed
-  lfCompounded = 2,        // interest compounded
-  lfInterest = 4,          // interest applied
-  lfDailyCompound = 8,     // daily compound interest
-  lfPayment = 16,          // payment
-  lfPaidOff = 32,          // the balance reached its target here (repayment end search)
-  lfTotal = 64,            // the total
-  lfNarrativeText = 512,   // a text line the narrative prints as it stands
-  lfText = 1024,           // a text line added by the main window (flag bit 10)
-  lfDpyChanged = 2048,     // days per year changed
-  lfWholeYear = 4096,      // interest for a whole calendar year
+  lfRate = 1,             // rate started or changed
+  lfCompounded = 2,       // interest compounded
+  lfInterest = 4,         // interest applied
+  lfDailyCompound = 8,    // daily compound interest
+  lfPayment = 16,         // payment
+  lfPaidOff = 32,         // the balance reached its target here (repayment end search)
+  lfTotal = 64,           // the total
+  lfNarrativeText = 512,  // a text line the narrative prints as it stands
+  lfText = 1024,          // a text line added by the main window (flag bit 10)
+  lfDpyChanged = 2048,    // days per year changed
+  lfWholeYear = 4096,     // interest for a whole calendar year
 };
 
 // Line kinds.
@@ -109,22 +109,22 @@ inline constexpr std::uint8_t kCalcLine = 1;  // a calculation line
 struct TIntLine {
   std::uint8_t Kind = kTextLine;
   std::uint16_t Flags = 0;
-  std::int32_t LineNo = 0;            // 1, 2, 3, ... in order of making
-  std::int32_t Day = 0;               // whole day number (0 for the total)
-  std::int32_t Days = 0;              // days the line covers
-  std::int32_t Text = 0;              // pool index of the line's own text
-  double PrevBalance = 0;             // the balance after the line before
-  double Balance = 0;                 // principal plus accrued interest after the line
-  double Accrued = 0;                 // interest accrued and not yet compounded or paid
-  double Payment = 0;                 // the payment of a payment line
-  double OpenPrincipal = 0;           // the principal at the start of the day
-  double Principal = 0;               // the principal after the line
-  double Amount = 0;                  // interest of the line; total interest on the total line
-  std::int32_t RateText = 0;          // pool index of the rate as a fraction with 6 decimals
-  std::int32_t CommentFootnote = 0;   // footnote number of the comment (0: none)
-  std::int32_t IntFootnote = 0;       // footnote number of the daily list
-  std::int32_t IntFootnoteText = 0;   // pool index of the daily list
-  std::int32_t Comment = 0;           // pool index of the rate's comment
+  std::int32_t LineNo = 0;           // 1, 2, 3, ... in order of making
+  std::int32_t Day = 0;              // whole day number (0 for the total)
+  std::int32_t Days = 0;             // days the line covers
+  std::int32_t Text = 0;             // pool index of the line's own text
+  double PrevBalance = 0;            // the balance after the line before
+  double Balance = 0;                // principal plus accrued interest after the line
+  double Accrued = 0;                // interest accrued and not yet compounded or paid
+  double Payment = 0;                // the payment of a payment line
+  double OpenPrincipal = 0;          // the principal at the start of the day
+  double Principal = 0;              // the principal after the line
+  double Amount = 0;                 // interest of the line; total interest on the total line
+  std::int32_t RateText = 0;         // pool index of the rate as a fraction with 6 decimals
+  std::int32_t CommentFootnote = 0;  // footnote number of the comment (0: none)
+  std::int32_t IntFootnote = 0;      // footnote number of the daily list
+  std::int32_t IntFootnoteText = 0;  // pool index of the daily list
+  std::int32_t Comment = 0;          // pool index of the rate's comment
   TIntLine* Prev = nullptr;
   TIntLine* Next = nullptr;
 };
@@ -242,27 +242,27 @@ class TIntLineList {
 // solvers) before the events are built; the counters run during the walk and
 // keep their last values afterwards.
 struct TIntState {
-  TIntInput* Input = nullptr;       // the parameters in use (not owned)
+  TIntInput* Input = nullptr;  // the parameters in use (not owned)
 
-  std::string InclusionText;        // the date range's inclusion wording
-  std::string RangeMessage;         // the date range's message ('' when all is well)
-  std::int32_t RangeDays = 0;       // days of the date range
+  std::string InclusionText;   // the date range's inclusion wording
+  std::string RangeMessage;    // the date range's message ('' when all is well)
+  std::int32_t RangeDays = 0;  // days of the date range
 
-  double WalkFirst = 0;             // the walk's first and last day
+  double WalkFirst = 0;  // the walk's first and last day
   double WalkLast = 0;
-  double EventFirst = 0;            // the event range (also the rate rule's first and last day)
+  double EventFirst = 0;  // the event range (also the rate rule's first and last day)
   double EventLast = 0;
-  double ComFirst = 0;              // the compounding range
+  double ComFirst = 0;  // the compounding range
   double ComLast = 0;
 
-  TIntFileImagePtr Image;           // the loaded rate file, or none
+  TIntFileImagePtr Image;  // the loaded rate file, or none
 
   std::int32_t DaysCounted = 0;
   double Balance = 0;
   double PrevBalance = 0;
   double Accrued = 0;
   double TotalInterest = 0;
-  double OpenPrincipal = 0;         // the principal at the start of the day
+  double OpenPrincipal = 0;  // the principal at the start of the day
   double Principal = 0;
   double InterestPaid = 0;
   double TotalPaid = 0;
@@ -272,13 +272,13 @@ struct TIntState {
   std::int32_t FootnoteCount = 0;
 
   // The seven event lists.
-  TRateTextList RateTexts;          // each distinct rate used, as a fraction with 6 decimals
-  TEventList InterestDays;          // interest is applied
-  TEventList YearEndDays;           // 31 December when the next year differs in length (basis 0)
-  TEventList DailyCompoundDays;     // a stretch of daily compounding ends
-  TEventList CompoundDays;          // accrued interest is added to the principal
-  TEventList RateDays;              // the rate is looked up again
-  TEventList PaymentDays;           // repayment plan
+  TRateTextList RateTexts;       // each distinct rate used, as a fraction with 6 decimals
+  TEventList InterestDays;       // interest is applied
+  TEventList YearEndDays;        // 31 December when the next year differs in length (basis 0)
+  TEventList DailyCompoundDays;  // a stretch of daily compounding ends
+  TEventList CompoundDays;       // accrued interest is added to the principal
+  TEventList RateDays;           // the rate is looked up again
+  TEventList PaymentDays;        // repayment plan
 
   // The walk's current rate and its comment.
   double CurRate = 0;

@@ -1,14 +1,14 @@
 #include "calc/Narrative.h"
 
+#include <charconv>
+#include <unordered_map>
+#include <vector>
+
 #include "common/dates/Dates.h"
 #include "common/dates/IntlSettings.h"
 #include "common/text/Messages.h"
 #include "common/text/Numbers.h"
 #include "common/text/Strings.h"
-
-#include <charconv>
-#include <unordered_map>
-#include <vector>
 
 namespace zqt {
 namespace {
@@ -42,8 +42,7 @@ constexpr TextEntry kTexts[] = {
     {sRateStartedLine, "Interest rate started at %r%% %c++%"},
     {sRateChangeLine, "Interest rate change to %r%% %c++%"},
     {sCompoundedLine, "Interest compounded"},
-    {sNoRateSelected,
-     "Cannot calculate because Multiple Interest\r\nRates specified but No Rate Selected."},
+    {sNoRateSelected, "Cannot calculate because Multiple Interest\r\nRates specified but No Rate Selected."},
     {sWholeYearSentence,
      "Calculated interest ahead of change in days per year used to convert annual to daily "
      "interest rate. Interest on %op% (principal) at %r%% per annum (%c+%) x one year (%dft%) "
@@ -160,42 +159,10 @@ enum Token : int {
   kTokenCount
 };
 constexpr std::string_view kTokenNames[kTokenCount] = {
-    "%erepay%",
-    "%repayc%",
-    "%start%",
-    "%end%",
-    "%dyrs%",
-    "%clb%",
-    "%td%",
-    "%tdays%",
-    "%air%",
-    "%ti%",
-    "%sp%",
-    "%af%",
-    "%cno%",
-    "%com%",
-    "%icno%",
-    "%icom%",
-    "%apd%",
-    "%dpy%",
-    "%days%",
-    "%date%",
-    "%dft%",
-    "%df%",
-    "%dt%",
-    "%y%",
-    "%w%",
-    "%r%",
-    "%c%",
-    "%c+%",
-    "%c++%",
-    "%cp%",
-    "%op%",
-    "%ib%",
-    "%i%",
-    "%d%",
-    "%coms%",
-    "%icoms%"};
+    "%erepay%", "%repayc%", "%start%", "%end%", "%dyrs%", "%clb%",  "%td%",   "%tdays%", "%air%",
+    "%ti%",     "%sp%",     "%af%",    "%cno%", "%com%",  "%icno%", "%icom%", "%apd%",   "%dpy%",
+    "%days%",   "%date%",   "%dft%",   "%df%",  "%dt%",   "%y%",    "%w%",    "%r%",     "%c%",
+    "%c+%",     "%c++%",    "%cp%",    "%op%",  "%ib%",   "%i%",    "%d%",    "%coms%",  "%icoms%"};
 
 // The token whose name is `name` (both '%' included), or kTokenCount. Only
 // the names of the same length and first letter are compared.
@@ -263,47 +230,95 @@ std::string PercentOfRateText(const std::string& rateText) {
 // taken apart once may hold.
 bool IsPlainLineToken(int t) {
   switch (t) {
-    case tErepay: case tRepayc: case tStart: case tEnd: case tClb: case tTd: case tTdays:
-    case tTi: case tSp: case tAf: case tDpy: case tDays: case tDate: case tDf: case tDt:
-    case tY: case tW: case tR: case tC: case tCPlus: case tCPlusPlus: case tCp: case tOp:
-    case tIb: case tI: case tD:
+    case tErepay:
+    case tRepayc:
+    case tStart:
+    case tEnd:
+    case tClb:
+    case tTd:
+    case tTdays:
+    case tTi:
+    case tSp:
+    case tAf:
+    case tDpy:
+    case tDays:
+    case tDate:
+    case tDf:
+    case tDt:
+    case tY:
+    case tW:
+    case tR:
+    case tC:
+    case tCPlus:
+    case tCPlusPlus:
+    case tCp:
+    case tOp:
+    case tIb:
+    case tI:
+    case tD:
       return true;
     default:
       return false;
   }
 }
 
-std::string PlainLineValue(const TIntObj& engine, const TIntInput& in, const TIntLine& line,
-                           int t) {
+std::string PlainLineValue(const TIntObj& engine, const TIntInput& in, const TIntLine& line, int t) {
   const std::string& comment = engine.Pool.Text(line.Comment);
   switch (t) {
-    case tErepay: return FormatMoney(in.Repay.REachRepayment);
-    case tRepayc: return IntText(engine.PaymentDays.Count());
-    case tStart: return DateStrCentury(in.Startdate);
-    case tEnd: return DateStrCentury(in.EndDate);
-    case tClb: return FormatMoney(engine.Balance);
-    case tTd: return IntText(engine.DaysCounted);
-    case tTdays: return DayCountText(engine.DaysCounted);
-    case tTi: return FormatMoney(engine.TotalInterest);
-    case tSp: return FormatMoney(in.StartPrincipal);
-    case tAf: return DateStrCentury(in.EndDate + 1);
-    case tDpy: return FloatToStrCut(-2, DaysPerYearOn(Basis(in), line.Day));
-    case tDays: return DayCountText(line.Days);
-    case tDate: return DateStrCentury(line.Day);
-    case tDf: return DateStrCentury(static_cast<double>(line.Day) - line.Days + 1);
-    case tDt: return DateStrCentury(line.Day);
-    case tY: return IntText(line.Days);
-    case tW: return IntText(line.LineNo);
-    case tR: return PercentOfRateText(engine.Pool.Text(line.RateText));
-    case tC: return comment;
-    case tCPlus: return comment.empty() ? NarrativeText(sInterestRateWord) : comment;
-    case tCPlusPlus: return comment.empty() ? std::string() : " (" + comment + ")";
-    case tCp: return FormatMoney(line.Principal);
-    case tOp: return FormatMoney(line.OpenPrincipal);
-    case tIb: return FormatMoney(line.Accrued);
-    case tI: return FormatMoney(line.Amount);
-    case tD: return engine.Pool.Text(line.Text);
-    default: return {};
+    case tErepay:
+      return FormatMoney(in.Repay.REachRepayment);
+    case tRepayc:
+      return IntText(engine.PaymentDays.Count());
+    case tStart:
+      return DateStrCentury(in.Startdate);
+    case tEnd:
+      return DateStrCentury(in.EndDate);
+    case tClb:
+      return FormatMoney(engine.Balance);
+    case tTd:
+      return IntText(engine.DaysCounted);
+    case tTdays:
+      return DayCountText(engine.DaysCounted);
+    case tTi:
+      return FormatMoney(engine.TotalInterest);
+    case tSp:
+      return FormatMoney(in.StartPrincipal);
+    case tAf:
+      return DateStrCentury(in.EndDate + 1);
+    case tDpy:
+      return FloatToStrCut(-2, DaysPerYearOn(Basis(in), line.Day));
+    case tDays:
+      return DayCountText(line.Days);
+    case tDate:
+      return DateStrCentury(line.Day);
+    case tDf:
+      return DateStrCentury(static_cast<double>(line.Day) - line.Days + 1);
+    case tDt:
+      return DateStrCentury(line.Day);
+    case tY:
+      return IntText(line.Days);
+    case tW:
+      return IntText(line.LineNo);
+    case tR:
+      return PercentOfRateText(engine.Pool.Text(line.RateText));
+    case tC:
+      return comment;
+    case tCPlus:
+      return comment.empty() ? NarrativeText(sInterestRateWord) : comment;
+    case tCPlusPlus:
+      return comment.empty() ? std::string() : " (" + comment + ")";
+    case tCp:
+      return FormatMoney(line.Principal);
+    case tOp:
+      return FormatMoney(line.OpenPrincipal);
+    case tIb:
+      return FormatMoney(line.Accrued);
+    case tI:
+      return FormatMoney(line.Amount);
+    case tD:
+      return engine.Pool.Text(line.Text);
+    default:
+      return {};
   }
 }
 
@@ -311,11 +326,21 @@ std::string PlainLineValue(const TIntObj& engine, const TIntInput& in, const TIn
 void AppendPlainLineValue(const TIntObj& engine, const TIntInput& in, const TIntLine& line, int t,
                           std::string& out) {
   switch (t) {
-    case tCp: AppendMoney(out, line.Principal); break;
-    case tOp: AppendMoney(out, line.OpenPrincipal); break;
-    case tIb: AppendMoney(out, line.Accrued); break;
-    case tI: AppendMoney(out, line.Amount); break;
-    default: out += PlainLineValue(engine, in, line, t); break;
+    case tCp:
+      AppendMoney(out, line.Principal);
+      break;
+    case tOp:
+      AppendMoney(out, line.OpenPrincipal);
+      break;
+    case tIb:
+      AppendMoney(out, line.Accrued);
+      break;
+    case tI:
+      AppendMoney(out, line.Amount);
+      break;
+    default:
+      out += PlainLineValue(engine, in, line, t);
+      break;
   }
 }
 
@@ -334,8 +359,7 @@ class LineTemplate {
 
   // The filled template appended to `out`; false (and `out` as it was) when a
   // value holds a '%', so that the replacement itself must decide.
-  bool Fill(const TIntObj& engine, const TIntInput& in, const TIntLine& line,
-            std::string& out) const {
+  bool Fill(const TIntObj& engine, const TIntInput& in, const TIntLine& line, std::string& out) const {
     const std::size_t start = out.size();
     for (const Piece& p : pieces_) {
       if (p.token < 0) {
@@ -500,8 +524,7 @@ std::string DayCountText(std::int32_t days) {
   return text;
 }
 
-void ReplaceTokensInto(std::string& out, TIntObj& engine, std::string_view tmpl,
-                       const TIntLine* line) {
+void ReplaceTokensInto(std::string& out, TIntObj& engine, std::string_view tmpl, const TIntLine* line) {
   out.clear();
   if (line && tmpl.find('%') != std::string_view::npos) {
     // Line texts are made by the thousand from a handful of templates.
@@ -561,9 +584,7 @@ std::string ReplaceTokens(TIntObj& engine, std::string_view tmpl, const TIntLine
     if (line->IntFootnote > 0) put(tIcno, [&] { return IntText(line->IntFootnote); });
     if (!engine.Pool.Text(line->IntFootnoteText).empty())
       put(tIcom, [&] { return engine.Pool.Text(line->IntFootnoteText); });
-    put(tApd, [&] {
-      return AmountPerDayText(engine, in, DaysPerYearOn(Basis(in), line->Day));
-    });
+    put(tApd, [&] { return AmountPerDayText(engine, in, DaysPerYearOn(Basis(in), line->Day)); });
     for (const Token t : {tDpy, tDays, tDate}) put(t, [&] { return PlainLineValue(engine, in, *line, t); });
     put(tDft, [&] { return std::string(line->Days > 1 ? "%df% - %dt% inclusive" : "%df%"); });
     for (const Token t : {tDf, tDt, tY, tW, tR, tC, tCPlus, tCPlusPlus, tCp, tOp, tIb, tI, tD})
@@ -572,9 +593,7 @@ std::string ReplaceTokens(TIntObj& engine, std::string_view tmpl, const TIntLine
     put(tCp, [&] { return FormatMoney(engine.Principal); });
     put(tIb, [&] { return FormatMoney(engine.Accrued); });
     put(tDpy, [&] { return FloatToStrCut(-2, DaysPerYearBasis(Basis(in))); });
-    put(tApd, [&] {
-      return AmountPerDayText(engine, in, DaysPerYearOn(Basis(in), in.EndDate));
-    });
+    put(tApd, [&] { return AmountPerDayText(engine, in, DaysPerYearOn(Basis(in), in.EndDate)); });
     put(tComs, [&] { return FootnotesText(engine, "\r\n\r\n", 0); });
     put(tIcoms, [&] { return FootnotesText(engine, "\r\n\r\n", 1); });
   }
@@ -594,15 +613,13 @@ std::string FootnotesText(const TIntObj& engine, std::string_view separator, int
       if (l->IntFootnote > 0)
         add("Footnote " + IntText(l->IntFootnote) + ". " + engine.Pool.Text(l->IntFootnoteText));
     } else if (kind == 0) {
-      if (l->CommentFootnote > 0)
-        add(IntText(l->CommentFootnote) + ". " + engine.Pool.Text(l->Comment));
+      if (l->CommentFootnote > 0) add(IntText(l->CommentFootnote) + ". " + engine.Pool.Text(l->Comment));
     }
   }
   return out;
 }
 
-std::string TIntObj::BuildNarrative(const TNarrativeTemplates& t, bool closingLast,
-                                    bool showInBox) {
+std::string TIntObj::BuildNarrative(const TNarrativeTemplates& t, bool closingLast, bool showInBox) {
   std::string text;
   auto add = [&](const std::string& tmpl, const TIntLine* line) {
     if (tmpl.empty()) return;
@@ -616,8 +633,8 @@ std::string TIntObj::BuildNarrative(const TNarrativeTemplates& t, bool closingLa
     if (l->Flags & (lfInterest | lfCompounded)) ++bearing;
     if (l->Flags & lfDailyCompound) ++bearing;
   }
-  const bool withClosing = bearing > 0 || (t.Interest.empty() && t.RateChange.empty() &&
-                                           t.Payment.empty() && t.Compounding.empty());
+  const bool withClosing = bearing > 0 || (t.Interest.empty() && t.RateChange.empty() && t.Payment.empty() &&
+                                           t.Compounding.empty());
 
   if (!closingLast && withClosing) add(t.Closing, nullptr);
 
@@ -647,8 +664,7 @@ std::string TIntObj::BuildNarrative(const TNarrativeTemplates& t, bool closingLa
         add(t.YearEnd, l);
     }
     if ((l->Flags & lfPayment) && !t.Payment.empty()) add(t.Payment, l);
-    if ((l->Flags & lfCompounded) && !t.Compounding.empty() &&
-        (!noted || l->Principal != notedPrincipal)) {
+    if ((l->Flags & lfCompounded) && !t.Compounding.empty() && (!noted || l->Principal != notedPrincipal)) {
       add(t.Compounding, l);
       noted = true;
       notedPrincipal = l->Principal;
@@ -660,8 +676,7 @@ std::string TIntObj::BuildNarrative(const TNarrativeTemplates& t, bool closingLa
   return text;
 }
 
-std::string TIntObj::NarrativeToStrings(TNarrativeTarget* target,
-                                        const TNarrativeTemplates& templates) {
+std::string TIntObj::NarrativeToStrings(TNarrativeTarget* target, const TNarrativeTemplates& templates) {
   if (target) target->Clear();
   std::string text = BuildNarrative(templates, true, false);
   if (text.empty()) return text;

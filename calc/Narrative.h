@@ -8,50 +8,50 @@
 // program's own texts, each known by its number.
 #pragma once
 
-#include "calc/IntObj.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "calc/IntObj.h"
 
 namespace zqt {
 
 // The numbers of the program's calculation and narrative texts.
 enum TIntTextId : int {
-  sRateStartedLine = 63968,        // line text of the first rate line
-  sRateChangeLine = 63999,         // line text of later rate lines
-  sCompoundedLine = 63969,         // line text of a compounding line
-  sNoRateSelected = 63970,         // engine warning: a file rate without a file
-  sWholeYearSentence = 63984,      // interest for a whole calendar year on a year-end day
-  sTotalClaimedSentence = 63985,   // closing of the bulk calculation (not offered)
-  sClosingSentence = 63986,        // closing paragraph
-  sRateChangeSentence = 63987,     // later rate lines
-  sRateStartSentence = 63988,      // first rate line
-  sPaymentSentence = 63989,        // payment lines
-  sCompoundingSentence = 63990,    // compounding lines
-  sTotalLine = 63991,              // line text of the total line
-  sInterestLine = 63992,           // line text of an interest line
-  sInterestLine2 = 63994,          // the same text
-  sWholeYearLine = 63995,          // line text of a whole-year interest line
-  sDailyCompoundLine = 63993,      // line text of a daily-compound line
-  sDailyCompoundLine2 = 63996,     // the same text
-  sDailyRoundedSentence = 63997,   // daily compounding, "Yes, Rounded"
-  sDailyNotRoundedSentence = 63998,// daily compounding, "Yes, not Rounded"
-  sUnitDays = 64002,               // unit names of the frequency lists
+  sRateStartedLine = 63968,          // line text of the first rate line
+  sRateChangeLine = 63999,           // line text of later rate lines
+  sCompoundedLine = 63969,           // line text of a compounding line
+  sNoRateSelected = 63970,           // engine warning: a file rate without a file
+  sWholeYearSentence = 63984,        // interest for a whole calendar year on a year-end day
+  sTotalClaimedSentence = 63985,     // closing of the bulk calculation (not offered)
+  sClosingSentence = 63986,          // closing paragraph
+  sRateChangeSentence = 63987,       // later rate lines
+  sRateStartSentence = 63988,        // first rate line
+  sPaymentSentence = 63989,          // payment lines
+  sCompoundingSentence = 63990,      // compounding lines
+  sTotalLine = 63991,                // line text of the total line
+  sInterestLine = 63992,             // line text of an interest line
+  sInterestLine2 = 63994,            // the same text
+  sWholeYearLine = 63995,            // line text of a whole-year interest line
+  sDailyCompoundLine = 63993,        // line text of a daily-compound line
+  sDailyCompoundLine2 = 63996,       // the same text
+  sDailyRoundedSentence = 63997,     // daily compounding, "Yes, Rounded"
+  sDailyNotRoundedSentence = 63998,  // daily compounding, "Yes, not Rounded"
+  sUnitDays = 64002,                 // unit names of the frequency lists
   sUnitWeeks = 64003,
   sUnitMonths = 64004,
   sUnitYears = 64005,
-  sInterestRateWord = 64006,       // %c+% of a line without a comment
-  sInterestWord = 64007,           // words of payment texts
+  sInterestRateWord = 64006,  // %c+% of a line without a comment
+  sInterestWord = 64007,      // words of payment texts
   sPrincipalWord = 64008,
   sPaymentWord = 64009,
   sPaymentsWord = 64010,
-  sDayWord = 64011,                // day counts
+  sDayWord = 64011,  // day counts
   sDaysWord = 64012,
-  sNoInterest = 64013,             // engine warning: no interest frequency
-  sInterestSentence = 64014,       // interest lines
-  sYearEndSentence = 64015,        // interest lines on a year-end day short of a whole year
-  sDatesSwapped = 64000,           // main window message
+  sNoInterest = 64013,        // engine warning: no interest frequency
+  sInterestSentence = 64014,  // interest lines
+  sYearEndSentence = 64015,   // interest lines on a year-end day short of a whole year
+  sDatesSwapped = 64000,      // main window message
 };
 
 // The text of a number; empty for a number the program does not have.
@@ -84,8 +84,7 @@ class TNarrativeTarget {
 };
 
 // What a target that refused the narrative shows instead.
-inline constexpr const char* kTooMuchText =
-    "Too much text to display here. View inside Report instead.";
+inline constexpr const char* kTooMuchText = "Too much text to display here. View inside Report instead.";
 
 // The number, a blank and "days"; "1 day" for one.
 std::string DayCountText(std::int32_t days);
@@ -97,8 +96,7 @@ std::string DayCountText(std::int32_t days);
 std::string ReplaceTokens(TIntObj& engine, std::string_view tmpl, const TIntLine* line);
 // ReplaceTokens into `out` (replacing what it held), which keeps its memory
 // from one line to the next.
-void ReplaceTokensInto(std::string& out, TIntObj& engine, std::string_view tmpl,
-                       const TIntLine* line);
+void ReplaceTokensInto(std::string& out, TIntObj& engine, std::string_view tmpl, const TIntLine* line);
 
 // kind 1: "Footnote N. " and the daily list of every line with an interest
 // footnote; kind 0: "N. " and the comment of every line with a comment

@@ -262,7 +262,8 @@ TIntFileImagePtr LoadRateFile(const std::string& fileName, const std::string& ma
   image->header.fileName = name;
   image->header.imageSize = static_cast<std::int32_t>(size);
   image->tiers.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) image->tiers.push_back(DecodeRateTier(tierBytes.data() + i * kRateTierSize));
+  for (std::size_t i = 0; i < count; ++i)
+    image->tiers.push_back(DecodeRateTier(tierBytes.data() + i * kRateTierSize));
   return image;
 }
 

@@ -45,19 +45,19 @@ struct InterestFileHeader {
   std::int32_t jurisdiction = 0;  // the export writes minus the series' jurisdiction
   std::int32_t headerSize = kRateHeaderSize;
   std::int32_t tierSize = kRateTierSize;
-  std::string notice;             // UTF-8 in memory
-  std::string fileName;           // empty in a file; the loader fills it in an image
+  std::string notice;    // UTF-8 in memory
+  std::string fileName;  // empty in a file; the loader fills it in an image
   std::int32_t count = 0;
-  double defaultRate = 0;         // percent
-  std::string Menu;               // the name shown in the rate menus
-  std::string ShortHint;          // the description, shown as the hint
-  std::int32_t imageSize = 0;     // in an image: 1024 + 128 x count
+  double defaultRate = 0;      // percent
+  std::string Menu;            // the name shown in the rate menus
+  std::string ShortHint;       // the description, shown as the hint
+  std::int32_t imageSize = 0;  // in an image: 1024 + 128 x count
   bool LockRvw = false;
-  std::uint8_t rateRule = 0;      // the rate-review rule's kind (see TRateRule)
+  std::uint8_t rateRule = 0;  // the rate-review rule's kind (see TRateRule)
   std::uint8_t Compound = 0;
   std::uint8_t Dpy = 0;
   std::array<std::uint8_t, 8> exportStamp{};
-  std::uint8_t exportMark = 0;    // 1 in files of the rates export
+  std::uint8_t exportMark = 0;  // 1 in files of the rates export
 };
 
 // One 128-byte tier.
@@ -158,8 +158,7 @@ struct TRateFileStamp {
 // temporary file that is renamed over the target, so a failed write leaves the
 // old file in place. True when the file was written.
 bool WriteRateFile(const std::string& fileName, const InterestFileHeader& header,
-                   const std::vector<InterestTier>& tiers, const std::string& backupExt,
-                   bool deleteBackup);
+                   const std::vector<InterestTier>& tiers, const std::string& backupExt, bool deleteBackup);
 
 // kind 1: rate + amount; kind 2: rate x amount; else (or without one) the rate.
 double ApplyRateAdjust(const TRateAdjust* adjust, double rate);
@@ -187,17 +186,17 @@ class TRateIndex {
   const TIntFileImage* image_ = nullptr;
   const InterestTier* tierData_ = nullptr;
   std::size_t tierCount_ = 0;
-  std::vector<double> starts_;      // the tiers' first days, ascending (no NaN)
-  std::vector<std::size_t> last_;   // for starts_[0..k], the last tier in file order
+  std::vector<double> starts_;     // the tiers' first days, ascending (no NaN)
+  std::vector<std::size_t> last_;  // for starts_[0..k], the last tier in file order
 };
 
 // The day the rule chooses (whole days), then its `RateOnDay`.
-DayRate RateByRule(const TIntFileImage* image, const TRateAdjust& adjust, const TRateRule& rule,
-                   double day, double firstDay, double lastDay);
+DayRate RateByRule(const TIntFileImage* image, const TRateAdjust& adjust, const TRateRule& rule, double day,
+                   double firstDay, double lastDay);
 
 // `RateByRule` with the rule the image's rate-review byte stands for.
-DayRate RateForDay(const TIntFileImage* image, const TRateAdjust& adjust, double firstDay,
-                   double lastDay, double day);
+DayRate RateForDay(const TIntFileImage* image, const TRateAdjust& adjust, double firstDay, double lastDay,
+                   double day);
 
 // The rule a stored rate-review byte stands for: 1 and 2 as they are, 4 and 5
 // the yearly Friday rule, anything else (3 has no frequency in a file) floats

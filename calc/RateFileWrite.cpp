@@ -28,8 +28,7 @@ std::string FirstBackupExtension(const std::string& list) {
 }  // namespace
 
 bool WriteRateFile(const std::string& fileName, const InterestFileHeader& header,
-                   const std::vector<InterestTier>& tiers, const std::string& backupExt,
-                   bool deleteBackup) {
+                   const std::vector<InterestTier>& tiers, const std::string& backupExt, bool deleteBackup) {
   if (fileName.empty()) return false;
   namespace fs = std::filesystem;
   std::error_code ec;

@@ -162,8 +162,7 @@ TRateIndex::TRateIndex(const TIntFileImage* image) : image_(image) {
 }
 
 bool TRateIndex::Covers(const TIntFileImage* image) const {
-  return image && image == image_ && image->tiers.data() == tierData_ &&
-         image->tiers.size() == tierCount_;
+  return image && image == image_ && image->tiers.data() == tierData_ && image->tiers.size() == tierCount_;
 }
 
 DayRate TRateIndex::RateOnDay(const TRateAdjust& adjust, double day) const {
@@ -182,21 +181,19 @@ DayRate TRateIndex::RateOnDay(const TRateAdjust& adjust, double day) const {
   return result;
 }
 
-DayRate TRateIndex::RateForDay(const TRateAdjust& adjust, double firstDay, double lastDay,
-                               double day) const {
+DayRate TRateIndex::RateForDay(const TRateAdjust& adjust, double firstDay, double lastDay, double day) const {
   if (!image_) return {};
-  return RateOnDay(adjust,
-                   RuleDay(RateRuleOf(image_->header.rateRule), day, firstDay, lastDay));
+  return RateOnDay(adjust, RuleDay(RateRuleOf(image_->header.rateRule), day, firstDay, lastDay));
 }
 
-DayRate RateByRule(const TIntFileImage* image, const TRateAdjust& adjust, const TRateRule& rule,
-                   double day, double firstDay, double lastDay) {
+DayRate RateByRule(const TIntFileImage* image, const TRateAdjust& adjust, const TRateRule& rule, double day,
+                   double firstDay, double lastDay) {
   if (!image) return {};
   return RateOnDay(image, adjust, RuleDay(rule, day, firstDay, lastDay));
 }
 
-DayRate RateForDay(const TIntFileImage* image, const TRateAdjust& adjust, double firstDay,
-                   double lastDay, double day) {
+DayRate RateForDay(const TIntFileImage* image, const TRateAdjust& adjust, double firstDay, double lastDay,
+                   double day) {
   if (!image) return {};
   return RateByRule(image, adjust, RateRuleOf(image->header.rateRule), day, firstDay, lastDay);
 }

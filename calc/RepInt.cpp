@@ -1,18 +1,18 @@
 #include "calc/RepInt.h"
 
+#include <algorithm>
+#include <exception>
+
 #include "calc/Narrative.h"
 #include "common/dates/Dates.h"
-#include "common/table/FieldGetters.h"
 #include "common/dates/IntlSettings.h"
+#include "common/table/FieldGetters.h"
 #include "common/table/MemTable.h"
 #include "common/text/Messages.h"
 #include "common/text/MyStringList.h"
 #include "common/text/Numbers.h"
 #include "common/text/Strings.h"
 #include "platform/Utf8.h"
-
-#include <algorithm>
-#include <exception>
 
 namespace zqt {
 
@@ -38,8 +38,7 @@ std::string ListSeparator() {
 // so is one holding a quote or a line break, which would otherwise break the
 // row apart in a spreadsheet, and quotes inside a quoted cell are doubled.
 std::string CsvCell(const std::string& cell, const std::string& sep) {
-  if (cell.find(sep) == std::string::npos && cell.find_first_of("\"\r\n") == std::string::npos)
-    return cell;
+  if (cell.find(sep) == std::string::npos && cell.find_first_of("\"\r\n") == std::string::npos) return cell;
   std::string out = "\"";
   for (char c : cell) {
     if (c == '"') out += '"';
@@ -56,16 +55,17 @@ std::string_view TrimLeadingBlanks(std::string_view s) {
 }
 
 void WrapParagraph(std::string_view para, double width,
-                   const std::function<double(std::string_view)>& measure,
-                   std::vector<std::string>& out) {
+                   const std::function<double(std::string_view)>& measure, std::vector<std::string>& out) {
   std::string_view rest = para;
   while (!rest.empty() && measure(rest) > width) {
     // The longest run of whole words that fits.
     std::size_t best = std::string_view::npos;
     for (std::size_t p = rest.find_first_of(" \t", 1); p != std::string_view::npos;
          p = rest.find_first_of(" \t", p + 1)) {
-      if (measure(rest.substr(0, p)) <= width) best = p;
-      else break;
+      if (measure(rest.substr(0, p)) <= width)
+        best = p;
+      else
+        break;
     }
     std::size_t cut;
     if (best != std::string_view::npos && !TrimLeadingBlanks(rest.substr(0, best)).empty()) {
@@ -114,9 +114,7 @@ void MarginsFor(const TPageGeometry& g, TPagePlan& plan, TOrientation orientatio
 // Restores the engine's current request when a Produce ends, however it ends.
 class RequestScope {
  public:
-  RequestScope(TRepInt& engine, TRepInput* request) : engine_(engine) {
-    engine_.SetRequest(request);
-  }
+  RequestScope(TRepInt& engine, TRepInput* request) : engine_(engine) { engine_.SetRequest(request); }
   ~RequestScope() { engine_.SetRequest(nullptr); }
   RequestScope(const RequestScope&) = delete;
   RequestScope& operator=(const RequestScope&) = delete;
@@ -202,8 +200,10 @@ void TRepInt::Produce(TRepInput& request, std::uint8_t destination) {
 }
 
 void TRepInt::ArrangeColumns(const TRepInput& request) {
-  if (request.Bulk) ColumnOrder.assign(kBulkColumnOrder.begin(), kBulkColumnOrder.end());
-  else ColumnOrder.assign(kResultColumnOrder.begin(), kResultColumnOrder.end());
+  if (request.Bulk)
+    ColumnOrder.assign(kBulkColumnOrder.begin(), kBulkColumnOrder.end());
+  else
+    ColumnOrder.assign(kResultColumnOrder.begin(), kResultColumnOrder.end());
   auto drop = [this](int code) { std::erase(ColumnOrder, code); };
   if (!request.RateColumn) drop(rcRate);
   if (!request.PrincipalColumns) {
@@ -221,17 +221,28 @@ double TRepInt::ColumnsWidth() const {
 
 std::string TRepInt::CellText(const TIntLine& line, int code) const {
   switch (code) {
-    case rcDate: return DateStrCentury(IntToDate(line.Day));
-    case rcDescription: return Pool.Text(line.Text);
-    case rcDays: return IntToShortStr(line.Days);
-    case rcOpBal: return FormatMoney(line.PrevBalance);
-    case rcInterest: return FormatMoney(line.Amount);
-    case rcClBal: return FormatMoney(line.Balance);
-    case rcRate: return FloatToGroupedText(2, ParseFloat(Pool.Text(line.RateText)) * 100) + "%";
-    case rcOpPrincipal: return FormatMoney(line.OpenPrincipal);
-    case rcClBalPrincipal: return FormatMoney(line.Principal);
-    case rcClBalInterest: return FormatMoney(line.Accrued);
-    default: return {};
+    case rcDate:
+      return DateStrCentury(IntToDate(line.Day));
+    case rcDescription:
+      return Pool.Text(line.Text);
+    case rcDays:
+      return IntToShortStr(line.Days);
+    case rcOpBal:
+      return FormatMoney(line.PrevBalance);
+    case rcInterest:
+      return FormatMoney(line.Amount);
+    case rcClBal:
+      return FormatMoney(line.Balance);
+    case rcRate:
+      return FloatToGroupedText(2, ParseFloat(Pool.Text(line.RateText)) * 100) + "%";
+    case rcOpPrincipal:
+      return FormatMoney(line.OpenPrincipal);
+    case rcClBalPrincipal:
+      return FormatMoney(line.Principal);
+    case rcClBalInterest:
+      return FormatMoney(line.Accrued);
+    default:
+      return {};
   }
 }
 
@@ -260,8 +271,10 @@ std::string TRepInt::LineToText(const TIntLine& line, int mode) {
     // An empty cell (the date of a text line) is remembered like any other
     // value, so the value after it shows again; it never becomes a mark
     // itself, which would stand for a value that was never shown.
-    if (cell != last) last = cell;
-    else if (abbreviate && !cell.empty()) cell = kRepeatMark;
+    if (cell != last)
+      last = cell;
+    else if (abbreviate && !cell.empty())
+      cell = kRepeatMark;
   }
   std::vector<std::string> ordered;
   ordered.reserve(ColumnOrder.size());
@@ -326,8 +339,7 @@ TPagePlan TRepInt::BeforePrint(const TPageGeometry& portrait, const TPageGeometr
   return PlanPage(style, ColumnsWidth(), portrait, landscape);
 }
 
-void TRepInt::SetColumnTabs(TReportCanvas& canvas, double start, int shadePercent,
-                            bool boxLines) const {
+void TRepInt::SetColumnTabs(TReportCanvas& canvas, double start, int shadePercent, bool boxLines) const {
   canvas.ClearTabs();
   double x = start;
   for (int code : ColumnOrder) {
@@ -357,8 +369,10 @@ void TRepInt::Render(TReportCanvas& canvas) {
   }
   canvas.SetFooterReserve(reserve);
   NewPage(canvas);
-  if (request_->Bulk) PrintBulk(canvas);
-  else PrintResult(canvas);
+  if (request_->Bulk)
+    PrintBulk(canvas);
+  else
+    PrintResult(canvas);
   PrintFooter(canvas);
 }
 
@@ -397,8 +411,7 @@ void TRepInt::PrintFooter(TReportCanvas& canvas) {
   canvas.SaveFont();
   canvas.ApplyStyle("Footer");
   canvas.SetPen(0.02);
-  canvas.DrawRule(canvas.SectionLeft(), canvas.SectionRight(),
-                  canvas.SectionBottom() - canvas.LineHeight());
+  canvas.DrawRule(canvas.SectionLeft(), canvas.SectionRight(), canvas.SectionBottom() - canvas.LineHeight());
   canvas.PrintFooterText(request_->ProducedBy, TJustify::Left);
   canvas.PrintFooterText("Page " + IntToShortStr(canvas.PageNumber()), TJustify::Right);
   canvas.RestoreFont();
@@ -440,11 +453,21 @@ std::string TRepInt::BulkLineText() {
   std::vector<std::string> cells;
   for (int code : ColumnOrder) {
     switch (code) {
-      case rcFirstDay: cells.push_back(DateStrCentury(GetFieldDate(ds, "FirstDay"))); break;
-      case rcLastDay: cells.push_back(DateStrCentury(GetFieldDate(ds, "LastDay"))); break;
-      case rcPrincipal: cells.push_back(FormatMoney(GetFieldFloat(ds, "Principal"))); break;
-      case rcResult: cells.push_back(GetFieldStr(ds, "Interest")); break;
-      default: cells.emplace_back(); break;
+      case rcFirstDay:
+        cells.push_back(DateStrCentury(GetFieldDate(ds, "FirstDay")));
+        break;
+      case rcLastDay:
+        cells.push_back(DateStrCentury(GetFieldDate(ds, "LastDay")));
+        break;
+      case rcPrincipal:
+        cells.push_back(FormatMoney(GetFieldFloat(ds, "Principal")));
+        break;
+      case rcResult:
+        cells.push_back(GetFieldStr(ds, "Interest"));
+        break;
+      default:
+        cells.emplace_back();
+        break;
     }
   }
   return JoinCells(cells, kTabMode);
@@ -462,10 +485,9 @@ void TRepInt::PrintBulk(TReportCanvas& canvas) {
   }
 }
 
-void TRepInt::PrintTextBlock(TReportCanvas& canvas, std::string_view text, double left,
-                             double right) {
-  const std::vector<std::string> lines = WrapTextLines(
-      text, right - left, [&canvas](std::string_view s) { return canvas.TextWidth(s); });
+void TRepInt::PrintTextBlock(TReportCanvas& canvas, std::string_view text, double left, double right) {
+  const std::vector<std::string> lines =
+      WrapTextLines(text, right - left, [&canvas](std::string_view s) { return canvas.TextWidth(s); });
   std::size_t i = 0;
   bool freshPage = false;
   while (i < lines.size()) {

@@ -11,9 +11,6 @@
 // (files, clipboard, e-mail, web page) plug in through TReportDestinations.
 #pragma once
 
-#include "calc/IntObj.h"
-#include "calc/RepInput.h"
-
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -21,6 +18,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "calc/IntObj.h"
+#include "calc/RepInput.h"
 
 namespace zqt {
 
@@ -169,8 +169,7 @@ class TReportCanvas {
   virtual void ClearTabs() = 0;
   // A tab stop from `left`, `width` wide; `shadePercent` greys the cell (0:
   // none), `boxLines` rules it above and below.
-  virtual void SetTab(double left, double width, TJustify justify, int shadePercent,
-                      bool boxLines) = 0;
+  virtual void SetTab(double left, double width, TJustify justify, int shadePercent, bool boxLines) = 0;
   // One line: the text before the first tab at the section's left edge, each
   // further part in the next tab stop (cells are drawn with their shade and
   // rules even when empty); then the write position moves one line down.

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "common/text/CursorStack.h"
 #include "common/dates/Dates.h"
 #include "common/dates/FreqDates.h"
 #include "common/files/IniHelpers.h"
+#include "common/text/CursorStack.h"
 #include "common/text/Messages.h"
 #include "common/text/Numbers.h"
 
@@ -79,17 +79,19 @@ bool RWRepaySettings(IniFile& ini, std::string_view section, TIntInput& input, b
   bool ok = true;
   ok = IniRWDate(ini, section, "FirstRepay", reading, d.FirstRepay, p.FirstRepay) && ok;
   ok = IniRWDate(ini, section, "RepayBy", reading, d.RepayBy, p.RepayBy) && ok;
-  ok = IniRWByteInRange(ini, section, "RepayStyle", reading, d.RepayStyle, p.RepayStyle, rpNone,
-                        rpFindEnd) && ok;
+  ok = IniRWByteInRange(ini, section, "RepayStyle", reading, d.RepayStyle, p.RepayStyle, rpNone, rpFindEnd) &&
+       ok;
   ok = IniRWFloat(ini, section, "REachRepayment", reading, d.REachRepayment, p.REachRepayment) && ok;
   ok = IniRWFloat(ini, section, "ReduceToAmt", reading, d.ReduceToAmt, p.ReduceToAmt) && ok;
-  ok = IniRWByteInRange(ini, section, "RepayFreq", reading, d.RepayFreq, p.RepayFreq, fqNone,
-                        fqEndApril) && ok;
+  ok = IniRWByteInRange(ini, section, "RepayFreq", reading, d.RepayFreq, p.RepayFreq, fqNone, fqEndApril) &&
+       ok;
   ok = IniRWInt(ini, section, "RepUnits", reading, d.RepUnits, p.RepUnits) && ok;
   ok = IniRWBool(ini, section, "RCalcIntOnRepayDates", reading, d.RCalcIntOnRepayDates,
-                 p.RCalcIntOnRepayDates) && ok;
+                 p.RCalcIntOnRepayDates) &&
+       ok;
   ok = IniRWBool(ini, section, "RCalcComOnRepayDates", reading, d.RCalcComOnRepayDates,
-                 p.RCalcComOnRepayDates) && ok;
+                 p.RCalcComOnRepayDates) &&
+       ok;
   return ok;
 }
 
@@ -116,10 +118,12 @@ std::string PaymentsSummary(const TIntObj& engine) {
   std::vector<std::pair<double, int>> amounts;  // in order of first appearance
   for (const TIntLine* l = engine.Lines.First(); l; l = l->Next) {
     if (!(l->Flags & lfPayment)) continue;
-    auto it = std::find_if(amounts.begin(), amounts.end(),
-                           [l](const auto& a) { return a.first == l->Payment; });
-    if (it == amounts.end()) amounts.emplace_back(l->Payment, 1);
-    else ++it->second;
+    auto it =
+        std::find_if(amounts.begin(), amounts.end(), [l](const auto& a) { return a.first == l->Payment; });
+    if (it == amounts.end())
+      amounts.emplace_back(l->Payment, 1);
+    else
+      ++it->second;
   }
   if (amounts.empty()) return {};
   std::string text = "Payments: ";
@@ -149,9 +153,8 @@ int SolveRepayAmount(TIntObj& engine) {
     // is shown once, not once per adjustment.
     std::string inclusion;
     std::string message;
-    DateRangeDays(r.FirstRepay, r.RepayBy, bothEnds || in.IncludeStartDate,
-                  bothEnds || in.IncludeEndDate, firstPass, r.RepayFirstDay, r.RepayLastDay,
-                  inclusion, message);
+    DateRangeDays(r.FirstRepay, r.RepayBy, bothEnds || in.IncludeStartDate, bothEnds || in.IncludeEndDate,
+                  firstPass, r.RepayFirstDay, r.RepayLastDay, inclusion, message);
     firstPass = false;
     RunPass(engine, r.RepayBy);
   };

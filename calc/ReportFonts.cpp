@@ -6,12 +6,12 @@
 #include <map>
 #include <optional>
 
-#include "common/files/IniHelpers.h"
 #include "common/dates/IntlSettings.h"
+#include "common/files/IniHelpers.h"
+#include "common/text/Csv.h"
 #include "common/text/Messages.h"
 #include "common/text/Strings.h"
 #include "platform/IniFile.h"
-#include "common/text/Csv.h"
 
 namespace zqt {
 namespace {
@@ -71,7 +71,8 @@ std::optional<ReportFontStyle> StyleOfItems(const std::vector<std::string>& item
   // A size or charcase that does not fit its field is not taken modulo the
   // field (70000 points must not become 4464): it makes the record invalid.
   const std::int64_t size = SafeStrToInt64(items[3]);
-  s.size = (size > 0 && size <= std::numeric_limits<std::int16_t>::max()) ? static_cast<std::int16_t>(size) : 0;
+  s.size =
+      (size > 0 && size <= std::numeric_limits<std::int16_t>::max()) ? static_cast<std::int16_t>(size) : 0;
   s.bold = IsTrueText(items[4]);
   s.underline = IsTrueText(items[5]);
   s.italic = IsTrueText(items[6]);
@@ -90,10 +91,8 @@ bool IsValidFontStyle(const ReportFontStyle& style) {
 
 const std::vector<ReportFontStyle>& FactoryFontStyles() {
   static const std::vector<ReportFontStyle> styles = {
-      Factory(kStyleBodyText, 11, false, false),
-      Factory(kStyleReportTitle, 14, true, false),
-      Factory(kStyleColumnHeading, 7, true, false),
-      Factory(kStyleFooter, 8, false, true),
+      Factory(kStyleBodyText, 11, false, false),    Factory(kStyleReportTitle, 14, true, false),
+      Factory(kStyleColumnHeading, 7, true, false), Factory(kStyleFooter, 8, false, true),
       Factory(kStyleGridText, 9, false, false),
   };
   return styles;
@@ -166,16 +165,17 @@ TPasFont FontStyleToPasFont(const ReportFontStyle& style) {
   f.name = style.font;
   f.color = static_cast<std::uint32_t>(style.colour);
   f.size = style.size;
-  f.style = static_cast<std::uint8_t>((style.bold ? fsBold : 0) | (style.italic ? fsItalic : 0) |
-                                      (style.underline ? fsUnderline : 0) |
-                                      (style.strikeout ? fsStrikeOut : 0));
+  f.style =
+      static_cast<std::uint8_t>((style.bold ? fsBold : 0) | (style.italic ? fsItalic : 0) |
+                                (style.underline ? fsUnderline : 0) | (style.strikeout ? fsStrikeOut : 0));
   return f;
 }
 
 void PasFontToFontStyle(const TPasFont& font, ReportFontStyle& style) {
   style.font = CutName(font.name);
   style.colour = static_cast<std::int32_t>(font.color);
-  style.size = static_cast<std::int16_t>(std::clamp<std::int32_t>(font.size, 0, std::numeric_limits<std::int16_t>::max()));
+  style.size = static_cast<std::int16_t>(
+      std::clamp<std::int32_t>(font.size, 0, std::numeric_limits<std::int16_t>::max()));
   style.bold = (font.style & fsBold) != 0;
   style.italic = (font.style & fsItalic) != 0;
   style.underline = (font.style & fsUnderline) != 0;

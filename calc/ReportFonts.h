@@ -75,10 +75,10 @@ ReportFontStyle FallbackFontStyle(std::string_view name);
 // reads back.
 std::string FontStyleText(const ReportFontStyle& style, std::string_view separator);
 // Reads a settings value: split at "," and ";" outside double quotes (a value
-// that does not read so has its surrounding double quotes dropped first). True when it gives nine items that make a valid style (names cut to 32
-// characters; numbers as whole numbers, "$" for hex; a size or charcase beyond
-// its field is no size or charcase). Otherwise false, and `style` holds the
-// fallback attributes under the first item as its name (empty when none).
+// that does not read so has its surrounding double quotes dropped first). True when it gives nine items that
+// make a valid style (names cut to 32 characters; numbers as whole numbers, "$" for hex; a size or charcase
+// beyond its field is no size or charcase). Otherwise false, and `style` holds the fallback attributes under
+// the first item as its name (empty when none).
 bool ReadFontStyleText(std::string_view text, ReportFontStyle& style);
 
 // The sizes the font dialog offers for a style edited with these limits:
@@ -129,8 +129,8 @@ class TRp {
   // A new style (names cut to 32 characters) added at the end, under its
   // upper-cased name. The record stays where it is until Clear.
   ReportFontStyle& AddStyle(std::string_view style, std::string_view font, std::int32_t colour,
-                            std::int16_t size, bool bold, bool underline, bool italic,
-                            std::uint8_t charcase, bool strikeout);
+                            std::int16_t size, bool bold, bool underline, bool italic, std::uint8_t charcase,
+                            bool strikeout);
   ReportFontStyle& AddStyle(const ReportFontStyle& style);
   void Clear();
   int Count() const { return static_cast<int>(items_.size()); }

@@ -54,7 +54,8 @@ bool IsTempRandomChar(char c) {
 bool IsOurTemporaryOf(std::string_view entry, std::string_view name) {
   const std::size_t head = 1 + name.size() + kTempMarker.size();
   if (entry.size() != head + kTempRandomChars || entry.front() != '.') return false;
-  if (entry.substr(1, name.size()) != name || entry.substr(1 + name.size(), kTempMarker.size()) != kTempMarker)
+  if (entry.substr(1, name.size()) != name ||
+      entry.substr(1 + name.size(), kTempMarker.size()) != kTempMarker)
     return false;
   for (char c : entry.substr(head))
     if (!IsTempRandomChar(c)) return false;
@@ -107,7 +108,8 @@ bool AtomicFile::open() {
     const fs::path resolved = fs::weakly_canonical(target_, ec);
     if (!ec) target_ = resolved;
   }
-  if (Injected(AtomicStep::Create, target_)) return fail(AtomicStep::Create, "Cannot create a file beside", EACCES);
+  if (Injected(AtomicStep::Create, target_))
+    return fail(AtomicStep::Create, "Cannot create a file beside", EACCES);
 
   fs::path folder = target_.parent_path();
   const std::string name = target_.filename().string();
@@ -163,7 +165,8 @@ bool AtomicFile::commit() {
   fd_ = -1;
   if (::close(fd) != 0) return fail(AtomicStep::Write, "Cannot write", errno);
   if (Injected(AtomicStep::Replace, target_)) return fail(AtomicStep::Replace, "Cannot replace", EACCES);
-  if (::rename(tempPath_.c_str(), target_.c_str()) != 0) return fail(AtomicStep::Replace, "Cannot replace", errno);
+  if (::rename(tempPath_.c_str(), target_.c_str()) != 0)
+    return fail(AtomicStep::Replace, "Cannot replace", errno);
   tempPath_.clear();
   SyncFolder(target_.parent_path());
   return true;

@@ -67,7 +67,7 @@ class AtomicFile {
  private:
   bool fail(AtomicStep step, const std::string& what, int err);
 
-  std::filesystem::path target_;     // the file to replace (links resolved on open)
+  std::filesystem::path target_;  // the file to replace (links resolved on open)
   std::filesystem::path tempPath_;
   int mode_ = -1;
   int fd_ = -1;

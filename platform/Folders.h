@@ -14,12 +14,12 @@
 
 namespace zqt {
 
-std::string HomeFolder();             // $HOME, else the password database's entry
-std::string CommonAppDataFolder();    // $XDG_DATA_HOME
-std::string UserAppDataFolder();      // $XDG_CONFIG_HOME
-std::string LocalAppDataFolder();     // $XDG_STATE_HOME
-std::string DesktopFolder();          // XDG_DESKTOP_DIR
-std::string DocumentsFolder();        // XDG_DOCUMENTS_DIR
+std::string HomeFolder();           // $HOME, else the password database's entry
+std::string CommonAppDataFolder();  // $XDG_DATA_HOME
+std::string UserAppDataFolder();    // $XDG_CONFIG_HOME
+std::string LocalAppDataFolder();   // $XDG_STATE_HOME
+std::string DesktopFolder();        // XDG_DESKTOP_DIR
+std::string DocumentsFolder();      // XDG_DOCUMENTS_DIR
 
 // A folder only this process uses, made once (mkdtemp, mode 0700) under $TMPDIR
 // (or /tmp); made anew when $TMPDIR changes or the folder has gone.

@@ -177,12 +177,14 @@ int IniFile::findKey(int headerIndex, std::string_view key) const {
   const std::string_view name = Trim(key);
   const int end = sectionEnd(headerIndex);
   for (int i = headerIndex + 1; i < end; ++i)
-    if (lines_[static_cast<std::size_t>(i)].kind == kKey && SameName(lines_[static_cast<std::size_t>(i)].name, name))
+    if (lines_[static_cast<std::size_t>(i)].kind == kKey &&
+        SameName(lines_[static_cast<std::size_t>(i)].name, name))
       return i;
   return -1;
 }
 
-std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const {
+std::string IniFile::ReadString(std::string_view section, std::string_view key,
+                                std::string_view defaultValue) const {
   refresh();
   const int s = findSection(section);
   if (s < 0) return std::string(defaultValue);
@@ -259,7 +261,8 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
     error_ = "Invalid section name";
     return false;
   }
-  if (k.empty() || HasLineBreak(k) || k.find('=') != std::string_view::npos || k.front() == '[' || k.front() == ';') {
+  if (k.empty() || HasLineBreak(k) || k.find('=') != std::string_view::npos || k.front() == '[' ||
+      k.front() == ';') {
     error_ = "Invalid key name";
     return false;
   }
@@ -323,9 +326,8 @@ bool IniFile::DeleteKey(std::string_view section, std::string_view key) {
   const std::string_view name = Trim(key);
   const auto first = lines_.begin() + s + 1;
   const auto last = lines_.begin() + sectionEnd(s);
-  const auto kept = std::remove_if(first, last, [name](const Line& l) {
-    return l.kind == kKey && SameName(l.name, name);
-  });
+  const auto kept =
+      std::remove_if(first, last, [name](const Line& l) { return l.kind == kKey && SameName(l.name, name); });
   if (kept == last) return true;
   lines_.erase(kept, last);
   return commitChange();

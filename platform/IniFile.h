@@ -64,10 +64,10 @@ class IniFile {
 
  private:
   struct Line {
-    std::string text;     // the line as read or as made (without line break)
-    int kind = 0;         // 0 other (blank, comment, unknown), 1 section header, 2 key=value
-    std::string name;     // section name or key name (trimmed)
-    std::string value;    // key lines: the trimmed value as stored
+    std::string text;   // the line as read or as made (without line break)
+    int kind = 0;       // 0 other (blank, comment, unknown), 1 section header, 2 key=value
+    std::string name;   // section name or key name (trimmed)
+    std::string value;  // key lines: the trimmed value as stored
   };
   struct Stamp {
     bool exists = false;
@@ -82,7 +82,7 @@ class IniFile {
   bool commitChange();
   static Stamp stampOf(const std::string& fileName);
   int findSection(std::string_view section) const;  // index of header line or -1
-  int sectionEnd(int headerIndex) const;             // index after the section's last line
+  int sectionEnd(int headerIndex) const;            // index after the section's last line
   int findKey(int headerIndex, std::string_view key) const;
 
   std::string fileName_;

@@ -6,7 +6,7 @@ zqt_install_deps() {
     qt6-base-dev qt6-base-dev-tools libgl-dev
     zlib1g-dev libssl-dev libmariadb-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    poppler-utils fonts-liberation2 clang libclang-rt-14-dev xvfb xauth "$@")
+    poppler-utils fonts-liberation2 clang clang-format libclang-rt-14-dev xvfb xauth "$@")
   local missing=()
   for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

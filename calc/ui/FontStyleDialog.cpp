@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QSpinBox>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 #include "calc/ui/QtReportFont.h"
@@ -29,11 +28,11 @@ struct NamedColour {
 };
 
 constexpr NamedColour kColours[] = {
-    {"Black", Rgb(0, 0, 0)},          {"Maroon", Rgb(128, 0, 0)},      {"Green", Rgb(0, 128, 0)},
-    {"Olive", Rgb(128, 128, 0)},      {"Navy", Rgb(0, 0, 128)},        {"Purple", Rgb(128, 0, 128)},
-    {"Teal", Rgb(0, 128, 128)},       {"Gray", Rgb(128, 128, 128)},    {"Silver", Rgb(192, 192, 192)},
-    {"Red", Rgb(255, 0, 0)},          {"Lime", Rgb(0, 255, 0)},        {"Yellow", Rgb(255, 255, 0)},
-    {"Blue", Rgb(0, 0, 255)},         {"Fuchsia", Rgb(255, 0, 255)},   {"Aqua", Rgb(0, 255, 255)},
+    {"Black", Rgb(0, 0, 0)},       {"Maroon", Rgb(128, 0, 0)},    {"Green", Rgb(0, 128, 0)},
+    {"Olive", Rgb(128, 128, 0)},   {"Navy", Rgb(0, 0, 128)},      {"Purple", Rgb(128, 0, 128)},
+    {"Teal", Rgb(0, 128, 128)},    {"Gray", Rgb(128, 128, 128)},  {"Silver", Rgb(192, 192, 192)},
+    {"Red", Rgb(255, 0, 0)},       {"Lime", Rgb(0, 255, 0)},      {"Yellow", Rgb(255, 255, 0)},
+    {"Blue", Rgb(0, 0, 255)},      {"Fuchsia", Rgb(255, 0, 255)}, {"Aqua", Rgb(0, 255, 255)},
     {"White", Rgb(255, 255, 255)},
 };
 
@@ -77,7 +76,8 @@ FontStyleDialog::FontStyleDialog(QWidget* parent) : QDialog(parent) {
   strikeoutCheck_->setObjectName("strikeoutCheck");
   auto* effects = new QGroupBox(tr("Effects"), this);
   auto* effectsLayout = new QHBoxLayout(effects);
-  for (QCheckBox* c : {boldCheck_, italicCheck_, underlineCheck_, strikeoutCheck_}) effectsLayout->addWidget(c);
+  for (QCheckBox* c : {boldCheck_, italicCheck_, underlineCheck_, strikeoutCheck_})
+    effectsLayout->addWidget(c);
 
   auto* sample = new QGroupBox(tr("Sample"), this);
   sampleLabel_ = new QLabel(QStringLiteral("AaBbYyZz"), sample);
@@ -116,7 +116,8 @@ void FontStyleDialog::SetStyle(const ReportFontStyle& style, FontSizeRange sizes
     // Keep the stored name as it is: the platform may draw it with a
     // substitute, but the style goes on naming the family the user chose.
     index = 0;
-    while (index < fontCombo_->count() && fontCombo_->itemText(index).compare(family, Qt::CaseInsensitive) < 0)
+    while (index < fontCombo_->count() &&
+           fontCombo_->itemText(index).compare(family, Qt::CaseInsensitive) < 0)
       ++index;
     fontCombo_->insertItem(index, family);
   }

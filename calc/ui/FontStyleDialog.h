@@ -8,7 +8,6 @@
 #pragma once
 
 #include <QDialog>
-
 #include <cstdint>
 
 #include "calc/ReportFonts.h"

@@ -1,16 +1,15 @@
 #include "calc/ui/PageCanvas.h"
 
-#include "calc/ui/QtReportFont.h"
-
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPen>
 #include <QPrinter>
 #include <QRectF>
 #include <QString>
-
 #include <algorithm>
 #include <cmath>
+
+#include "calc/ui/QtReportFont.h"
 
 namespace zqt {
 
@@ -18,13 +17,18 @@ namespace {
 
 constexpr double kMmPerInch = 25.4;
 
-QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString Q(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 Qt::Alignment Align(TJustify justify) {
   switch (justify) {
-    case TJustify::Right: return Qt::AlignRight;
-    case TJustify::Center: return Qt::AlignHCenter;
-    default: return Qt::AlignLeft;
+    case TJustify::Right:
+      return Qt::AlignRight;
+    case TJustify::Center:
+      return Qt::AlignHCenter;
+    default:
+      return Qt::AlignLeft;
   }
 }
 
@@ -66,7 +70,7 @@ bool PageCanvas::Begin(const TPagePlan& plan) {
   error_.clear();
   printer_.setFullPage(true);
   printer_.setPageOrientation(plan.Orientation == TOrientation::Landscape ? QPageLayout::Landscape
-                                                                           : QPageLayout::Portrait);
+                                                                          : QPageLayout::Portrait);
   if (!painter_.begin(&printer_)) {
     if (printer_.outputFormat() == QPrinter::PdfFormat)
       error_ = "The report could not be written to the file\r\n" + printer_.outputFileName().toStdString();
@@ -136,7 +140,9 @@ int PageCanvas::LinesLeft() const {
   return std::max(0, static_cast<int>(std::floor(room / lh + 1e-9)));
 }
 
-void PageCanvas::SetReportFont(const ReportFontStyle& style) { SetFont(FontStyleFont(style), FontStyleColour(style)); }
+void PageCanvas::SetReportFont(const ReportFontStyle& style) {
+  SetFont(FontStyleFont(style), FontStyleColour(style));
+}
 
 void PageCanvas::ApplyStyle(std::string_view style) {
   if (styles_) {
@@ -154,8 +160,7 @@ void PageCanvas::RestoreFont() {
   saved_.pop_back();
 }
 
-void PageCanvas::SetTab(double left, double width, TJustify justify, int shadePercent,
-                        bool boxLines) {
+void PageCanvas::SetTab(double left, double width, TJustify justify, int shadePercent, bool boxLines) {
   tabs_.push_back({left, width, justify, shadePercent, boxLines});
 }
 
@@ -168,8 +173,7 @@ void PageCanvas::UseRulePen() {
   painterColour_.reset();
 }
 
-void PageCanvas::DrawText(std::string_view text, double left, double width, double top,
-                          TJustify justify) {
+void PageCanvas::DrawText(std::string_view text, double left, double width, double top, TJustify justify) {
   if (text.empty() || !painter_.isActive()) return;
   // Every change of font or pen is written into the document: set them only
   // when they change.
@@ -185,8 +189,7 @@ void PageCanvas::DrawText(std::string_view text, double left, double width, doub
   // The cell clips its text, as a table's column does. The painter clips a
   // text only when it does not fit its rectangle, so the many cells that fit
   // cost no clipping.
-  painter_.drawText(rect, static_cast<int>(Align(justify) | Qt::AlignVCenter | Qt::TextSingleLine),
-                    Q(text));
+  painter_.drawText(rect, static_cast<int>(Align(justify) | Qt::AlignVCenter | Qt::TextSingleLine), Q(text));
 }
 
 void PageCanvas::PrintTabbedLine(std::string_view text) {
@@ -204,10 +207,12 @@ void PageCanvas::PrintTabbedLine(std::string_view text) {
       const Tab& first = tabs_[i];
       double right = first.left + first.width;
       std::size_t next = i + 1;
-      for (; next < cells && tabs_[next].shade == first.shade && std::abs(tabs_[next].left - right) < 1e-9; ++next)
+      for (; next < cells && tabs_[next].shade == first.shade && std::abs(tabs_[next].left - right) < 1e-9;
+           ++next)
         right += tabs_[next].width;
       if (first.shade > 0)
-        painter_.fillRect(QRectF(XPx(first.left), YPx(y_), XPx(right - first.left), YPx(lh)), ShadeColour(first.shade));
+        painter_.fillRect(QRectF(XPx(first.left), YPx(y_), XPx(right - first.left), YPx(lh)),
+                          ShadeColour(first.shade));
       i = next;
     }
   }

@@ -8,20 +8,19 @@
 // sheet's corner (full-page mode), so the margins are the report's own.
 #pragma once
 
-#include "calc/RepInt.h"
-#include "calc/ReportFonts.h"
-
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
-
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "calc/RepInt.h"
+#include "calc/ReportFonts.h"
 
 class QPrinter;
 

@@ -6,7 +6,6 @@
 
 #include <QColor>
 #include <QFont>
-
 #include <string_view>
 
 #include "calc/ReportFonts.h"

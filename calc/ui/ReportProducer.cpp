@@ -1,9 +1,5 @@
 #include "calc/ui/ReportProducer.h"
 
-#include "calc/ui/PageCanvas.h"
-#include "common/text/Messages.h"
-#include "platform/Folders.h"
-
 #include <QDialog>
 #include <QPageLayout>
 #include <QPointer>
@@ -13,9 +9,12 @@
 #include <QPrinterInfo>
 #include <QString>
 #include <QWidget>
-
 #include <exception>
 #include <string>
+
+#include "calc/ui/PageCanvas.h"
+#include "common/text/Messages.h"
+#include "platform/Folders.h"
 
 namespace zqt {
 

@@ -9,10 +9,10 @@
 // through TPrintUi, so it can be replaced where nobody is there to answer.
 #pragma once
 
-#include "calc/RepInt.h"
-
 #include <functional>
 #include <memory>
+
+#include "calc/RepInt.h"
 
 class QPrinter;
 class QWidget;

@@ -1,12 +1,12 @@
 #include "calc/ui/ReportStyleDialog.h"
 
-#include "calc/RepInt.h"
-#include "common/text/Messages.h"
-#include "ui_FRepStyle.h"
-
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+
+#include "calc/RepInt.h"
+#include "common/text/Messages.h"
+#include "ui_FRepStyle.h"
 
 namespace zqt {
 

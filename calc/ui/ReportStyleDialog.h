@@ -5,13 +5,12 @@
 // gives, puts the copy back into the caller's request.
 #pragma once
 
-#include "calc/RepInput.h"
-
 #include <QDialog>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
+
+#include "calc/RepInput.h"
 
 namespace Ui {
 class FRepStyle;

@@ -1,11 +1,12 @@
 #include "common/dates/DateFormat.h"
-#include "common/text/Strings.h"
-#include "platform/Utf8.h"
 
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+
+#include "common/text/Strings.h"
+#include "platform/Utf8.h"
 
 namespace zqt {
 namespace {
@@ -17,8 +18,10 @@ constexpr int64_t kLastDay = 2958465;
 constexpr int64_t kUnixEpochDay = 25569;
 
 const char* const kShortDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-const char* const kLongDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-const char* const kShortMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const kLongDays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                 "Thursday", "Friday", "Saturday"};
+const char* const kShortMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 const char* const kLongMonths[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
 
@@ -146,24 +149,42 @@ void AppendDateParts(std::string& out, const std::vector<DateFormatPart>& parts,
   for (const DateFormatPart& part : parts) {
     const std::size_t run = part.count;
     switch (part.kind) {
-      case Kind::Quoted: out.append(part.quoted); break;
-      case Kind::AmPm: out += hour < 12 ? (part.upper ? "AM" : "am") : (part.upper ? "PM" : "pm"); break;
-      case Kind::AP: out += hour < 12 ? (part.upper ? "A" : "a") : (part.upper ? "P" : "p"); break;
-      case Kind::Separator: out.append(dateSeparator); break;
-      case Kind::Other: out.append(part.text); break;
+      case Kind::Quoted:
+        out.append(part.quoted);
+        break;
+      case Kind::AmPm:
+        out += hour < 12 ? (part.upper ? "AM" : "am") : (part.upper ? "PM" : "pm");
+        break;
+      case Kind::AP:
+        out += hour < 12 ? (part.upper ? "A" : "a") : (part.upper ? "P" : "p");
+        break;
+      case Kind::Separator:
+        out.append(dateSeparator);
+        break;
+      case Kind::Other:
+        out.append(part.text);
+        break;
       case Kind::Letters:
         switch (part.letter) {
           case 'd':
-            if (run == 1) AppendPadded(out, day, 1);
-            else if (run == 2) AppendPadded(out, day, 2);
-            else if (run == 3) out += kShortDays[weekday];
-            else out += kLongDays[weekday];
+            if (run == 1)
+              AppendPadded(out, day, 1);
+            else if (run == 2)
+              AppendPadded(out, day, 2);
+            else if (run == 3)
+              out += kShortDays[weekday];
+            else
+              out += kLongDays[weekday];
             break;
           case 'm':
-            if (run == 1) AppendPadded(out, month, 1);
-            else if (run == 2) AppendPadded(out, month, 2);
-            else if (run == 3) out += kShortMonths[month - 1];
-            else out += kLongMonths[month - 1];
+            if (run == 1)
+              AppendPadded(out, month, 1);
+            else if (run == 2)
+              AppendPadded(out, month, 2);
+            else if (run == 3)
+              out += kShortMonths[month - 1];
+            else
+              out += kLongMonths[month - 1];
             break;
           case 'y':
             AppendPadded(out, run <= 2 ? year % 100 : year, run <= 2 ? 2 : 4);

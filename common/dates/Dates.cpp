@@ -48,7 +48,8 @@ void Normalise64(int64_t& month, int64_t& year) {
 
 // A real date of years 1-9999 as a day number.
 double Serial(int64_t y, int m, int d) {
-  const std::chrono::year_month_day ymd{std::chrono::year{static_cast<int>(y)}, std::chrono::month{static_cast<unsigned>(m)},
+  const std::chrono::year_month_day ymd{std::chrono::year{static_cast<int>(y)},
+                                        std::chrono::month{static_cast<unsigned>(m)},
                                         std::chrono::day{static_cast<unsigned>(d)}};
   return static_cast<double>(std::chrono::sys_days{ymd}.time_since_epoch().count() + kUnixEpochDay);
 }
@@ -75,8 +76,10 @@ int32_t WholeDays32(double v) {
 // A day difference kept in the 32-bit result type.
 int32_t Clamp32(double v) {
   if (!std::isfinite(v)) return 0;
-  if (v > static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-  if (v < static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+  if (v > static_cast<double>(std::numeric_limits<int32_t>::max()))
+    return std::numeric_limits<int32_t>::max();
+  if (v < static_cast<double>(std::numeric_limits<int32_t>::min()))
+    return std::numeric_limits<int32_t>::min();
   return static_cast<int32_t>(v);
 }
 
@@ -122,7 +125,7 @@ class DateTextParts {
   struct Entry {
     bool valid = false;
     std::string source;
-    std::string widened;                 // the parts point into this text
+    std::string widened;  // the parts point into this text
     std::vector<DateFormatPart> parts;
   };
   Entry entries_[2];
@@ -227,8 +230,10 @@ double SafeStrToDate(std::string_view text) {
   const std::string sep = DateSeparatorOrSlash();
   std::string t;
   for (char c : text) {
-    if ((c == '.' || c == '/' || c == '-') && !(sep.size() == 1 && sep[0] == c)) t += sep;
-    else t.push_back(c);
+    if ((c == '.' || c == '/' || c == '-') && !(sep.size() == 1 && sep[0] == c))
+      t += sep;
+    else
+      t.push_back(c);
   }
   double date = 0.0;
   if (t.empty() || !ParseDateText(ShortDateFormat(), t, sep, Today(), date)) return 0.0;
@@ -345,11 +350,16 @@ int32_t WholeYearsBetween(double date1, double date2) {
 double DaysPerYearBasis(TY2D basis) {
   switch (basis) {
     case ydCalYr:
-    case yd36525: return 365.25;
-    case yd366: return 366.0;
-    case yd365: return 365.0;
-    case yd360: return 360.0;
-    default: return 0.0;
+    case yd36525:
+      return 365.25;
+    case yd366:
+      return 366.0;
+    case yd365:
+      return 365.0;
+    case yd360:
+      return 360.0;
+    default:
+      return 0.0;
   }
 }
 
@@ -413,11 +423,12 @@ int32_t DateRangeSpan(double& first, double& last, bool includeFirst, bool inclu
           "Will be treated as 0 days and years.";
     } else {
       code = kRangeOutOfOrder;
-      message = "Dates must be in sequential order.\r\n"
-                "Check date and Include settings...\r\n"
-                "Effective Start date is " +
-                DateStr(effectiveFirst) + "\r\nEffective End date is " + DateStr(effectiveLast) +
-                "\r\nWill be treated as 0 days and years.";
+      message =
+          "Dates must be in sequential order.\r\n"
+          "Check date and Include settings...\r\n"
+          "Effective Start date is " +
+          DateStr(effectiveFirst) + "\r\nEffective End date is " + DateStr(effectiveLast) +
+          "\r\nWill be treated as 0 days and years.";
     }
   } else {
     const double ef = effectiveFirst, el = effectiveLast;
@@ -426,7 +437,8 @@ int32_t DateRangeSpan(double& first, double& last, bool includeFirst, bool inclu
     SafeDecodeDate(ef, fy, fm, fd);
     SafeDecodeDate(el, ly, lm, ld);
     const bool sameMonthDay = fm == lm && fd == ld;
-    const bool februaryEnds = fy != ly && fm == 2 && lm == 2 && (fd == 28 || fd == 29) && (ld == 28 || ld == 29);
+    const bool februaryEnds =
+        fy != ly && fm == 2 && lm == 2 && (fd == 28 || fd == 29) && (ld == 28 || ld == 29);
     if (sameMonthDay || februaryEnds) {
       wholeYears = ly - fy;
       years = wholeYears;
@@ -466,8 +478,9 @@ int32_t DateRangeInfo(double& first, double& last, bool includeFirst, bool inclu
                       bool showMessage, bool singleDayCounts, double& effectiveFirst, double& effectiveLast,
                       int32_t& dayCount, double& years, std::string& inclusionText, std::string& message) {
   int32_t wholeYears = 0, months = 0, days = 0;
-  return DateRangeSpan(first, last, includeFirst, includeLast, basis, showMessage, singleDayCounts, effectiveFirst,
-                       effectiveLast, dayCount, years, wholeYears, months, days, inclusionText, message);
+  return DateRangeSpan(first, last, includeFirst, includeLast, basis, showMessage, singleDayCounts,
+                       effectiveFirst, effectiveLast, dayCount, years, wholeYears, months, days,
+                       inclusionText, message);
 }
 
 int32_t DateRangeDays(double& first, double& last, bool includeFirst, bool includeLast, bool showMessage,
@@ -475,8 +488,8 @@ int32_t DateRangeDays(double& first, double& last, bool includeFirst, bool inclu
                       std::string& message) {
   int32_t dayCount = 0;
   double years = 0.0;
-  DateRangeInfo(first, last, includeFirst, includeLast, ydCalYr, showMessage, true, effectiveFirst, effectiveLast,
-                dayCount, years, inclusionText, message);
+  DateRangeInfo(first, last, includeFirst, includeLast, ydCalYr, showMessage, true, effectiveFirst,
+                effectiveLast, dayCount, years, inclusionText, message);
   return dayCount;
 }
 
@@ -485,8 +498,9 @@ int32_t DateDiffYMD(double& first, double& last, bool includeFirst, bool include
   double effectiveFirst = 0.0, effectiveLast = 0.0, years = 0.0;
   int32_t dayCount = 0;
   std::string inclusionText, message;
-  return DateRangeSpan(first, last, includeFirst, includeLast, yd36525, false, singleDayCounts, effectiveFirst,
-                       effectiveLast, dayCount, years, wholeYears, months, days, inclusionText, message);
+  return DateRangeSpan(first, last, includeFirst, includeLast, yd36525, false, singleDayCounts,
+                       effectiveFirst, effectiveLast, dayCount, years, wholeYears, months, days,
+                       inclusionText, message);
 }
 
 bool YearsInRange(bool includeFirst, bool includeLast, double first, double last, TY2D basis, double& years) {
@@ -498,7 +512,8 @@ bool YearsInRange(bool includeFirst, bool includeLast, double first, double last
   return code == kRangeWholeYears;
 }
 
-std::string YearsText(bool includeFirst, bool includeLast, int places, double first, double last, TY2D basis) {
+std::string YearsText(bool includeFirst, bool includeLast, int places, double first, double last,
+                      TY2D basis) {
   double years = 0.0;
   YearsInRange(includeFirst, includeLast, first, last, basis, years);
   return FloatToStrCut(places, std::fabs(years));

@@ -21,7 +21,7 @@ namespace zqt {
 
 // The days-per-year basis, as the program's days-per-year lists offer it.
 enum TY2D : uint8_t {
-  ydCalYr = 0,   // the calendar year concerned (365 or 366); alone 365.25
+  ydCalYr = 0,  // the calendar year concerned (365 or 366); alone 365.25
   yd36525 = 1,
   yd366 = 2,
   yd365 = 3,
@@ -137,28 +137,24 @@ inline constexpr int32_t kRangeOutOfOrder = -2;
 // effective days. Ranges that leave no day give code -1 or -2, the message (an
 // error box when `showMessage`), and 0 days and years. A basis without days
 // (5 and above) gives 0 years. Returns the result code.
-int32_t DateRangeSpan(double& first, double& last, bool includeFirst, bool includeLast,
-                      TY2D basis, bool showMessage, bool singleDayCounts,
-                      double& effectiveFirst, double& effectiveLast, int32_t& dayCount,
-                      double& years, int32_t& wholeYears, int32_t& months, int32_t& days,
+int32_t DateRangeSpan(double& first, double& last, bool includeFirst, bool includeLast, TY2D basis,
+                      bool showMessage, bool singleDayCounts, double& effectiveFirst, double& effectiveLast,
+                      int32_t& dayCount, double& years, int32_t& wholeYears, int32_t& months, int32_t& days,
                       std::string& inclusionText, std::string& message);
 // DateRangeSpan without whole years, months and days.
-int32_t DateRangeInfo(double& first, double& last, bool includeFirst, bool includeLast,
-                      TY2D basis, bool showMessage, bool singleDayCounts,
-                      double& effectiveFirst, double& effectiveLast, int32_t& dayCount,
-                      double& years, std::string& inclusionText, std::string& message);
+int32_t DateRangeInfo(double& first, double& last, bool includeFirst, bool includeLast, TY2D basis,
+                      bool showMessage, bool singleDayCounts, double& effectiveFirst, double& effectiveLast,
+                      int32_t& dayCount, double& years, std::string& inclusionText, std::string& message);
 // DateRangeSpan with basis 0 and single-day counting; the day count (0 for codes -1, -2).
-int32_t DateRangeDays(double& first, double& last, bool includeFirst, bool includeLast,
-                      bool showMessage, double& effectiveFirst, double& effectiveLast,
-                      std::string& inclusionText, std::string& message);
+int32_t DateRangeDays(double& first, double& last, bool includeFirst, bool includeLast, bool showMessage,
+                      double& effectiveFirst, double& effectiveLast, std::string& inclusionText,
+                      std::string& message);
 // DateRangeSpan with basis 1 and no message; the result code.
-int32_t DateDiffYMD(double& first, double& last, bool includeFirst, bool includeLast,
-                    bool singleDayCounts, int32_t& wholeYears, int32_t& months, int32_t& days);
+int32_t DateDiffYMD(double& first, double& last, bool includeFirst, bool includeLast, bool singleDayCounts,
+                    int32_t& wholeYears, int32_t& months, int32_t& days);
 // DateRangeSpan on copies with single-day counting and no message; true for code 10.
-bool YearsInRange(bool includeFirst, bool includeLast, double first, double last, TY2D basis,
-                  double& years);
+bool YearsInRange(bool includeFirst, bool includeLast, double first, double last, TY2D basis, double& years);
 // FloatToStrCut(places, |years|) of YearsInRange.
-std::string YearsText(bool includeFirst, bool includeLast, int places, double first, double last,
-                      TY2D basis);
+std::string YearsText(bool includeFirst, bool includeLast, int places, double first, double last, TY2D basis);
 
 }  // namespace zqt

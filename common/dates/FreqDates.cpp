@@ -58,8 +58,10 @@ double HalfYearStartStep(int32_t n, double date) { return MonthStep(6LL * n, dat
 
 double AddFrequency(uint8_t kind, int32_t n, double date, double syncDate) {
   switch (kind) {
-    case fqNDay: return date + n;
-    case fqNWeek: return date + 7.0 * n;
+    case fqNDay:
+      return date + n;
+    case fqNWeek:
+      return date + 7.0 * n;
     case fqNMonth: {
       int y, m, d;
       SafeDecodeDate(syncDate == 0.0 ? date : syncDate, y, m, d);
@@ -67,15 +69,24 @@ double AddFrequency(uint8_t kind, int32_t n, double date, double syncDate) {
       if (!MoveMonths(n, date, moved)) return 0.0;
       return AddMonths(d, n, date);
     }
-    case fqNYear: return AddYears(date, n);
-    case fqCalMonth: return CalMonthStep(n, date);
-    case fqQuarter: return QuarterStep(n, date);
-    case fq2Month: return BiMonthStep(n, date);
-    case fqHalfYear: return HalfYearStep(n, date);
-    case fqCalYear: return CalYearStep(n, date);
-    case fqFinYear: return FinYearStep(n, date);
-    case fqHalfYearStart: return HalfYearStartStep(n, date);
-    default: return 0.0;
+    case fqNYear:
+      return AddYears(date, n);
+    case fqCalMonth:
+      return CalMonthStep(n, date);
+    case fqQuarter:
+      return QuarterStep(n, date);
+    case fq2Month:
+      return BiMonthStep(n, date);
+    case fqHalfYear:
+      return HalfYearStep(n, date);
+    case fqCalYear:
+      return CalYearStep(n, date);
+    case fqFinYear:
+      return FinYearStep(n, date);
+    case fqHalfYearStart:
+      return HalfYearStartStep(n, date);
+    default:
+      return 0.0;
   }
 }
 
@@ -91,8 +102,8 @@ void ForEachFrequencyDate(uint8_t kind, int32_t n, double first, double last, do
   // A range reaching beyond the calendar is walked over its real days only.
   if (first < kFirstRealDay) first = kFirstRealDay;
   if (last > kLastRealDay) last = kLastRealDay;
-  const int32_t step = n == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max()
-                                                                 : (n < 0 ? -n : n);
+  const int32_t step =
+      n == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : (n < 0 ? -n : n);
   bool firstHit = false;
   bool lastHit = false;
   if (sync <= 0.0) sync = first;

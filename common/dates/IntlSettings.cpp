@@ -79,9 +79,12 @@ int64_t IntlTextToInt(std::string_view text) {
     uint64_t value = 0;
     for (char c : t) {
       int digit;
-      if (c >= '0' && c <= '9') digit = c - '0';
-      else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-      else return 0;
+      if (c >= '0' && c <= '9')
+        digit = c - '0';
+      else if (c >= 'a' && c <= 'f')
+        digit = c - 'a' + 10;
+      else
+        return 0;
       if (value > (std::numeric_limits<uint64_t>::max() >> 4)) return 0;
       value = (value << 4) | static_cast<uint64_t>(digit);
     }

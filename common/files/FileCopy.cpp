@@ -4,9 +4,9 @@
 #include <system_error>
 #include <vector>
 
+#include "common/files/FileFacts.h"
 #include "common/text/Csv.h"
 #include "common/text/CursorStack.h"
-#include "common/files/FileFacts.h"
 #include "platform/AtomicFile.h"
 
 namespace zqt {

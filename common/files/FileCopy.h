@@ -12,11 +12,12 @@
 namespace zqt {
 
 // Result codes of CopyFileChecked.
-inline constexpr int kCopyDone = 0;             // copied: the target exists afterwards
-inline constexpr int kCopyNoSource = 1;         // the source does not exist (or cannot be read)
-inline constexpr int kCopyNoFolder = 2;         // the target's folder could not be created
-inline constexpr int kCopyCannotSave = 3;       // the new copy could not be written
-inline constexpr int kCopyCannotReplace = -1;   // the old target could not be replaced, or is missing afterwards
+inline constexpr int kCopyDone = 0;        // copied: the target exists afterwards
+inline constexpr int kCopyNoSource = 1;    // the source does not exist (or cannot be read)
+inline constexpr int kCopyNoFolder = 2;    // the target's folder could not be created
+inline constexpr int kCopyCannotSave = 3;  // the new copy could not be written
+inline constexpr int kCopyCannotReplace =
+    -1;  // the old target could not be replaced, or is missing afterwards
 
 // Copies `source` over `target`, creating the target's folder with all missing
 // parents; the old target stays as it was unless the copy is complete.

@@ -59,8 +59,8 @@ std::string CanonicalOrSelf(const std::string& path) {
 // Days from 1899-12-30 of a civil date (proleptic Gregorian calendar).
 double DayNumber(int year, unsigned month, unsigned day) {
   using namespace std::chrono;
-  const sys_days d = year_month_day{std::chrono::year{year}, std::chrono::month{month},
-                                    std::chrono::day{day}};
+  const sys_days d =
+      year_month_day{std::chrono::year{year}, std::chrono::month{month}, std::chrono::day{day}};
   const sys_days base = year_month_day{std::chrono::year{1899}, December, std::chrono::day{30}};
   return static_cast<double>((d - base).count());
 }

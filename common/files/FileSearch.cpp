@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <utility>
 
-#include "common/text/Csv.h"
-#include "common/text/CursorStack.h"
 #include "common/files/FileFacts.h"
 #include "common/files/PathTexts.h"
+#include "common/text/Csv.h"
+#include "common/text/CursorStack.h"
 
 namespace zqt {
 namespace fs = std::filesystem;
@@ -61,9 +61,9 @@ struct FolderId {
   bool operator==(const FolderId&) const = default;
 };
 
-void Walk(const std::string& folderIn, SearchCounters& c, const SearchCallback& onFile, const SearchCallback& onFolder,
-          const SearchLabel& filesLabel, const SearchLabel& foldersLabel, int flags, int maxDepth,
-          std::vector<FolderId>& chain) {
+void Walk(const std::string& folderIn, SearchCounters& c, const SearchCallback& onFile,
+          const SearchCallback& onFolder, const SearchLabel& filesLabel, const SearchLabel& foldersLabel,
+          int flags, int maxDepth, std::vector<FolderId>& chain) {
   if (c.depth >= maxDepth) return;
   ++c.depth;
   ++c.folders;
@@ -90,8 +90,8 @@ void Walk(const std::string& folderIn, SearchCounters& c, const SearchCallback& 
 
   std::vector<std::string> names;
   std::error_code ec;
-  for (fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec), end; !ec && it != end;
-       it.increment(ec)) {
+  for (fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec), end;
+       !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
     if (!name.empty() && name != "." && name != "..") names.push_back(std::move(name));
   }
@@ -124,13 +124,14 @@ std::function<void()> SetSearchEventsHook(std::function<void()> hook) {
 }
 
 void SearchFileTree(const std::string& folder, SearchCounters& counters, const SearchCallback& onFile,
-                    const SearchCallback& onFolder, const SearchLabel& filesLabel, const SearchLabel& foldersLabel,
-                    int flags, int maxDepth) {
+                    const SearchCallback& onFolder, const SearchLabel& filesLabel,
+                    const SearchLabel& foldersLabel, int flags, int maxDepth) {
   std::vector<FolderId> chain;
   Walk(folder, counters, onFile, onFolder, filesLabel, foldersLabel, flags, maxDepth, chain);
 }
 
-void FindFilesToList(const std::string& folder, const std::string& mask, bool recurse, std::vector<std::string>& list) {
+void FindFilesToList(const std::string& folder, const std::string& mask, bool recurse,
+                     std::vector<std::string>& list) {
   CursorGuard hourglass;
   const bool all = mask == "*" || mask == "???";
   const std::string wanted = UpperAscii("." + mask);
@@ -150,8 +151,8 @@ void FindFilesToStrings(const std::string& folder, const std::string& mask, bool
   lines = std::move(found);
 }
 
-int FindFilesInFolders(std::string_view folderList, std::string_view extensionList, std::vector<FoundFile>& found,
-                       int maxDepth) {
+int FindFilesInFolders(std::string_view folderList, std::string_view extensionList,
+                       std::vector<FoundFile>& found, int maxDepth) {
   found.clear();
   const std::vector<std::string> folders = SplitCsv(folderList);
   std::vector<std::string> extensions = SplitCsv(extensionList);

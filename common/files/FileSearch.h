@@ -19,9 +19,9 @@
 namespace zqt {
 
 // Flags of SearchFileTree.
-inline constexpr int kSearchRecurse = 1;    // enter sub-folders
-inline constexpr int kSearchFiles = 2;      // report the files of every folder
-inline constexpr int kSearchTopFiles = 4;   // report the files of the starting folder only
+inline constexpr int kSearchRecurse = 1;   // enter sub-folders
+inline constexpr int kSearchFiles = 2;     // report the files of every folder
+inline constexpr int kSearchTopFiles = 4;  // report the files of the starting folder only
 
 // The caller's counters: current depth, folders entered, files counted.
 struct SearchCounters {
@@ -45,8 +45,8 @@ std::function<void()> SetSearchEventsHook(std::function<void()> hook);
 // below maxDepth; with maxDepth 1 only the starting folder is read. Exceptions
 // of the call-backs pass to the caller with the depth restored.
 void SearchFileTree(const std::string& folder, SearchCounters& counters, const SearchCallback& onFile,
-                    const SearchCallback& onFolder, const SearchLabel& filesLabel, const SearchLabel& foldersLabel,
-                    int flags, int maxDepth);
+                    const SearchCallback& onFolder, const SearchLabel& filesLabel,
+                    const SearchLabel& foldersLabel, int flags, int maxDepth);
 
 // Adds the full paths of the files under `folder` (sub-folders too when
 // `recurse`) whose extension is "." + mask, case ignored; the mask "*" or "???"
@@ -68,8 +68,8 @@ struct FoundFile {
 // `extensionList` (split likewise, each without its dot, case ignored; an empty
 // list keeps every file), each path once. Returns the number of files the walk
 // counted (those the extension test rejected included).
-int FindFilesInFolders(std::string_view folderList, std::string_view extensionList, std::vector<FoundFile>& found,
-                       int maxDepth);
+int FindFilesInFolders(std::string_view folderList, std::string_view extensionList,
+                       std::vector<FoundFile>& found, int maxDepth);
 // The same with the text form of the result: one entry per file, path + "{}" +
 // folder, the entries joined by JoinCsvDefault.
 int FindFilesInFolders(std::string_view folderList, std::string_view extensionList, std::string& foundText,

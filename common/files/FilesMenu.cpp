@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "common/text/Csv.h"
 #include "common/files/FileSearch.h"
+#include "common/text/Csv.h"
 #include "common/text/Strings.h"
 
 namespace zqt {
@@ -54,18 +54,20 @@ struct Builder {
     }
     const std::string fullPath = path;
     if (options.filter && !options.filter(fullPath)) return;
-    if (options.relativeCaptions && !folder.empty() && StartsWithNoCase(path, folder)) path.erase(0, folder.size());
+    if (options.relativeCaptions && !folder.empty() && StartsWithNoCase(path, folder))
+      path.erase(0, folder.size());
     const std::vector<std::string> parts = SplitPath(path);
     if (parts.empty()) return;
 
     const std::size_t last = parts.size() - 1;
-    std::size_t first = options.submenus ? static_cast<std::size_t>(options.firstLevel < 0 ? 0 : options.firstLevel)
-                                         : last;
+    std::size_t first =
+        options.submenus ? static_cast<std::size_t>(options.firstLevel < 0 ? 0 : options.firstLevel) : last;
     FilesMenuTarget::Menu current = parent;
     for (std::size_t i = first; i <= last; ++i) {
       const bool isFile = i == last;
       FilesMenuItem item;
-      item.caption = isFile ? (options.caption ? options.caption(fullPath, 0) : parts[i]) : ProperCaseName(parts[i]);
+      item.caption =
+          isFile ? (options.caption ? options.caption(fullPath, 0) : parts[i]) : ProperCaseName(parts[i]);
       item.tag = (isFile && options.tag) ? options.tag(fullPath, item.caption) : 0;
       if (options.submenus) {
         if (FilesMenuTarget::Menu existing = target.FindItemByCaption(current, item.caption)) {

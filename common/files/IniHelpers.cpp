@@ -68,8 +68,7 @@ bool ShortTextMatches(std::string_view text, int year, int month, int day) {
     const std::string& y = groups[static_cast<std::size_t>(order[0])];
     const std::string& m = groups[static_cast<std::size_t>(order[1])];
     const std::string& d = groups[static_cast<std::size_t>(order[2])];
-    if (isYear(y) && m.size() <= 2 && d.size() <= 2 && value(m) == month && value(d) == day)
-      return true;
+    if (isYear(y) && m.size() <= 2 && d.size() <= 2 && value(m) == month && value(d) == day) return true;
   } while (std::next_permutation(order.begin(), order.end()));
   return false;
 }
@@ -116,8 +115,7 @@ double IniFloatValue(std::string_view text) {
 
 std::string IniDateText(double date) {
   std::string text = DateStr(date);
-  if (text.empty())
-    text = FormatDateText(WideDateFormat(), std::trunc(date), IntlSettings().DateSeparator);
+  if (text.empty()) text = FormatDateText(WideDateFormat(), std::trunc(date), IntlSettings().DateSeparator);
   return text;
 }
 
@@ -149,8 +147,8 @@ bool IniRWFloat(IniFile& ini, std::string_view section, std::string_view key, bo
   return ok;
 }
 
-bool IniRWBool(IniFile& ini, std::string_view section, std::string_view key, bool reading,
-               bool defaultValue, bool& value) {
+bool IniRWBool(IniFile& ini, std::string_view section, std::string_view key, bool reading, bool defaultValue,
+               bool& value) {
   if (reading) {
     value = ini.ReadBool(section, key, defaultValue);
     return true;

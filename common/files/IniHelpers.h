@@ -41,8 +41,8 @@ bool IniRWInt(IniFile& ini, std::string_view section, std::string_view key, bool
               int32_t defaultValue, int32_t& value);
 bool IniRWFloat(IniFile& ini, std::string_view section, std::string_view key, bool reading,
                 double defaultValue, double& value);
-bool IniRWBool(IniFile& ini, std::string_view section, std::string_view key, bool reading,
-               bool defaultValue, bool& value);
+bool IniRWBool(IniFile& ini, std::string_view section, std::string_view key, bool reading, bool defaultValue,
+               bool& value);
 bool IniRWByte(IniFile& ini, std::string_view section, std::string_view key, bool reading,
                uint8_t defaultValue, uint8_t& value);
 // IniRWByte for a choice whose valid values are lowest..highest (a days-per-year

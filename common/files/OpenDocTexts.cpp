@@ -11,8 +11,8 @@ namespace zqt {
 
 std::string NoAssociationText(const std::string& docPath) {
   const std::string ext = std::filesystem::path(docPath).extension().string();
-  return "Unable to execute " + docPath + CrLf + "because your computer has not registered any" +
-         CrLf + "program associated with files of type \"" + ext + "\"";
+  return "Unable to execute " + docPath + CrLf + "because your computer has not registered any" + CrLf +
+         "program associated with files of type \"" + ext + "\"";
 }
 
 std::string OpenDocConfirmText(const std::string& docPath, bool guidance, int mode) {
@@ -23,21 +23,19 @@ std::string OpenDocConfirmText(const std::string& docPath, bool guidance, int mo
   if (guidance) {
     lines.insert(lines.end(), {"1. You are about to be transferred to the Brenmor website",
                                "to download this file: ", "", "\"" + name + "\"", "",
-                               "This will only work if your internet",
-                               "browser it set up correctly."});
+                               "This will only work if your internet", "browser it set up correctly."});
   }
   if (mode == 0 || mode == 2) {
-    lines.insert(lines.end(),
-                 {"", "2. Either", "   (a) You will be asked where you want to save the file, or",
-                  "   (b) Adobe Acrobat Reader will download the file and you can use",
-                  "        its File -> Save As command to save the file.", "",
-                  "3. In each case you must save to this folder (write it down now):", "",
-                  "\"" + folder + "\""});
+    lines.insert(
+        lines.end(),
+        {"", "2. Either", "   (a) You will be asked where you want to save the file, or",
+         "   (b) Adobe Acrobat Reader will download the file and you can use",
+         "        its File -> Save As command to save the file.", "",
+         "3. In each case you must save to this folder (write it down now):", "", "\"" + folder + "\""});
   } else if (mode == 4) {
     lines.insert(lines.end(),
                  {"", "2. You must save to this folder (write it down now), otherwise you",
-                  "will not be able to access the file through the program:", "",
-                  "\"" + folder + "\""});
+                  "will not be able to access the file through the program:", "", "\"" + folder + "\""});
   }
   lines.insert(lines.end(), {"", "Proceed?"});
   std::string text;

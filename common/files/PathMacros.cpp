@@ -174,10 +174,10 @@ std::string AddWinFolderTags(const std::string& macroList) {
     std::string (*folder)();
   };
   static const Tag kTags[] = {
-      {"<WINCOMAPP>", &GetAppDataFolder},  {"<WINUSRAPP>", &GetLocalAppDataFolder},
-      {"<WINDOWS>", &GetWindowsFolder},    {"<WINSYS>", &GetSystemFolder},
-      {"<WINTEMP>", &GetWinTempFolder},    {"<WINDESK>", &GetDesktopFolder},
-      {"<WINRECDOC>", &GetRecentFolder},   {"<WINMYDOC>", &GetMyDocumentsFolder},
+      {"<WINCOMAPP>", &GetAppDataFolder}, {"<WINUSRAPP>", &GetLocalAppDataFolder},
+      {"<WINDOWS>", &GetWindowsFolder},   {"<WINSYS>", &GetSystemFolder},
+      {"<WINTEMP>", &GetWinTempFolder},   {"<WINDESK>", &GetDesktopFolder},
+      {"<WINRECDOC>", &GetRecentFolder},  {"<WINMYDOC>", &GetMyDocumentsFolder},
   };
   std::string list = macroList;
   for (const Tag& tag : kTags) {

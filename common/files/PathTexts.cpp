@@ -1,7 +1,8 @@
 #include "common/files/PathTexts.h"
-#include "common/text/Strings.h"
 
 #include <algorithm>
+
+#include "common/text/Strings.h"
 
 namespace zqt {
 namespace {

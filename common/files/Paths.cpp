@@ -1,5 +1,4 @@
 #include "common/files/Paths.h"
-#include "common/text/Strings.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -15,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/text/Strings.h"
 #include "platform/Folders.h"
 #include "platform/IniFile.h"
 
@@ -46,8 +46,8 @@ std::string MakerFolder(const std::string& root, const char* child) {
 // Runs a program (looked up on PATH, no shell) and gathers what it writes to
 // its standard output. Returns false with the reason when it could not be run;
 // `missing` tells that the program does not exist.
-bool RunAndCapture(const std::vector<std::string>& args, std::string& out, int& exitCode,
-                   bool& missing, std::string& why) {
+bool RunAndCapture(const std::vector<std::string>& args, std::string& out, int& exitCode, bool& missing,
+                   std::string& why) {
   out.clear();
   exitCode = -1;
   missing = false;
@@ -149,9 +149,7 @@ std::string GetUserVukCommonFolder() { return MakerFolder(GetAppDataFolder(), "C
 std::string GetCommonVukFolder() { return MakerFolder(GetCommonAppDataFolder(), nullptr); }
 std::string GetCommonVukCommonFolder() { return MakerFolder(GetCommonAppDataFolder(), "Common"); }
 std::string GetProgramFilesVukFolder() { return MakerFolder(GetProgramFilesFolder(), nullptr); }
-std::string GetProgramFilesVukCommonFolder() {
-  return MakerFolder(GetProgramFilesFolder(), "Common");
-}
+std::string GetProgramFilesVukCommonFolder() { return MakerFolder(GetProgramFilesFolder(), "Common"); }
 
 std::string GetProductDataFolder() {
   std::string vuk = GetCommonVukFolder();
@@ -200,8 +198,8 @@ std::string EnsureMakerIni() {
     localtime_r(&now, &local);
     IniFile ini(path);
     ini.WriteString("System", "Created",
-                    MakerIniStamp(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                                  local.tm_hour, local.tm_min, local.tm_sec));
+                    MakerIniStamp(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                                  local.tm_min, local.tm_sec));
   }
   return path;
 }

@@ -38,21 +38,21 @@ enum SpecialFolderCode : int {
 // has no such folder.
 std::string GetSpecialFolder(int csidl);
 
-std::string GetProgramFilesFolder();   // the maker's install root: per-user data, never the program tree
-std::string GetDrivesFolder();         // a virtual folder: always empty
+std::string GetProgramFilesFolder();  // the maker's install root: per-user data, never the program tree
+std::string GetDrivesFolder();        // a virtual folder: always empty
 std::string GetDesktopFolder();
 std::string GetAppDataFolder();        // the user's application data ($XDG_CONFIG_HOME)
 std::string GetLocalAppDataFolder();   // $XDG_STATE_HOME
 std::string GetCommonAppDataFolder();  // $XDG_DATA_HOME
 std::string GetRecentFolder();         // none on this system: empty
 std::string GetMyDocumentsFolder();
-std::string GetWindowsFolder();        // none on this system: empty
-std::string GetSystemFolder();         // none on this system: empty
+std::string GetWindowsFolder();  // none on this system: empty
+std::string GetSystemFolder();   // none on this system: empty
 
 // Maker folders ("Brenmor/VUK" under each root), made when missing.
 std::string GetUserVukFolder();
 std::string GetUserVukCommonFolder();
-std::string GetCommonVukFolder();  // holds brenmor.ini
+std::string GetCommonVukFolder();        // holds brenmor.ini
 std::string GetCommonVukCommonFolder();  // holds the program's settings INI
 std::string GetProgramFilesVukFolder();
 std::string GetProgramFilesVukCommonFolder();

@@ -15,8 +15,8 @@ namespace zqt {
 using Set256 = std::array<uint8_t, 32>;
 
 template <class T>
-concept IntegerSet = std::same_as<T, uint8_t> || std::same_as<T, uint16_t> ||
-                     std::same_as<T, uint32_t> || std::same_as<T, uint64_t>;
+concept IntegerSet = std::same_as<T, uint8_t> || std::same_as<T, uint16_t> || std::same_as<T, uint32_t> ||
+    std::same_as<T, uint64_t>;
 
 template <IntegerSet T>
 void SetInclude(T& set, int element) {
@@ -29,8 +29,7 @@ void SetExclude(T& set, int element) {
 // Tests exist for 1, 2 and 4 bytes and for 32 bytes; the engine never tests an
 // 8-byte set.
 template <IntegerSet T>
-  requires(!std::same_as<T, uint64_t>)
-bool SetTest(T set, int element) {
+requires(!std::same_as<T, uint64_t>) bool SetTest(T set, int element) {
   return ((set >> element) & T{1}) != 0;
 }
 

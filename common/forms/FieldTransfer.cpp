@@ -20,16 +20,18 @@ bool StartsWith(std::string_view name, std::string_view prefix) {
 
 }  // namespace
 
-bool HasObjectPrefix(std::string_view name) {
-  return StartsWith(name, "obj") || StartsWith(name, "_i");
-}
+bool HasObjectPrefix(std::string_view name) { return StartsWith(name, "obj") || StartsWith(name, "_i"); }
 
 int SetPrefixBytes(std::string_view name, TSetControl control) {
   std::string_view letters;
   bool allowFour = true;
   switch (control) {
-    case TSetControl::CheckBox: letters = "cb"; break;
-    case TSetControl::RadioButton: letters = "rb"; break;
+    case TSetControl::CheckBox:
+      letters = "cb";
+      break;
+    case TSetControl::RadioButton:
+      letters = "rb";
+      break;
     case TSetControl::MenuItem:
       letters = "mi";
       allowFour = false;  // menu items know sets of 1 or 2 bytes only
@@ -37,10 +39,14 @@ int SetPrefixBytes(std::string_view name, TSetControl control) {
   }
   if (name.size() < 3 || !StartsWith(name, letters)) return 0;
   switch (name[2]) {
-    case '1': return 1;
-    case '2': return 2;
-    case '4': return allowFour ? 4 : 0;
-    default: return 0;
+    case '1':
+      return 1;
+    case '2':
+      return 2;
+    case '4':
+      return allowFour ? 4 : 0;
+    default:
+      return 0;
   }
 }
 
@@ -86,21 +92,32 @@ TFieldRef TFieldRef::CheckStates(std::int32_t* array, std::size_t byteSize) {
 
 int TFieldRef::Width() const {
   switch (kind_) {
-    case Kind::None: return 0;
+    case Kind::None:
+      return 0;
     case Kind::UInt8:
     case Kind::Int8:
-    case Kind::Bool: return 1;
-    case Kind::Int16: return 2;
-    case Kind::Int32: return 4;
-    case Kind::Float: return 8;
-    case Kind::Currency: return -8;
-    case Kind::ShortText: return static_cast<int>(size_) + 1;
-    case Kind::Text: return 4;
-    case Kind::SetBit: return bit_;
+    case Kind::Bool:
+      return 1;
+    case Kind::Int16:
+      return 2;
+    case Kind::Int32:
+      return 4;
+    case Kind::Float:
+      return 8;
+    case Kind::Currency:
+      return -8;
+    case Kind::ShortText:
+      return static_cast<int>(size_) + 1;
+    case Kind::Text:
+      return 4;
+    case Kind::SetBit:
+      return bit_;
     case Kind::CharBuffer:
     case Kind::ByteSet:
-    case Kind::CheckStates: return static_cast<int>(size_);
-    case Kind::Font: return static_cast<int>(sizeof(TPasFont));
+    case Kind::CheckStates:
+      return static_cast<int>(size_);
+    case Kind::Font:
+      return static_cast<int>(sizeof(TPasFont));
   }
   return 0;
 }
@@ -109,28 +126,48 @@ int TFieldRef::SetBytes() const { return kind_ == Kind::SetBit ? static_cast<int
 
 std::uint32_t TFieldRef::SetValue() const {
   switch (size_) {
-    case 1: return *static_cast<const std::uint8_t*>(ptr_);
-    case 2: return *static_cast<const std::uint16_t*>(ptr_);
-    default: return *static_cast<const std::uint32_t*>(ptr_);
+    case 1:
+      return *static_cast<const std::uint8_t*>(ptr_);
+    case 2:
+      return *static_cast<const std::uint16_t*>(ptr_);
+    default:
+      return *static_cast<const std::uint32_t*>(ptr_);
   }
 }
 
 void TFieldRef::SetSetValue(std::uint32_t value) {
   switch (size_) {
-    case 1: *static_cast<std::uint8_t*>(ptr_) = static_cast<std::uint8_t>(value); break;
-    case 2: *static_cast<std::uint16_t*>(ptr_) = static_cast<std::uint16_t>(value); break;
-    default: *static_cast<std::uint32_t*>(ptr_) = value; break;
+    case 1:
+      *static_cast<std::uint8_t*>(ptr_) = static_cast<std::uint8_t>(value);
+      break;
+    case 2:
+      *static_cast<std::uint16_t*>(ptr_) = static_cast<std::uint16_t>(value);
+      break;
+    default:
+      *static_cast<std::uint32_t*>(ptr_) = value;
+      break;
   }
 }
 
 bool TFieldRef::ReadInt(std::int32_t& value) const {
   switch (kind_) {
-    case Kind::UInt8: value = *static_cast<const std::uint8_t*>(ptr_); return true;
-    case Kind::Int8: value = static_cast<std::uint8_t>(*static_cast<const std::int8_t*>(ptr_)); return true;
-    case Kind::Bool: value = *static_cast<const bool*>(ptr_) ? 1 : 0; return true;
-    case Kind::Int16: value = *static_cast<const std::int16_t*>(ptr_); return true;
-    case Kind::Int32: value = *static_cast<const std::int32_t*>(ptr_); return true;
-    default: return false;
+    case Kind::UInt8:
+      value = *static_cast<const std::uint8_t*>(ptr_);
+      return true;
+    case Kind::Int8:
+      value = static_cast<std::uint8_t>(*static_cast<const std::int8_t*>(ptr_));
+      return true;
+    case Kind::Bool:
+      value = *static_cast<const bool*>(ptr_) ? 1 : 0;
+      return true;
+    case Kind::Int16:
+      value = *static_cast<const std::int16_t*>(ptr_);
+      return true;
+    case Kind::Int32:
+      value = *static_cast<const std::int32_t*>(ptr_);
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -149,12 +186,23 @@ bool TFieldRef::ReadSignedInt(std::int32_t& value) const {
 bool TFieldRef::WriteInt(std::int32_t value) {
   const auto bits = static_cast<std::uint32_t>(value);
   switch (kind_) {
-    case Kind::UInt8: *static_cast<std::uint8_t*>(ptr_) = static_cast<std::uint8_t>(bits); return true;
-    case Kind::Int8: *static_cast<std::int8_t*>(ptr_) = static_cast<std::int8_t>(static_cast<std::uint8_t>(bits)); return true;
-    case Kind::Bool: *static_cast<bool*>(ptr_) = (bits & 0xFFu) != 0; return true;
-    case Kind::Int16: *static_cast<std::int16_t*>(ptr_) = static_cast<std::int16_t>(static_cast<std::uint16_t>(bits)); return true;
-    case Kind::Int32: *static_cast<std::int32_t*>(ptr_) = value; return true;
-    default: return false;
+    case Kind::UInt8:
+      *static_cast<std::uint8_t*>(ptr_) = static_cast<std::uint8_t>(bits);
+      return true;
+    case Kind::Int8:
+      *static_cast<std::int8_t*>(ptr_) = static_cast<std::int8_t>(static_cast<std::uint8_t>(bits));
+      return true;
+    case Kind::Bool:
+      *static_cast<bool*>(ptr_) = (bits & 0xFFu) != 0;
+      return true;
+    case Kind::Int16:
+      *static_cast<std::int16_t*>(ptr_) = static_cast<std::int16_t>(static_cast<std::uint16_t>(bits));
+      return true;
+    case Kind::Int32:
+      *static_cast<std::int32_t*>(ptr_) = value;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -210,9 +258,12 @@ int TFieldRef::SetBitCount() const {
     case Kind::UInt8:
     case Kind::Int8:
     case Kind::Int16:
-    case Kind::Int32: return Width() * 8;
-    case Kind::ByteSet: return static_cast<int>(size_) * 8;
-    default: return 0;
+    case Kind::Int32:
+      return Width() * 8;
+    case Kind::ByteSet:
+      return static_cast<int>(size_) * 8;
+    default:
+      return 0;
   }
 }
 
@@ -239,7 +290,8 @@ bool TFieldRef::WriteSetBit(int bit, bool on) {
   std::int32_t whole = 0;
   ReadInt(whole);
   const std::uint32_t mask = 1u << bit;
-  const std::uint32_t bits = on ? (static_cast<std::uint32_t>(whole) | mask) : (static_cast<std::uint32_t>(whole) & ~mask);
+  const std::uint32_t bits =
+      on ? (static_cast<std::uint32_t>(whole) | mask) : (static_cast<std::uint32_t>(whole) & ~mask);
   return WriteInt(static_cast<std::int32_t>(bits));
 }
 
@@ -274,8 +326,12 @@ bool TFieldRef::WriteCurrency(double value) {
 
 bool TFieldRef::ReadText(std::string& text) const {
   switch (kind_) {
-    case Kind::ShortText: text = CutChars(*static_cast<const std::string*>(ptr_), size_); return true;
-    case Kind::Text: text = *static_cast<const std::string*>(ptr_); return true;
+    case Kind::ShortText:
+      text = CutChars(*static_cast<const std::string*>(ptr_), size_);
+      return true;
+    case Kind::Text:
+      text = *static_cast<const std::string*>(ptr_);
+      return true;
     case Kind::CharBuffer: {
       const char* buffer = static_cast<const char*>(ptr_);
       const void* zero = std::memchr(buffer, '\0', size_);
@@ -290,24 +346,35 @@ bool TFieldRef::ReadText(std::string& text) const {
       text.assign(buffer, length);
       return true;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
 bool TFieldRef::WriteText(std::string_view text) {
   switch (kind_) {
-    case Kind::ShortText: *static_cast<std::string*>(ptr_) = CutChars(text, size_); return true;
-    case Kind::Text: static_cast<std::string*>(ptr_)->assign(text); return true;
-    case Kind::CharBuffer: StrToCharBuf(static_cast<char*>(ptr_), size_, text); return true;
-    default: return false;
+    case Kind::ShortText:
+      *static_cast<std::string*>(ptr_) = CutChars(text, size_);
+      return true;
+    case Kind::Text:
+      static_cast<std::string*>(ptr_)->assign(text);
+      return true;
+    case Kind::CharBuffer:
+      StrToCharBuf(static_cast<char*>(ptr_), size_, text);
+      return true;
+    default:
+      return false;
   }
 }
 
 std::size_t TFieldRef::TextCapacity() const {
   switch (kind_) {
-    case Kind::ShortText: return size_;
-    case Kind::CharBuffer: return size_ - 1;
-    default: return 0;
+    case Kind::ShortText:
+      return size_;
+    case Kind::CharBuffer:
+      return size_ - 1;
+    default:
+      return 0;
   }
 }
 

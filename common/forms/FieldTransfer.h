@@ -148,8 +148,9 @@ class TFieldRef {
   std::size_t CheckStatesBytes() const;
 
  private:
-  TFieldRef(Kind kind, void* ptr, std::size_t size, int bit) : kind_(kind), ptr_(ptr), size_(size), bit_(bit) {}
-  std::uint32_t SetValue() const;        // SetBit: the whole set
+  TFieldRef(Kind kind, void* ptr, std::size_t size, int bit)
+      : kind_(kind), ptr_(ptr), size_(size), bit_(bit) {}
+  std::uint32_t SetValue() const;         // SetBit: the whole set
   void SetSetValue(std::uint32_t value);  // SetBit: the whole set
 
   Kind kind_ = Kind::None;

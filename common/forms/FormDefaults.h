@@ -24,7 +24,7 @@ enum class FormComponentKind {
   ComboBox,
   Notebook,
   PageControl,
-  RichEdit,      // a data-aware rich-text editor
+  RichEdit,  // a data-aware rich-text editor
   TabControl,
 };
 

@@ -3,8 +3,8 @@
 namespace zqt {
 
 WizardStep WizardNavigate(int currentPage, int pageCount, int senderTag, std::string_view lastPageCaption,
-                          std::string_view firstPageCaption, const std::function<int(bool back)>& pageCallback,
-                          bool alwaysEnable) {
+                          std::string_view firstPageCaption,
+                          const std::function<int(bool back)>& pageCallback, bool alwaysEnable) {
   WizardStep step;
   if (pageCount <= 0) return step;
   int page = currentPage;

@@ -25,7 +25,7 @@ struct WizardStep {
 // answer outside the pages keeps the current page. With `alwaysEnable` both
 // buttons are enabled, else Next before the last page and Back after the first.
 WizardStep WizardNavigate(int currentPage, int pageCount, int senderTag, std::string_view lastPageCaption,
-                          std::string_view firstPageCaption, const std::function<int(bool back)>& pageCallback,
-                          bool alwaysEnable);
+                          std::string_view firstPageCaption,
+                          const std::function<int(bool back)>& pageCallback, bool alwaysEnable);
 
 }  // namespace zqt

@@ -16,9 +16,7 @@ void SetDeveloperMode(bool on) { g_developerMode = on; }
 
 bool DevSourcePresent() { return g_developerMode; }
 
-bool RunningOnDevMachine() {
-  return g_developerMode && DevIniFlag("Ident", "IsDevMachine", false);
-}
+bool RunningOnDevMachine() { return g_developerMode && DevIniFlag("Ident", "IsDevMachine", false); }
 
 void SetDevIniFile(const std::string& path) { g_devIniFile = path; }
 

@@ -11,9 +11,7 @@ namespace {
 // out again next time, as the earlier program did.
 uint8_t g_generation = 0;
 
-bool StartsWith(const std::string& text, const char* prefix) {
-  return text.rfind(prefix, 0) == 0;
-}
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 // What this system says about itself: it is neither a 9x nor an NT platform
 // and has no management service.
@@ -22,8 +20,8 @@ OsVersionInfo RunningOsVersion() { return OsVersionInfo{}; }
 }  // namespace
 
 uint8_t ClassifyWindowsVersion(const OsVersionInfo& info) {
-  const std::string apiText = std::to_string(info.major) + "." + std::to_string(info.minor) + "." +
-                              std::to_string(info.build);
+  const std::string apiText =
+      std::to_string(info.major) + "." + std::to_string(info.minor) + "." + std::to_string(info.build);
   // A program without a compatibility manifest is told an old version by the
   // version call; the management service tells the truth.
   if (info.managementText && *info.managementText != apiText) {

@@ -21,7 +21,7 @@ struct OsVersionInfo {
   int major = 0;
   int minor = 0;
   int build = 0;
-  std::string servicePack;     // the service-pack text ("A" marks 98 SE at 4.10)
+  std::string servicePack;  // the service-pack text ("A" marks 98 SE at 4.10)
   // The management service's version text ("10.0.19045"); nothing on a system
   // without that service, empty when the service found no object.
   std::optional<std::string> managementText;

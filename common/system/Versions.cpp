@@ -29,12 +29,18 @@ VersionParts SplitVersion(int32_t packed) {
 std::string FormatVersion(int code, int64_t major, int64_t minor, int64_t release, int64_t build) {
   auto s = [](int64_t n) { return std::to_string(n); };
   switch (code) {
-    case 0: return s(major) + "." + s(minor) + "." + s(release) + "." + s(build);
-    case 1: return s(major) + "." + s(minor) + "." + s(build);
-    case 2: return s(major) + "." + s(minor);
-    case 3: return s(major) + "." + s(minor) + "." + s(release);
-    case 4: return s(PackVersion(major, minor, release, build));
-    case 5: return s(major) + "," + s(minor) + "," + s(release) + "," + s(build);
+    case 0:
+      return s(major) + "." + s(minor) + "." + s(release) + "." + s(build);
+    case 1:
+      return s(major) + "." + s(minor) + "." + s(build);
+    case 2:
+      return s(major) + "." + s(minor);
+    case 3:
+      return s(major) + "." + s(minor) + "." + s(release);
+    case 4:
+      return s(PackVersion(major, minor, release, build));
+    case 5:
+      return s(major) + "," + s(minor) + "," + s(release) + "," + s(build);
     case 6: {
       std::string all = s(major) + s(minor) + s(release) + IntToStrZero(build, 3);
       return all.substr(0, 4);
@@ -44,11 +50,16 @@ std::string FormatVersion(int code, int64_t major, int64_t minor, int64_t releas
       if (build != 0) t += " Build " + s(build);
       return t;
     }
-    case 8: return s(build);
-    case 9: return s(major);
-    case 10: return s(minor);
-    case 11: return s(release);
-    default: return {};
+    case 8:
+      return s(build);
+    case 9:
+      return s(major);
+    case 10:
+      return s(minor);
+    case 11:
+      return s(release);
+    default:
+      return {};
   }
 }
 

@@ -12,7 +12,7 @@ namespace {
 struct PosEntry {
   std::uint64_t table = 0;  // InstanceId of the table the entry was taken from
   Bookmark bookmark = kNoBookmark;
-  std::string sortName;     // the whole sorted-field text, never cut
+  std::string sortName;  // the whole sorted-field text, never cut
   SortOptions sortOptions;
   std::int64_t recId = 0;
 };
@@ -77,7 +77,8 @@ void PopDataSetPos(MemTable* table, bool onlyIfMoved) {
     } else {
       moved = table->RecIdField().AsInteger() != entry.recId;
     }
-    if ((moved || !onlyIfMoved) && table->IsValidBookmark(entry.bookmark)) table->GotoBookmark(entry.bookmark);
+    if ((moved || !onlyIfMoved) && table->IsValidBookmark(entry.bookmark))
+      table->GotoBookmark(entry.bookmark);
   } catch (...) {
     // The position is given up; the caller's work is done either way.
   }

@@ -195,7 +195,8 @@ int CompareNoCase(const std::string& a, const std::string& b) {
   for (std::size_t i = 0; i < n; ++i) {
     unsigned char x = static_cast<unsigned char>(a[i]);
     unsigned char y = static_cast<unsigned char>(b[i]);
-    if (x >= 0x80 || y >= 0x80) return CompareText(std::string_view(a).substr(i), std::string_view(b).substr(i));
+    if (x >= 0x80 || y >= 0x80)
+      return CompareText(std::string_view(a).substr(i), std::string_view(b).substr(i));
     if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
     if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
     if (x != y) return x < y ? -1 : 1;
@@ -320,7 +321,8 @@ std::string FormatPictureSection(std::string_view section, double value, bool wi
     intPart = digits.substr(0, dot);
     decPart = digits.substr(dot + 1);
   }
-  while (static_cast<int>(decPart.size()) > minDec && !decPart.empty() && decPart.back() == '0') decPart.pop_back();
+  while (static_cast<int>(decPart.size()) > minDec && !decPart.empty() && decPart.back() == '0')
+    decPart.pop_back();
   const bool allZero = intPart.find_first_not_of('0') == std::string::npos &&
                        decPart.find_first_not_of('0') == std::string::npos;
   intPart.erase(0, std::min(intPart.find_first_not_of('0'), intPart.size()));
@@ -403,8 +405,8 @@ MemValue CoerceOrRefuse(FieldKind kind, int size, std::string_view fieldName, co
     }
     const IntRange r = RangeOf(kind);
     if (n < r.min || n > r.max)
-      Refuse(IntText(n) + " is not a valid value for field " + Quoted(fieldName) +
-             ". The allowed range is " + IntText(r.min) + " to " + IntText(r.max));
+      Refuse(IntText(n) + " is not a valid value for field " + Quoted(fieldName) + ". The allowed range is " +
+             IntText(r.min) + " to " + IntText(r.max));
     return n;
   }
   if (IsFloatKind(kind)) {

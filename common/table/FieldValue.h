@@ -15,27 +15,27 @@ namespace zqt {
 
 // Field kinds; the values are the kind codes of the table stream.
 enum class FieldKind : std::uint16_t {
-  String = 1,       // text of at most Size characters
-  SmallInt = 2,     // 16-bit signed
-  Integer = 3,      // 32-bit signed
-  Word = 4,         // 16-bit unsigned
+  String = 1,    // text of at most Size characters
+  SmallInt = 2,  // 16-bit signed
+  Integer = 3,   // 32-bit signed
+  Word = 4,      // 16-bit unsigned
   Boolean = 5,
   Float = 6,
-  Currency = 7,     // a float amount, not scaled
-  Bcd = 8,          // held as a float; no table of the program uses it
-  Date = 9,         // day number (whole days, 0 = 1899-12-30)
-  Time = 10,        // fraction of a day
-  DateTime = 11,    // day number with the time as fraction
-  AutoInc = 12,     // 32-bit signed
-  Blob = 13,        // bytes
-  Memo = 14,        // text of any length
-  Graphic = 15,     // bytes
-  FmtMemo = 16,     // bytes
-  ParadoxOle = 17,  // bytes
-  DBaseOle = 18,    // bytes
-  TypedBinary = 19, // bytes
-  WideString = 20,  // text of at most Size characters
-  LargeInt = 21,    // 64-bit signed
+  Currency = 7,      // a float amount, not scaled
+  Bcd = 8,           // held as a float; no table of the program uses it
+  Date = 9,          // day number (whole days, 0 = 1899-12-30)
+  Time = 10,         // fraction of a day
+  DateTime = 11,     // day number with the time as fraction
+  AutoInc = 12,      // 32-bit signed
+  Blob = 13,         // bytes
+  Memo = 14,         // text of any length
+  Graphic = 15,      // bytes
+  FmtMemo = 16,      // bytes
+  ParadoxOle = 17,   // bytes
+  DBaseOle = 18,     // bytes
+  TypedBinary = 19,  // bytes
+  WideString = 20,   // text of at most Size characters
+  LargeInt = 21,     // 64-bit signed
 };
 
 // True for the kinds whose value is a byte string (Blob, Graphic, FmtMemo,

@@ -17,12 +17,12 @@ struct GridColumn {
 };
 
 struct GridGeometry {
-  int width = 0;                 // the grid's outer width
-  bool singleBorder = false;     // takes 6 pixels
+  int width = 0;              // the grid's outer width
+  bool singleBorder = false;  // takes 6 pixels
   bool verticalScrollBar = false;
-  int scrollBarWidth = 7;        // the system's vertical scroll bar width
-  bool indicator = false;        // the row indicator takes 11 pixels
-  bool columnLines = false;      // 1 pixel, and one per line between columns
+  int scrollBarWidth = 7;    // the system's vertical scroll bar width
+  bool indicator = false;    // the row indicator takes 11 pixels
+  bool columnLines = false;  // 1 pixel, and one per line between columns
   std::vector<GridColumn> columns;
 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-
 #include <ext/pb_ds/assoc_container.hpp>
 #include <ext/pb_ds/tree_policy.hpp>
 
@@ -213,7 +212,8 @@ const MemValue& MemTable::ReadValue(int fieldIndex) const {
 
 MemValue MemTable::Coerce(const MemField& field, const MemValue& value) const {
   MemValue out;
-  const std::string error = fieldvalue::CoerceValue(field.Kind(), field.Size(), field.FieldName(), value, out);
+  const std::string error =
+      fieldvalue::CoerceValue(field.Kind(), field.Size(), field.FieldName(), value, out);
   if (!error.empty()) Fail(error);
   return out;
 }
@@ -750,7 +750,8 @@ bool MemTable::GotoBookmark(Bookmark bookmark) {
   return true;
 }
 
-bool MemTable::Locate(std::string_view fieldNames, const std::vector<MemValue>& values, LocateOptions options) {
+bool MemTable::Locate(std::string_view fieldNames, const std::vector<MemValue>& values,
+                      LocateOptions options) {
   CheckActive();
   std::vector<const MemField*> fields;
   std::string_view rest = fieldNames;
@@ -864,7 +865,8 @@ void MemTable::Edit() {
 
 void MemTable::Post() {
   CheckActive();
-  if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) Fail("Dataset not in edit or insert mode");
+  if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+    Fail("Dataset not in edit or insert mode");
   if (posting_) Fail("The record is already being posted");
   CheckCanModify();
   {
@@ -901,7 +903,8 @@ void MemTable::Post() {
     Row* row = editRow_;
     bool keyChanged = false;
     for (int f : sortFields_)
-      if (CompareValues(row->values[Slot(f)], buffer_[Slot(f)], sortOptions_.caseInsensitive) != 0) keyChanged = true;
+      if (CompareValues(row->values[Slot(f)], buffer_[Slot(f)], sortOptions_.caseInsensitive) != 0)
+        keyChanged = true;
     editRow_ = nullptr;
     modified_ = false;
     state_ = DataSetState::Browse;

@@ -41,15 +41,15 @@ enum class FieldRole { Data, Calculated };
 struct MemFieldDef {
   std::string name;
   FieldKind kind = FieldKind::String;
-  int size = 0;                 // String, WideString: declared characters (0 gives 20); else unused
+  int size = 0;  // String, WideString: declared characters (0 gives 20); else unused
   FieldRole role = FieldRole::Data;
-  std::string displayLabel;     // empty: the field name is shown
-  std::string displayFormat;    // "###0.0000", "dd/mm/yyyy", ... (empty: none)
+  std::string displayLabel;   // empty: the field name is shown
+  std::string displayFormat;  // "###0.0000", "dd/mm/yyyy", ... (empty: none)
   std::string editMask;
-  int displayWidth = 0;         // characters; 0: the kind's default
+  int displayWidth = 0;  // characters; 0: the kind's default
   bool visible = true;
   bool readOnly = false;
-  std::string componentName;    // the design name of the field object, when it has one
+  std::string componentName;  // the design name of the field object, when it has one
 };
 
 // An error of a table operation: a missing field, a wrong state, a value a
@@ -153,7 +153,8 @@ class MemField {
 
  private:
   friend class MemTable;
-  MemField(MemTable* table, int index, MemFieldDef def) : table_(table), index_(index), def_(std::move(def)) {}
+  MemField(MemTable* table, int index, MemFieldDef def)
+      : table_(table), index_(index), def_(std::move(def)) {}
   MemTable* table_;
   int index_;
   MemFieldDef def_;
@@ -190,7 +191,7 @@ struct MemTableEvents {
   TableEvent AfterInsert;
   TableEvent BeforeEdit;
   TableEvent AfterEdit;
-  TableEvent BeforePost;    // the buffer may still be changed here
+  TableEvent BeforePost;  // the buffer may still be changed here
   TableEvent AfterPost;
   TableEvent BeforeCancel;
   TableEvent AfterCancel;
@@ -198,7 +199,7 @@ struct MemTableEvents {
   TableEvent AfterDelete;
   TableEvent BeforeScroll;
   TableEvent AfterScroll;
-  TableEvent OnCalcFields;  // fill the calculated fields of the active record
+  TableEvent OnCalcFields;     // fill the calculated fields of the active record
   FilterEvent OnFilterRecord;  // applies while Filtered() is on
 };
 
@@ -393,7 +394,8 @@ class MemTable {
   void SetCur(Row* row);
   void BeginInsertAppend(bool append);
   void Fire(const TableEvent& event);
-  template <class F> void Notify(F&& f);
+  template <class F>
+  void Notify(F&& f);
   void SetState(DataSetState state);
 
   std::string name_;

@@ -20,7 +20,8 @@ void SetFieldFloat(MemTable* dataset, std::string_view fieldName, double value) 
     field.SetReadOnly(wasReadOnly);
   } catch (...) {
     try {
-      if (dataset->State() == DataSetState::Edit || dataset->State() == DataSetState::Insert) dataset->Cancel();
+      if (dataset->State() == DataSetState::Edit || dataset->State() == DataSetState::Insert)
+        dataset->Cancel();
     } catch (...) {
       // a veto of the cancel leaves the table as it is
     }

@@ -22,8 +22,7 @@ class StringList;
 void SplitCsvEx(std::string_view text, std::vector<std::string>* list, bool equalsAsDelimiter,
                 std::string* bracketOut, std::string_view delimiter, std::string_view brackets,
                 bool keepEmpty);
-void SplitCsv(std::string_view text, std::vector<std::string>* list, bool equalsAsDelimiter,
-              bool keepEmpty);
+void SplitCsv(std::string_view text, std::vector<std::string>* list, bool equalsAsDelimiter, bool keepEmpty);
 void SplitCsv(std::string_view text, StringList* list, bool equalsAsDelimiter, bool keepEmpty);
 // Convenience form returning the items.
 std::vector<std::string> SplitCsv(std::string_view text, bool equalsAsDelimiter = false,
@@ -32,8 +31,8 @@ std::vector<std::string> SplitCsv(std::string_view text, bool equalsAsDelimiter 
 std::string CsvField(int index, std::string_view text);
 bool CsvListsIntersect(std::string_view listA, std::string_view listB);
 std::string QuoteCsv(std::string_view text);
-std::string JoinCsv(std::string_view prefix, const std::vector<std::string>& list,
-                    std::string_view suffix, std::string_view delimiter);
+std::string JoinCsv(std::string_view prefix, const std::vector<std::string>& list, std::string_view suffix,
+                    std::string_view delimiter);
 std::string JoinCsv(std::string_view prefix, const StringList& list, std::string_view suffix,
                     std::string_view delimiter);
 std::string JoinCsvDefault(const std::vector<std::string>& list);

@@ -17,8 +17,7 @@ std::string WithAttributes(const char* tag, const std::string& attributes) {
   return open;
 }
 
-std::string Wrap(const char* tag, const std::string& attributes, const std::string& text,
-                 bool html) {
+std::string Wrap(const char* tag, const std::string& attributes, const std::string& text, bool html) {
   if (!html || text.empty()) return text;
   return WithAttributes(tag, attributes) + text + "</" + tag + ">";
 }

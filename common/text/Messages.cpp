@@ -21,11 +21,16 @@ MainWindowGeometryProvider& Provider() {
 
 const char* TypeCaption(MsgDlgType type) {
   switch (type) {
-    case MsgDlgType::Warning: return "Warning";
-    case MsgDlgType::Error: return "Error";
-    case MsgDlgType::Information: return "Information";
-    case MsgDlgType::Confirmation: return "Confirm";
-    case MsgDlgType::Custom: break;
+    case MsgDlgType::Warning:
+      return "Warning";
+    case MsgDlgType::Error:
+      return "Error";
+    case MsgDlgType::Information:
+      return "Information";
+    case MsgDlgType::Confirmation:
+      return "Confirm";
+    case MsgDlgType::Custom:
+      break;
   }
   return "Message";
 }

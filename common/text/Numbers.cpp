@@ -153,7 +153,8 @@ std::string ToPlainText(const Decimal& d, int places = -1) {
   for (int i = d.point; i < n; ++i) {
     frac.push_back(i < 0 ? '0' : d.digits[static_cast<std::size_t>(i)]);
   }
-  if (places >= 0 && static_cast<int>(frac.size()) < places) frac.append(static_cast<std::size_t>(places) - frac.size(), '0');
+  if (places >= 0 && static_cast<int>(frac.size()) < places)
+    frac.append(static_cast<std::size_t>(places) - frac.size(), '0');
   if (!frac.empty()) {
     text.push_back('.');
     text += frac;
@@ -396,8 +397,8 @@ double UnitsToDouble(bool neg, std::uint64_t units, int places) {
 // The money amount without its sign, appended to `text`: the whole part
 // grouped in threes by the thousands separator, then the decimal separator and
 // exactly `places` decimals.
-void AppendMoneyDigits(std::string& text, std::uint64_t units, int places,
-                       const std::string& thousands, const std::string& decimal) {
+void AppendMoneyDigits(std::string& text, std::uint64_t units, int places, const std::string& thousands,
+                       const std::string& decimal) {
   const std::uint64_t scale = Pow10Int(places);
   char buf[24];
   const auto r = std::to_chars(buf, buf + sizeof buf, units / scale);
@@ -492,9 +493,7 @@ double RoundByMode(int mode, int places, double value) {
   return value;
 }
 
-double RoundMoney(double value) {
-  return RoundByMode(kMoneyRoundingMode, IntlSettings().CurrDigits, value);
-}
+double RoundMoney(double value) { return RoundByMode(kMoneyRoundingMode, IntlSettings().CurrDigits, value); }
 
 std::string ExpandExponent(std::string_view text) {
   std::string s = Trim(text);
@@ -539,7 +538,8 @@ std::string ExpandExponent(std::string_view text) {
   } else if (point >= n) {
     out = digits + std::string(static_cast<std::size_t>(point - n), '0');
   } else {
-    out = digits.substr(0, static_cast<std::size_t>(point)) + "." + digits.substr(static_cast<std::size_t>(point));
+    out = digits.substr(0, static_cast<std::size_t>(point)) + "." +
+          digits.substr(static_cast<std::size_t>(point));
   }
   // Zeros that the shift left in front of the whole part say nothing; they go
   // in one cut, as a text of a million zeros must not be shifted a million times.
@@ -588,9 +588,12 @@ std::string ToWindowsSeparators(std::string_view text) {
   std::string out;
   out.reserve(expanded.size());
   for (char c : expanded) {
-    if (c == ',') out += thou;
-    else if (c == '.') out += dec;
-    else out.push_back(c);
+    if (c == ',')
+      out += thou;
+    else if (c == '.')
+      out += dec;
+    else
+      out.push_back(c);
   }
   return out;
 }
@@ -654,31 +657,71 @@ std::string FullMoneyText(double value) {
   std::string text;
   if (!negative) {
     switch (pos) {
-      case 1: text = amount + sym; break;
-      case 2: text = sym + " " + amount; break;
-      case 3: text = amount + " " + sym; break;
-      default: text = sym + amount; break;
+      case 1:
+        text = amount + sym;
+        break;
+      case 2:
+        text = sym + " " + amount;
+        break;
+      case 3:
+        text = amount + " " + sym;
+        break;
+      default:
+        text = sym + amount;
+        break;
     }
   } else {
     int pattern = kMoneyNegPatternChoice >= 0 ? kMoneyNegPatternChoice : intl.NegCurrFormat;
     const std::string& a = amount;
     switch (pattern) {
-      case 1: text = "-" + sym + a; break;
-      case 2: text = sym + "-" + a; break;
-      case 3: text = sym + a + "-"; break;
-      case 4: text = "(" + a + sym + ")"; break;
-      case 5: text = "-" + a + sym; break;
-      case 6: text = a + "-" + sym; break;
-      case 7: text = a + sym + "-"; break;
-      case 8: text = "-" + a + " " + sym; break;
-      case 9: text = "-" + sym + " " + a; break;
-      case 10: text = a + " " + sym + "-"; break;
-      case 11: text = sym + " " + a + "-"; break;
-      case 12: text = sym + " -" + a; break;
-      case 13: text = a + "- " + sym; break;
-      case 14: text = "(" + sym + " " + a + ")"; break;
-      case 15: text = "(" + a + " " + sym + ")"; break;
-      default: text = "(" + sym + a + ")"; break;
+      case 1:
+        text = "-" + sym + a;
+        break;
+      case 2:
+        text = sym + "-" + a;
+        break;
+      case 3:
+        text = sym + a + "-";
+        break;
+      case 4:
+        text = "(" + a + sym + ")";
+        break;
+      case 5:
+        text = "-" + a + sym;
+        break;
+      case 6:
+        text = a + "-" + sym;
+        break;
+      case 7:
+        text = a + sym + "-";
+        break;
+      case 8:
+        text = "-" + a + " " + sym;
+        break;
+      case 9:
+        text = "-" + sym + " " + a;
+        break;
+      case 10:
+        text = a + " " + sym + "-";
+        break;
+      case 11:
+        text = sym + " " + a + "-";
+        break;
+      case 12:
+        text = sym + " -" + a;
+        break;
+      case 13:
+        text = a + "- " + sym;
+        break;
+      case 14:
+        text = "(" + sym + " " + a + ")";
+        break;
+      case 15:
+        text = "(" + a + " " + sym + ")";
+        break;
+      default:
+        text = "(" + sym + a + ")";
+        break;
     }
   }
   std::string out;

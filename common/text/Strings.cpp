@@ -1,8 +1,5 @@
 #include "common/text/Strings.h"
 
-#include "common/text/Csv.h"
-#include "platform/Utf8.h"
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -12,6 +9,9 @@
 #include <optional>
 #include <system_error>
 #include <vector>
+
+#include "common/text/Csv.h"
+#include "platform/Utf8.h"
 
 namespace zqt {
 namespace {
@@ -233,8 +233,8 @@ std::string ProperCaseName(std::string_view text) {
   // so it only fires for a name that begins with Mc or Mac.
   for (std::size_t i = s.size() - 1; i >= 1; --i) {
     const char prev = s[i - 1];
-    const bool afterMark = prev == ' ' || prev == '\'' || prev == '(' || prev == '-' ||
-                           prev == '.' || prev == '/' || prev == '\\';
+    const bool afterMark = prev == ' ' || prev == '\'' || prev == '(' || prev == '-' || prev == '.' ||
+                           prev == '/' || prev == '\\';
     const bool afterMc = i >= 2 && s[i - 2] == 'M' && s[i - 1] == 'c';
     const bool afterMac = i >= 3 && s[i - 3] == 'M' && s[i - 2] == 'a' && s[i - 1] == 'c';
     if (afterMark || afterMc || afterMac) s[i] = upper(s[i]);
@@ -450,14 +450,30 @@ std::string NumberLines(std::string_view text, int style, std::string_view exclu
       const int n = ++counter;
       const std::string num = IntToShortStr(n);
       switch (style) {
-        case nlsNumberDot: out += num + ". " + line; break;
-        case nlsLowerLetterParen: out += "(" + AnsiLowerCase(LetterOf(n)) + ") " + line; break;
-        case nlsLowerRomanParen: out += "(" + RomanNumeral(n, false) + ") " + line; break;
-        case nlsUpperLetterDot: out += LetterOf(n) + ". " + line; break;
-        case nlsUpperRomanDot: out += RomanNumeral(n, true) + ". " + line; break;
-        case nlsNumberParen: out += "(" + num + ") " + line; break;
-        case nlsUpperLetterParen: out += "(" + LetterOf(n) + ") " + line; break;
-        default: out += "<li class=\"plain\">" + line + "</li>"; break;
+        case nlsNumberDot:
+          out += num + ". " + line;
+          break;
+        case nlsLowerLetterParen:
+          out += "(" + AnsiLowerCase(LetterOf(n)) + ") " + line;
+          break;
+        case nlsLowerRomanParen:
+          out += "(" + RomanNumeral(n, false) + ") " + line;
+          break;
+        case nlsUpperLetterDot:
+          out += LetterOf(n) + ". " + line;
+          break;
+        case nlsUpperRomanDot:
+          out += RomanNumeral(n, true) + ". " + line;
+          break;
+        case nlsNumberParen:
+          out += "(" + num + ") " + line;
+          break;
+        case nlsUpperLetterParen:
+          out += "(" + LetterOf(n) + ") " + line;
+          break;
+        default:
+          out += "<li class=\"plain\">" + line + "</li>";
+          break;
       }
     }
     out += "\r\n";

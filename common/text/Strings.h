@@ -85,14 +85,14 @@ std::string LetterOf(std::int64_t number);
 std::string RomanNumeral(int number, bool upper);
 // Paragraph list styles of NumberLines.
 enum NumberLinesStyle : int {
-  nlsNumberDot = 1,        // "1. "
-  nlsLowerLetterParen = 2, // "(a) "
-  nlsLowerRomanParen = 3,  // "(i) "
-  nlsUpperLetterDot = 4,   // "A. "
-  nlsUpperRomanDot = 5,    // "I. "
-  nlsNumberParen = 6,      // "(1) "
-  nlsUpperLetterParen = 7, // "(A) "
-  nlsHtmlListItem = 8,     // <li class="plain">...</li>
+  nlsNumberDot = 1,         // "1. "
+  nlsLowerLetterParen = 2,  // "(a) "
+  nlsLowerRomanParen = 3,   // "(i) "
+  nlsUpperLetterDot = 4,    // "A. "
+  nlsUpperRomanDot = 5,     // "I. "
+  nlsNumberParen = 6,       // "(1) "
+  nlsUpperLetterParen = 7,  // "(A) "
+  nlsHtmlListItem = 8,      // <li class="plain">...</li>
 };
 // `exclusions`: lines holding any of these patterns (case ignored, '?' wild)
 // count as empty lines; delimited as for SplitCsv.

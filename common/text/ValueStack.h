@@ -34,7 +34,8 @@ std::size_t ValueStackDropped();
 void ResetValueStack();
 
 template <class T>
-concept StackableValue = std::is_trivially_copyable_v<T> && sizeof(T) >= 1 && sizeof(T) <= kValueStackMaxBytes;
+concept StackableValue = std::is_trivially_copyable_v<T> && sizeof(T) >= 1 &&
+                         sizeof(T) <= kValueStackMaxBytes;
 
 template <StackableValue T>
 void PushValue(const T& value) {

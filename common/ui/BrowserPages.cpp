@@ -5,7 +5,6 @@
 
 #include <QTextBrowser>
 #include <QUrl>
-
 #include <vector>
 
 #include "common/files/Paths.h"
@@ -37,8 +36,7 @@ void WebBrowserCopyAll(QTextBrowser* browser) {
   browser->copy();
 }
 
-std::string ShowHtmlInBrowser(QTextBrowser* browser, const std::string& html,
-                              const std::string& fileName) {
+std::string ShowHtmlInBrowser(QTextBrowser* browser, const std::string& html, const std::string& fileName) {
   static bool running = false;
   if (running) return fileName;
   running = true;
@@ -49,7 +47,10 @@ std::string ShowHtmlInBrowser(QTextBrowser* browser, const std::string& html,
       const QUrl url = QUrl::fromLocalFile(QString::fromStdString(file));
       if (browser) {
         // The same page name is shown again after each new calculation.
-        if (browser->source() == url) browser->reload(); else browser->setSource(url);
+        if (browser->source() == url)
+          browser->reload();
+        else
+          browser->setSource(url);
       } else {
         ShellOpen(file);
       }

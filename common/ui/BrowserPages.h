@@ -17,7 +17,6 @@ void WebBrowserCopyAll(QTextBrowser* browser);
 // it: in the browser control when one is given, else in the desktop's browser.
 // Returns the file name. A call made while another is running does nothing and
 // returns the given name; failures of saving and showing are ignored.
-std::string ShowHtmlInBrowser(QTextBrowser* browser, const std::string& html,
-                              const std::string& fileName);
+std::string ShowHtmlInBrowser(QTextBrowser* browser, const std::string& html, const std::string& fileName);
 
 }  // namespace zqt

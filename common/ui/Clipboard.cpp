@@ -7,7 +7,6 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QWidget>
-
 #include <algorithm>
 
 namespace zqt {
@@ -50,9 +49,14 @@ template <typename Editor>
 void ApplyEditCommand(Editor* edit, EditCommand command) {
   switch (command) {
     case EditCommand::Cut:
-      if (edit->isReadOnly()) edit->copy(); else edit->cut();
+      if (edit->isReadOnly())
+        edit->copy();
+      else
+        edit->cut();
       break;
-    case EditCommand::Copy: edit->copy(); break;
+    case EditCommand::Copy:
+      edit->copy();
+      break;
     case EditCommand::Paste:
       if (!edit->isReadOnly()) edit->paste();
       break;

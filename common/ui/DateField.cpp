@@ -7,8 +7,8 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
-#include <QStyleOption>
 #include <QStyle>
+#include <QStyleOption>
 
 #include "common/dates/DateFormat.h"
 #include "common/dates/Dates.h"

@@ -16,16 +16,15 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
-
 #include <cmath>
 #include <string>
 
 #include "common/forms/CheckStates.h"
 #include "common/text/Strings.h"
 #include "common/ui/CheckGroup.h"
+#include "common/ui/ControlTag.h"
 #include "common/ui/DateField.h"
 #include "common/ui/Dbc1.h"
-#include "common/ui/ControlTag.h"
 #include "common/ui/MyRed.h"
 #include "common/ui/NumericField.h"
 #include "common/ui/QtPasFont.h"
@@ -124,8 +123,7 @@ Outcome PutComboMapped(QComboBox& combo, TFieldRef& var) {
 Outcome GetComboMapped(const QComboBox& combo, TFieldRef& var) {
   const int index = combo.currentIndex();
   const QString value = index >= 0 ? combo.itemData(index, kMapValueRole).toString() : QString();
-  if (IsWholeNumberField(var))
-    return Done(var.WriteInt(static_cast<int32_t>(SafeStrToInt64(FromQ(value)))));
+  if (IsWholeNumberField(var)) return Done(var.WriteInt(static_cast<int32_t>(SafeStrToInt64(FromQ(value)))));
   return GetText(var, value);
 }
 
@@ -146,8 +144,7 @@ Outcome TransferCombo(QComboBox& combo, TFieldRef& var, TTransferOp op) {
   if (op == TTransferOp::Put) {
     if (byObject) return PutComboByObject(combo, var);
     if (HasMapList(combo)) return PutComboMapped(combo, var);
-    if (combo.isEditable())
-      return PutText(var, [&](const QString& text) { combo.setEditText(text); });
+    if (combo.isEditable()) return PutText(var, [&](const QString& text) { combo.setEditText(text); });
     // A fixed list shows no choice unless an item carries the text exactly.
     return PutText(var, [&](const QString& text) {
       combo.setCurrentIndex(-1);
@@ -343,8 +340,10 @@ bool IsCheckListSet(const TFieldRef& var) {
     case 2:
     case 4:
     case 8:
-    case 32: return true;
-    default: return false;
+    case 32:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -390,7 +389,9 @@ const char* const kMaxLengthProperty = "maxLength";
 const char* const kMaxLengthWatched = "zqtMaxLengthWatched";
 
 // The length of a memo's text as the program stores it (line breaks count two).
-int StoredLength(const QString& text) { return static_cast<int>(text.size() + text.count(QLatin1Char('\n'))); }
+int StoredLength(const QString& text) {
+  return static_cast<int>(text.size() + text.count(QLatin1Char('\n')));
+}
 
 // Keeps the memo's text within its "maxLength" property (0: no limit), so the
 // user cannot type more than the variable holds.
@@ -494,7 +495,8 @@ Outcome Transfer(QObject* control, TFieldRef& var, TTransferOp op, int32_t bias)
     if (op == TTransferOp::Put)
       dialog->setCurrentFont(font);
     else
-      *record = FontToPasFont(dialog->currentFont(), color);  // the dialog has no colour: the record keeps its own
+      *record =
+          FontToPasFont(dialog->currentFont(), color);  // the dialog has no colour: the record keeps its own
     return Done();
   }
   if (auto* field = qobject_cast<TDateField*>(control)) return TransferDateField(*field, var, op);

@@ -19,7 +19,6 @@
 
 #include <QStringList>
 #include <Qt>
-
 #include <cstdint>
 #include <functional>
 

@@ -19,8 +19,7 @@ namespace {
 // A panel: a plain frame or widget that carries a caption.
 bool IsPanel(const QWidget* w) {
   const char* cls = w->metaObject()->className();
-  return (qstrcmp(cls, "QFrame") == 0 || qstrcmp(cls, "QWidget") == 0) &&
-         w->property("caption").isValid();
+  return (qstrcmp(cls, "QFrame") == 0 || qstrcmp(cls, "QWidget") == 0) && w->property("caption").isValid();
 }
 
 }  // namespace
@@ -38,8 +37,7 @@ void LocaliseForm(QWidget* form, const LocaliseFilter& filter) {
     } else if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
       if (tabs->count() > 0) tabs->setCurrentIndex(0);
     } else if (IsPanel(w)) {
-      if (!w->objectName().startsWith(QLatin1Char('_')) &&
-          !w->property("caption").toString().isEmpty()) {
+      if (!w->objectName().startsWith(QLatin1Char('_')) && !w->property("caption").toString().isEmpty()) {
         w->setProperty("caption", QString());
       }
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {

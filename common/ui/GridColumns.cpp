@@ -1,9 +1,9 @@
 #include "common/ui/GridColumns.h"
 
 #include <QAbstractItemModel>
-#include <algorithm>
 #include <QHeaderView>
 #include <QTableView>
+#include <algorithm>
 
 #include "common/table/GridColumns.h"
 
@@ -27,7 +27,8 @@ void StretchGridColumns(QTableView* grid, std::string_view columnList) {
   }
   const std::vector<int> widths = StretchColumnWidths(g, columnList);
   for (int i = 0; i < n; ++i) {
-    if (g.columns[static_cast<std::size_t>(i)].visible && widths[static_cast<std::size_t>(i)] != g.columns[static_cast<std::size_t>(i)].width)
+    if (g.columns[static_cast<std::size_t>(i)].visible &&
+        widths[static_cast<std::size_t>(i)] != g.columns[static_cast<std::size_t>(i)].width)
       header->resizeSection(i, std::max(0, widths[static_cast<std::size_t>(i)]));
   }
 }

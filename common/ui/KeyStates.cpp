@@ -6,9 +6,7 @@
 
 namespace zqt {
 
-bool CtrlDown() {
-  return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
-}
+bool CtrlDown() { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier); }
 
 bool AltDown() { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier); }
 

@@ -17,9 +17,8 @@ int OpenUrl(const std::string& target) {
 
 int LaunchUrl(const std::string& target) { return OpenUrl(target); }
 
-void OpenDocOrUrl(const std::string& docPath, const std::string& webAddress, bool guidance,
-                  int mode, const std::function<void()>& afterWeb,
-                  const std::function<void()>& afterDoc) {
+void OpenDocOrUrl(const std::string& docPath, const std::string& webAddress, bool guidance, int mode,
+                  const std::function<void()>& afterWeb, const std::function<void()>& afterDoc) {
   std::error_code ec;
   const bool exists = !docPath.empty() && std::filesystem::exists(docPath, ec);
   if (exists && (mode == 0 || mode == 1)) {

@@ -23,8 +23,7 @@ int LaunchUrl(const std::string& target);
 // 2. Otherwise, for the modes 0, 2, 4 and 6, the user is asked
 //    (OpenDocConfirmText); on Yes the web address is opened and afterWeb runs.
 //    Other modes do nothing.
-void OpenDocOrUrl(const std::string& docPath, const std::string& webAddress, bool guidance,
-                  int mode, const std::function<void()>& afterWeb = {},
-                  const std::function<void()>& afterDoc = {});
+void OpenDocOrUrl(const std::string& docPath, const std::string& webAddress, bool guidance, int mode,
+                  const std::function<void()>& afterWeb = {}, const std::function<void()>& afterDoc = {});
 
 }  // namespace zqt

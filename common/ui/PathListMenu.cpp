@@ -39,7 +39,8 @@ QString MenuCaptionOf(const QAction* action) {
   return out;
 }
 
-QtFilesMenuTarget::QtFilesMenuTarget(QMenu* parentMenu, QAction* anchor, FilesMenuClick onClick, FilesMenuIcon icon)
+QtFilesMenuTarget::QtFilesMenuTarget(QMenu* parentMenu, QAction* anchor, FilesMenuClick onClick,
+                                     FilesMenuIcon icon)
     : parent_(parentMenu), anchor_(anchor), onClick_(std::move(onClick)), icon_(std::move(icon)) {}
 
 FilesMenuTarget::Menu QtFilesMenuTarget::AnchorParent() {
@@ -104,7 +105,8 @@ FilesMenuTarget::Menu QtFilesMenuTarget::AddItem(Menu menu, int position, const 
     action = new QAction(EscapeMnemonics(caption), m);
     holder = nullptr;
     if (item.caption == "-") action->setSeparator(true);
-    if (onClick_) QObject::connect(action, &QAction::triggered, action, [cb = onClick_, action] { cb(action); });
+    if (onClick_)
+      QObject::connect(action, &QAction::triggered, action, [cb = onClick_, action] { cb(action); });
   }
   action->setObjectName(Q(item.name));
   action->setProperty("caption", caption);
@@ -122,9 +124,9 @@ FilesMenuTarget::Menu QtFilesMenuTarget::AddItem(Menu menu, int position, const 
   return holder;
 }
 
-int BuildFilesMenu(QMenu* parentMenu, QAction* anchor, std::string_view folderList, std::string_view extensionList,
-                   std::string& foundText, const FilesMenuOptions& options, FilesMenuClick onClick,
-                   FilesMenuIcon icon) {
+int BuildFilesMenu(QMenu* parentMenu, QAction* anchor, std::string_view folderList,
+                   std::string_view extensionList, std::string& foundText, const FilesMenuOptions& options,
+                   FilesMenuClick onClick, FilesMenuIcon icon) {
   QtFilesMenuTarget target(parentMenu, anchor, std::move(onClick), std::move(icon));
   return BuildFilesMenu(target, folderList, extensionList, foundText, options);
 }

@@ -46,9 +46,9 @@ class QtFilesMenuTarget : public FilesMenuTarget {
 // Builds the items for the files of `folderList` with the extensions of
 // `extensionList` after `anchor` in `parentMenu` (see common/files/FilesMenu.h).
 // `onClick` is connected to every file item; `icon` gives an image index's icon.
-int BuildFilesMenu(QMenu* parentMenu, QAction* anchor, std::string_view folderList, std::string_view extensionList,
-                   std::string& foundText, const FilesMenuOptions& options, FilesMenuClick onClick,
-                   FilesMenuIcon icon = {});
+int BuildFilesMenu(QMenu* parentMenu, QAction* anchor, std::string_view folderList,
+                   std::string_view extensionList, std::string& foundText, const FilesMenuOptions& options,
+                   FilesMenuClick onClick, FilesMenuIcon icon = {});
 
 // The caption an action shows, without mnemonic marks ("R&&D" reads "R&D").
 QString MenuCaptionOf(const QAction* action);

@@ -14,7 +14,8 @@ std::uint32_t ToPlatformColor(const QColor& c) {
 }
 
 QColor FromPlatformColor(std::uint32_t v) {
-  return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
+  return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
+                static_cast<int>((v >> 16) & 0xFF));
 }
 
 }  // namespace
@@ -34,8 +35,9 @@ TPasFont FontToPasFont(const QFont& font, const QColor& color) {
     r.pitch = TFontPitch::Fixed;
   else
     r.pitch = TFontPitch::Default;
-  r.style = static_cast<std::uint8_t>((font.bold() ? fsBold : 0) | (font.italic() ? fsItalic : 0) |
-                                      (font.underline() ? fsUnderline : 0) | (font.strikeOut() ? fsStrikeOut : 0));
+  r.style =
+      static_cast<std::uint8_t>((font.bold() ? fsBold : 0) | (font.italic() ? fsItalic : 0) |
+                                (font.underline() ? fsUnderline : 0) | (font.strikeOut() ? fsStrikeOut : 0));
   return r;
 }
 

@@ -16,9 +16,9 @@ void WizardNavigate(const QObject* sender, QAbstractButton* backButton, QAbstrac
   const int tag = sender != nullptr ? sender->property("tag").toInt() : 0;
   std::function<int(bool)> choose;
   if (pageCallback) choose = [&](bool back) { return pageCallback(back, notebook); };
-  const WizardStep step = WizardNavigate(notebook->currentIndex(), notebook->count(), tag,
-                                         lastPageCaption.toStdString(), firstPageCaption.toStdString(), choose,
-                                         alwaysEnable);
+  const WizardStep step =
+      WizardNavigate(notebook->currentIndex(), notebook->count(), tag, lastPageCaption.toStdString(),
+                     firstPageCaption.toStdString(), choose, alwaysEnable);
   if (notebook->count() == 0) return;
   notebook->setCurrentIndex(step.page);
   if (nextButton != nullptr) {

@@ -1,5 +1,15 @@
-#include "app/FRepay.h"
+#include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <string>
+
+#include "app/FRepay.h"
 #include "app/RepayPlan.h"
 #include "calc/IntRecords.h"
 #include "common/dates/Dates.h"
@@ -8,18 +18,6 @@
 #include "common/ui/Dbc1.h"
 #include "common/ui/NumericField.h"
 #include "support/ScriptedMessages.h"
-
-#include <QApplication>
-#include <QLabel>
-#include <QPushButton>
-#include <QStackedWidget>
-#include <QTest>
-#include <QTimer>
-
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
 
 namespace zqt {
 namespace {
@@ -269,7 +267,8 @@ TEST_F(FRepayTest, AcceptRefusesADateItCannotReadAndKeepsAnEmptyOne) {
   const Case cases[] = {
       {"first repayment on a day that does not exist", rpFindEnd, "edFirstRepay", "31022025",
        "First repayment is not a valid date."},
-      {"repay-by date with a short year", rpFindAmount, "edRepayBy", "1/7/24", "Repay by date is not a valid date."},
+      {"repay-by date with a short year", rpFindAmount, "edRepayBy", "1/7/24",
+       "Repay by date is not a valid date."},
       {"empty first repayment", rpFindEnd, "edFirstRepay", "", nullptr},
   };
   for (const auto& c : cases) {

@@ -1,50 +1,48 @@
-#include "app/FZopal.h"
-
-#include "app/FRepay.h"
-#include "app/ZopalInputs.h"
-#include "calc/IntRecords.h"
-#include "calc/RateFile.h"
-#include "calc/RepInt.h"
-#include "calc/Repay.h"
-#include "common/dates/Dates.h"
-#include "common/text/Messages.h"
-#include "common/dates/FreqDates.h"
-#include "common/ui/DateField.h"
-#include "common/ui/Dbc1.h"
-#include "common/text/CursorStack.h"
-#include "common/forms/LookupLists.h"
-#include "common/ui/NumericField.h"
-#include "common/ui/adapters/QtCursorHook.h"
-#include "support/CalcFixtures.h"
-#include "support/ScriptedMessages.h"
-#include "support/TestEnv.h"
-#include "support/FixedClock.h"
-#include "support/TestNames.h"
+#include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
-#include <QLocale>
-#include <QDialog>
-#include <QPushButton>
-#include <QTimer>
 #include <QDate>
+#include <QDialog>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
-
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "app/FRepay.h"
+#include "app/FZopal.h"
+#include "app/ZopalInputs.h"
+#include "calc/IntRecords.h"
+#include "calc/RateFile.h"
+#include "calc/RepInt.h"
+#include "calc/Repay.h"
+#include "common/dates/Dates.h"
+#include "common/dates/FreqDates.h"
+#include "common/forms/LookupLists.h"
+#include "common/text/CursorStack.h"
+#include "common/text/Messages.h"
+#include "common/ui/DateField.h"
+#include "common/ui/Dbc1.h"
+#include "common/ui/NumericField.h"
+#include "common/ui/adapters/QtCursorHook.h"
+#include "support/CalcFixtures.h"
+#include "support/FixedClock.h"
+#include "support/ScriptedMessages.h"
+#include "support/TestEnv.h"
+#include "support/TestNames.h"
 
 namespace zqt {
 namespace {
@@ -90,9 +88,7 @@ class FZopalTest : public ::testing::Test {
     test::SetToday(SafeEncodeDate(2024, 3, 15));
     window = std::make_unique<TFZopal>();
   }
-  void TearDown() override {
-    window.reset();
-  }
+  void TearDown() override { window.reset(); }
 
   template <typename T>
   T* Ctl(const char* name) {
@@ -128,8 +124,8 @@ class FZopalTest : public ::testing::Test {
   }
 
   static std::string WriteRates(double defaultRate, const std::string& menu) {
-    return test::WriteTestRates({InterestTier{SafeEncodeDate(2000, 1, 1), 10.0, ""}}, defaultRate,
-                                rrFloating, menu);
+    return test::WriteTestRates({InterestTier{SafeEncodeDate(2000, 1, 1), 10.0, ""}}, defaultRate, rrFloating,
+                                menu);
   }
 
   bool HasPaymentLines() {
@@ -186,9 +182,9 @@ struct DateOrderCase {
   bool swapped;
 };
 
-void PrintTo(const DateOrderCase& c, std::ostream* os) { 
-  test::PrintFields(os, c.first.toString(Qt::ISODate).toStdString(), c.last.toString(Qt::ISODate).toStdString(),
-                    c.swapped);
+void PrintTo(const DateOrderCase& c, std::ostream* os) {
+  test::PrintFields(os, c.first.toString(Qt::ISODate).toStdString(),
+                    c.last.toString(Qt::ISODate).toStdString(), c.swapped);
 }
 
 class FZopalDateOrderTest : public FZopalTest, public ::testing::WithParamInterface<DateOrderCase> {};
@@ -214,11 +210,12 @@ TEST_P(FZopalDateOrderTest, ReversedDatesAreSwappedWithTheMessage) {
   EXPECT_EQ(Memo(), kYearAtTenPercent);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Orders, FZopalDateOrderTest,
-    ::testing::Values(DateOrderCase{QDate(2005, 1, 1), QDate(2005, 12, 31), false},
-                      DateOrderCase{QDate(2005, 12, 31), QDate(2005, 1, 1), true}),
-    [](const auto& row) { return std::string(row.param.swapped ? "swapped" : "in_order"); });
+INSTANTIATE_TEST_SUITE_P(Orders, FZopalDateOrderTest,
+                         ::testing::Values(DateOrderCase{QDate(2005, 1, 1), QDate(2005, 12, 31), false},
+                                           DateOrderCase{QDate(2005, 12, 31), QDate(2005, 1, 1), true}),
+                         [](const auto& row) {
+                           return std::string(row.param.swapped ? "swapped" : "in_order");
+                         });
 
 TEST_F(FZopalTest, EqualDatesAreNeitherSwappedNorReported) {
   SetDate("cmbDTo", QDate(2005, 6, 1));
@@ -241,8 +238,7 @@ void PrintTo(const RateStyleCase& c, std::ostream* os) {
   test::PrintFields(os, c.style, c.adjust, c.kind, c.adjustShown, c.rateText);
 }
 
-class FZopalRateStyleTest : public FZopalTest,
-                            public ::testing::WithParamInterface<RateStyleCase> {};
+class FZopalRateStyleTest : public FZopalTest, public ::testing::WithParamInterface<RateStyleCase> {};
 
 TEST_P(FZopalRateStyleTest, AdjustmentIsAddedOnlyForAdjFileRate) {
   const RateStyleCase& c = GetParam();
@@ -263,8 +259,7 @@ TEST_P(FZopalRateStyleTest, AdjustmentIsAddedOnlyForAdjFileRate) {
   EXPECT_EQ(in.RateStyle, c.style);
   EXPECT_EQ(in.RateAdjust.kind, c.kind);
   EXPECT_DOUBLE_EQ(in.RateAdjust.amount, c.adjust);
-  EXPECT_EQ(in.IntRateFilename,
-            window->Inputs().CurrentRateFile()->header.fileName);
+  EXPECT_EQ(in.IntRateFilename, window->Inputs().CurrentRateFile()->header.fileName);
 
   Calculate();
   EXPECT_NE(Memo().indexOf(QString::fromUtf8(c.rateText)), -1) << Memo().toStdString();
@@ -296,8 +291,7 @@ void PrintTo(const FrequencyCase& c, std::ostream* os) {
   test::PrintFields(os, c.frequency, c.unitsShown, c.caption);
 }
 
-class FZopalFrequencyTest : public FZopalTest,
-                            public ::testing::WithParamInterface<FrequencyCase> {};
+class FZopalFrequencyTest : public FZopalTest, public ::testing::WithParamInterface<FrequencyCase> {};
 
 TEST_P(FZopalFrequencyTest, UnitsPageFollowsTheFrequencyWithoutCalculating) {
   const FrequencyCase& c = GetParam();
@@ -308,8 +302,7 @@ TEST_P(FZopalFrequencyTest, UnitsPageFollowsTheFrequencyWithoutCalculating) {
     const char* book;
     const char* label;
   };
-  for (const Side& s : {Side{"_iIntFreq", "nbInt", "laIntDays"},
-                        Side{"_iComFreq", "nbCom", "laComDays"}}) {
+  for (const Side& s : {Side{"_iIntFreq", "nbInt", "laIntDays"}, Side{"_iComFreq", "nbCom", "laComDays"}}) {
     SCOPED_TRACE(s.list);
     QComboBox* list = Ctl<QComboBox>(s.list);
     // Start from a frequency with units, so that the caption has a known value.
@@ -325,15 +318,14 @@ TEST_P(FZopalFrequencyTest, UnitsPageFollowsTheFrequencyWithoutCalculating) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frequencies, FZopalFrequencyTest,
-    ::testing::Values(FrequencyCase{0, false, ""}, FrequencyCase{1, true, "Days"},
-                      FrequencyCase{2, true, "Weeks"}, FrequencyCase{3, true, "Months"},
-                      FrequencyCase{4, true, "Years"}, FrequencyCase{5, false, ""},
-                      FrequencyCase{6, false, ""}, FrequencyCase{7, false, ""},
-                      FrequencyCase{8, false, ""}, FrequencyCase{9, false, ""},
-                      FrequencyCase{10, false, ""}),
-    [](const auto& row) { return test::CaseName("frequency", row.param.frequency); });
+INSTANTIATE_TEST_SUITE_P(Frequencies, FZopalFrequencyTest,
+                         ::testing::Values(FrequencyCase{0, false, ""}, FrequencyCase{1, true, "Days"},
+                                           FrequencyCase{2, true, "Weeks"}, FrequencyCase{3, true, "Months"},
+                                           FrequencyCase{4, true, "Years"}, FrequencyCase{5, false, ""},
+                                           FrequencyCase{6, false, ""}, FrequencyCase{7, false, ""},
+                                           FrequencyCase{8, false, ""}, FrequencyCase{9, false, ""},
+                                           FrequencyCase{10, false, ""}),
+                         [](const auto& row) { return test::CaseName("frequency", row.param.frequency); });
 
 TEST_F(FZopalTest, HiddenUnitsStillGoIntoTheRecord) {
   Ctl<QTabWidget>("pc1")->setCurrentIndex(kOtherPage);
@@ -512,8 +504,7 @@ TEST_F(FZopalTest, PlainCalculateAfterARepaymentPlanRunsWithoutThePlan) {
         d.findChild<TNumericField*>("edReduceToAmt")->setAsFloat(0);
       },
       true, answered);
-  Boxes().Expect(MsgDlgType::Information, "must first apply interest on every repayment date",
-                 mrOk);
+  Boxes().Expect(MsgDlgType::Information, "must first apply interest on every repayment date", mrOk);
   plan->trigger();
   ASSERT_TRUE(answered);
   EXPECT_EQ(window->Inputs().IntInput().Repay.RepayStyle, rpFindEnd);
@@ -530,9 +521,8 @@ TEST_F(FZopalTest, CancelledRepaymentPlanLeavesTheResults) {
   EnterYearAtTenPercent();
   Calculate();
   bool answered = false;
-  AnswerPlanDialog(
-      [](QDialog& d) { d.findChild<TDbc1*>("dbcStyle")->setValue(rpFindAmount); }, false,
-      answered);
+  AnswerPlanDialog([](QDialog& d) { d.findChild<TDbc1*>("dbcStyle")->setValue(rpFindAmount); }, false,
+                   answered);
   CalcMenuItem(*window, "&Repayment Plan...")->trigger();
   ASSERT_TRUE(answered);
   EXPECT_EQ(window->Inputs().IntInput().Repay.RepayStyle, rpNone);
@@ -553,7 +543,8 @@ void PrintTo(const UnreadableDateCase& c, std::ostream* os) {
   test::PrintFields(os, c.name, c.otherTab, c.field, c.keys, c.message);
 }
 
-class FZopalUnreadableDateTest : public FZopalTest, public ::testing::WithParamInterface<UnreadableDateCase> {};
+class FZopalUnreadableDateTest : public FZopalTest,
+                                 public ::testing::WithParamInterface<UnreadableDateCase> {};
 
 TEST_P(FZopalUnreadableDateTest, CalculateRefusesNamingTheFieldAndClearsTheResult) {
   const UnreadableDateCase& c = GetParam();
@@ -587,12 +578,14 @@ TEST_P(FZopalUnreadableDateTest, CalculateRefusesNamingTheFieldAndClearsTheResul
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, FZopalUnreadableDateTest,
-    ::testing::Values(
-        UnreadableDateCase{"day that does not exist", false, "cmbdfrom", "31022025", "First day is not a valid date."},
-        UnreadableDateCase{"short year the mask leaves open", false, "cmbDTo", "1/7/24", "Last day is not a valid date."},
-        UnreadableDateCase{"empty first day", false, "cmbdfrom", "", "First day is not a valid date."},
-        UnreadableDateCase{"interest date cut short", true, "edIntSynch", "3112",
-                           "Apply Interest date is not a valid date."}),
+    ::testing::Values(UnreadableDateCase{"day that does not exist", false, "cmbdfrom", "31022025",
+                                         "First day is not a valid date."},
+                      UnreadableDateCase{"short year the mask leaves open", false, "cmbDTo", "1/7/24",
+                                         "Last day is not a valid date."},
+                      UnreadableDateCase{"empty first day", false, "cmbdfrom", "",
+                                         "First day is not a valid date."},
+                      UnreadableDateCase{"interest date cut short", true, "edIntSynch", "3112",
+                                         "Apply Interest date is not a valid date."}),
     test::TestNames());
 
 TEST_F(FZopalTest, AnEmptySynchronisingDateStaysAllowed) {
@@ -613,11 +606,12 @@ TEST_F(FZopalTest, EveryCalculationRunsUnderTheBusyCursor) {
   // The cursor stack's screen as Qt shows it: the application's override cursor.
   InstallQtCursorHook();
   std::vector<Qt::CursorShape> whileShowing;
-  QObject::connect(Ctl<QPlainTextEdit>("me"), &QPlainTextEdit::textChanged, window.get(), [this, &whileShowing] {
-    if (Memo().isEmpty()) return;  // the previous result cleared
-    const QCursor* c = QApplication::overrideCursor();
-    whileShowing.push_back(c ? c->shape() : Qt::ArrowCursor);
-  });
+  QObject::connect(Ctl<QPlainTextEdit>("me"), &QPlainTextEdit::textChanged, window.get(),
+                   [this, &whileShowing] {
+                     if (Memo().isEmpty()) return;  // the previous result cleared
+                     const QCursor* c = QApplication::overrideCursor();
+                     whileShowing.push_back(c ? c->shape() : Qt::ArrowCursor);
+                   });
   EnterYearAtTenPercent();
   whileShowing.clear();
   Calculate();
@@ -697,7 +691,8 @@ struct QuarterCaptionCase {
 
 void PrintTo(const QuarterCaptionCase& c, std::ostream* os) { test::PrintFields(os, c.name, c.quarters); }
 
-class FZopalQuarterCaptionTest : public FZopalTest, public ::testing::WithParamInterface<QuarterCaptionCase> {};
+class FZopalQuarterCaptionTest : public FZopalTest,
+                                 public ::testing::WithParamInterface<QuarterCaptionCase> {};
 
 TEST_P(FZopalQuarterCaptionTest, WindowAndRepaymentPlanSpellTheMonthsAlike) {
   const QuarterCaptionCase& c = GetParam();
@@ -731,11 +726,13 @@ TEST_P(FZopalQuarterCaptionTest, WindowAndRepaymentPlanSpellTheMonthsAlike) {
 
 INSTANTIATE_TEST_SUITE_P(
     Locales, FZopalQuarterCaptionTest,
-    ::testing::Values(
-        QuarterCaptionCase{"Australian English", QLocale::English, QLocale::Australia, "End of Mar,Jun,Sep,Dec"},
-        QuarterCaptionCase{"British English", QLocale::English, QLocale::UnitedKingdom, "End of Mar,Jun,Sep,Dec"},
-        QuarterCaptionCase{"American English", QLocale::English, QLocale::UnitedStates, "End of Mar,Jun,Sep,Dec"},
-        QuarterCaptionCase{"German", QLocale::German, QLocale::Germany, nullptr}),
+    ::testing::Values(QuarterCaptionCase{"Australian English", QLocale::English, QLocale::Australia,
+                                         "End of Mar,Jun,Sep,Dec"},
+                      QuarterCaptionCase{"British English", QLocale::English, QLocale::UnitedKingdom,
+                                         "End of Mar,Jun,Sep,Dec"},
+                      QuarterCaptionCase{"American English", QLocale::English, QLocale::UnitedStates,
+                                         "End of Mar,Jun,Sep,Dec"},
+                      QuarterCaptionCase{"German", QLocale::German, QLocale::Germany, nullptr}),
     test::TestNames());
 
 }  // namespace

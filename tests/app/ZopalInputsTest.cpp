@@ -1,5 +1,10 @@
-#include "app/ZopalInputs.h"
+#include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/ZopalInputs.h"
 #include "calc/IntRecords.h"
 #include "calc/Narrative.h"
 #include "calc/RateFile.h"
@@ -10,13 +15,6 @@
 #include "common/text/Messages.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestNames.h"
-
-#include <gtest/gtest.h>
-
-#include <set>
-#include <vector>
-
-#include <string>
 
 namespace zqt {
 namespace {
@@ -40,7 +38,9 @@ struct LayoutCase {
 };
 
 void PrintTo(const LayoutCase& c, std::ostream* os) {
-  test::PrintFields(os, c.mode, c.intStyle, c.intFreq, c.comFreq, c.datesVisible, c.adjustVisible, c.ratePage, c.reportTitleVisible, c.recalcEnabled, c.calcItemsEnabled, c.dailyBoxes, c.intPage, c.intCaption, c.comPage, c.comCaption);
+  test::PrintFields(os, c.mode, c.intStyle, c.intFreq, c.comFreq, c.datesVisible, c.adjustVisible, c.ratePage,
+                    c.reportTitleVisible, c.recalcEnabled, c.calcItemsEnabled, c.dailyBoxes, c.intPage,
+                    c.intCaption, c.comPage, c.comCaption);
 }
 
 // Names a layout row after its mode, its rate style and its two frequencies.
@@ -48,8 +48,8 @@ std::string LayoutName(const ::testing::TestParamInfo<LayoutCase>& row) {
   static const char* const kModes[] = {"None", "Daily", "Other", "Adv", "Bulk", "Cpi"};
   static const char* const kStyles[] = {"SingleRate", "FileRate", "AdjFileRate"};
   const LayoutCase& c = row.param;
-  return test::CaseName(kModes[static_cast<std::size_t>(c.mode)], kStyles[c.intStyle], "int", c.intFreq, "com",
-                        c.comFreq);
+  return test::CaseName(kModes[static_cast<std::size_t>(c.mode)], kStyles[c.intStyle], "int", c.intFreq,
+                        "com", c.comFreq);
 }
 
 class HvIntLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
@@ -77,25 +77,25 @@ INSTANTIATE_TEST_SUITE_P(
     Modes, HvIntLayoutTest,
     ::testing::Values(
         // Daily tab: the single rate, no adjustment, the inclusion boxes.
-        LayoutCase{cmDaily, rsSingleRate, 1, 0, true, false, kRateSinglePage, true, true, true,
-                   true, kUnitsDaysPage, "Days", kUnitsNonePage, ""},
+        LayoutCase{cmDaily, rsSingleRate, 1, 0, true, false, kRateSinglePage, true, true, true, true,
+                   kUnitsDaysPage, "Days", kUnitsNonePage, ""},
         // The adjustment shows only with "Adj File Rate"; both file styles show the button.
-        LayoutCase{cmDaily, rsFileRate, 2, 3, true, false, kRateMultiplePage, true, true, true,
-                   true, kUnitsDaysPage, "Weeks", kUnitsDaysPage, "Months"},
-        LayoutCase{cmOther, rsAdjFileRate, 4, 4, true, true, kRateMultiplePage, true, true,
-                   true, false, kUnitsDaysPage, "Years", kUnitsDaysPage, "Years"},
+        LayoutCase{cmDaily, rsFileRate, 2, 3, true, false, kRateMultiplePage, true, true, true, true,
+                   kUnitsDaysPage, "Weeks", kUnitsDaysPage, "Months"},
+        LayoutCase{cmOther, rsAdjFileRate, 4, 4, true, true, kRateMultiplePage, true, true, true, false,
+                   kUnitsDaysPage, "Years", kUnitsDaysPage, "Years"},
         // Frequencies without units show the empty page.
-        LayoutCase{cmOther, rsSingleRate, 0, 5, true, false, kRateSinglePage, true, true, true,
-                   false, kUnitsNonePage, "", kUnitsNonePage, ""},
-        LayoutCase{cmOther, rsSingleRate, 10, 1, true, false, kRateSinglePage, true, true, true,
-                   false, kUnitsNonePage, "", kUnitsDaysPage, "Days"},
+        LayoutCase{cmOther, rsSingleRate, 0, 5, true, false, kRateSinglePage, true, true, true, false,
+                   kUnitsNonePage, "", kUnitsNonePage, ""},
+        LayoutCase{cmOther, rsSingleRate, 10, 1, true, false, kRateSinglePage, true, true, true, false,
+                   kUnitsNonePage, "", kUnitsDaysPage, "Days"},
         // Modes that are not dated hide the period and disable the calculate items.
-        LayoutCase{cmAdv, rsAdjFileRate, 3, 0, false, false, kRateMultiplePage, false, false,
-                   false, false, kUnitsDaysPage, "Months", kUnitsNonePage, ""},
-        LayoutCase{cmBulk, rsSingleRate, 0, 0, false, false, kRateSinglePage, true, true, false,
-                   false, kUnitsNonePage, "", kUnitsNonePage, ""},
-        LayoutCase{cmNone, rsSingleRate, 0, 0, false, false, kRateSinglePage, true, false, false,
-                   false, kUnitsNonePage, "", kUnitsNonePage, ""}),
+        LayoutCase{cmAdv, rsAdjFileRate, 3, 0, false, false, kRateMultiplePage, false, false, false, false,
+                   kUnitsDaysPage, "Months", kUnitsNonePage, ""},
+        LayoutCase{cmBulk, rsSingleRate, 0, 0, false, false, kRateSinglePage, true, true, false, false,
+                   kUnitsNonePage, "", kUnitsNonePage, ""},
+        LayoutCase{cmNone, rsSingleRate, 0, 0, false, false, kRateSinglePage, true, false, false, false,
+                   kUnitsNonePage, "", kUnitsNonePage, ""}),
     LayoutName);
 
 struct UnitsCase {
@@ -117,8 +117,7 @@ TEST_P(UnitsTest, OnlyCountedFrequenciesHaveUnits) {
 INSTANTIATE_TEST_SUITE_P(
     Frequencies, UnitsTest,
     ::testing::Values(UnitsCase{0, kUnitsNonePage, ""}, UnitsCase{1, kUnitsDaysPage, "Days"},
-                      UnitsCase{2, kUnitsDaysPage, "Weeks"},
-                      UnitsCase{3, kUnitsDaysPage, "Months"},
+                      UnitsCase{2, kUnitsDaysPage, "Weeks"}, UnitsCase{3, kUnitsDaysPage, "Months"},
                       UnitsCase{4, kUnitsDaysPage, "Years"}, UnitsCase{5, kUnitsNonePage, ""},
                       UnitsCase{8, kUnitsNonePage, ""}, UnitsCase{10, kUnitsNonePage, ""},
                       UnitsCase{255, kUnitsNonePage, ""}),
@@ -317,21 +316,64 @@ INSTANTIATE_TEST_SUITE_P(
     Dates, ZopalDateCheckTest,
     ::testing::Values(
         DateCheckCase{"readable dates calculate", kDailyPage, 3, 3, {}, false, nullptr, zdFirstDay},
-        DateCheckCase{"unreadable first day", kDailyPage, 0, 0, {zdFirstDay}, false,
-                      "First day is not a valid date.", zdFirstDay},
-        DateCheckCase{"unreadable last day", kOtherPage, 0, 0, {zdLastDay}, false,
-                      "Last day is not a valid date.", zdLastDay},
-        DateCheckCase{"empty last day", kDailyPage, 0, 0, {}, true, "Last day is not a valid date.", zdLastDay},
-        DateCheckCase{"first of two unreadable days named", kDailyPage, 0, 0, {zdFirstDay, zdLastDay}, false,
-                      "First day is not a valid date.", zdFirstDay},
-        DateCheckCase{"interest date shown on Other", kOtherPage, 3, 0, {zdIntSynch}, false,
-                      "Apply Interest date is not a valid date.", zdIntSynch},
-        DateCheckCase{"compounding date shown on Other", kOtherPage, 0, 2, {zdComSynch}, false,
-                      "Apply Compounding date is not a valid date.", zdComSynch},
-        DateCheckCase{"interest date hidden by its frequency", kOtherPage, 5, 0, {zdIntSynch}, false, nullptr,
+        DateCheckCase{"unreadable first day",
+                      kDailyPage,
+                      0,
+                      0,
+                      {zdFirstDay},
+                      false,
+                      "First day is not a valid date.",
                       zdFirstDay},
-        DateCheckCase{"synchronising dates unused on Daily", kDailyPage, 3, 3, {zdIntSynch, zdComSynch}, false,
-                      nullptr, zdFirstDay}),
+        DateCheckCase{"unreadable last day",
+                      kOtherPage,
+                      0,
+                      0,
+                      {zdLastDay},
+                      false,
+                      "Last day is not a valid date.",
+                      zdLastDay},
+        DateCheckCase{
+            "empty last day", kDailyPage, 0, 0, {}, true, "Last day is not a valid date.", zdLastDay},
+        DateCheckCase{"first of two unreadable days named",
+                      kDailyPage,
+                      0,
+                      0,
+                      {zdFirstDay, zdLastDay},
+                      false,
+                      "First day is not a valid date.",
+                      zdFirstDay},
+        DateCheckCase{"interest date shown on Other",
+                      kOtherPage,
+                      3,
+                      0,
+                      {zdIntSynch},
+                      false,
+                      "Apply Interest date is not a valid date.",
+                      zdIntSynch},
+        DateCheckCase{"compounding date shown on Other",
+                      kOtherPage,
+                      0,
+                      2,
+                      {zdComSynch},
+                      false,
+                      "Apply Compounding date is not a valid date.",
+                      zdComSynch},
+        DateCheckCase{"interest date hidden by its frequency",
+                      kOtherPage,
+                      5,
+                      0,
+                      {zdIntSynch},
+                      false,
+                      nullptr,
+                      zdFirstDay},
+        DateCheckCase{"synchronising dates unused on Daily",
+                      kDailyPage,
+                      3,
+                      3,
+                      {zdIntSynch, zdComSynch},
+                      false,
+                      nullptr,
+                      zdFirstDay}),
     test::TestNames());
 
 TEST_F(ZopalInputsTest, RepaymentSettingsStartAtTheirDefaults) {

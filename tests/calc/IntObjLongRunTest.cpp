@@ -1,34 +1,31 @@
 // Engine results checked against figures worked out by hand from the
 // calculation rules: cases where the arithmetic of a long run is easy to get
 // subtly wrong.
-#include "calc/IntObj.h"
+#include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "calc/IntObj.h"
 #include "calc/Narrative.h"
 #include "calc/Repay.h"
 #include "common/dates/Dates.h"
 #include "common/dates/FreqDates.h"
 #include "common/dates/IntlSettings.h"
 #include "common/text/Numbers.h"
+#include "support/AustralianIntlSettings.h"
 #include "support/CalcFixtures.h"
 #include "support/TestDates.h"
-#include "support/AustralianIntlSettings.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
 
 namespace zqt {
 namespace {
 
-using test::SingleRateInput;
 using test::D;
+using test::SingleRateInput;
 
 class IntObjLongRunTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    test::InstallAustralianIntlSettings();
-  }
+  void SetUp() override { test::InstallAustralianIntlSettings(); }
 };
 
 TEST_F(IntObjLongRunTest, RoundedDailyCompoundingKeepsEveryCent) {
@@ -65,9 +62,9 @@ TEST_F(IntObjLongRunTest, RoundedDailyCompoundingKeepsEveryCent) {
     EXPECT_DOUBLE_EQ(line.Principal, c.principal_after);
     EXPECT_DOUBLE_EQ(line.Balance, c.principal_after);
     EXPECT_DOUBLE_EQ(engine.TotalInterest, c.interest);
-    EXPECT_EQ(ReplaceTokens(engine, "%op% + %i% = %cp%", &line),
-              FormatMoney(c.principal) + " + " + FormatMoney(c.interest) + " = " +
-                  FormatMoney(c.principal_after));
+    EXPECT_EQ(
+        ReplaceTokens(engine, "%op% + %i% = %cp%", &line),
+        FormatMoney(c.principal) + " + " + FormatMoney(c.interest) + " = " + FormatMoney(c.principal_after));
   }
 }
 
@@ -115,8 +112,7 @@ TEST_F(IntObjLongRunTest, ADebtPaidOffToTheCentShowsNoBalanceLeft) {
     EXPECT_EQ(paidOff, paymentLines.back());
     EXPECT_EQ(lastCalc, paymentLines.back());
     EXPECT_EQ(engine.Pool.Text(engine.Lines.Last()->Text),
-              "Total (Payments: " + std::to_string(c.payments) + " x " + FormatMoney(c.payment) +
-                  ")");
+              "Total (Payments: " + std::to_string(c.payments) + " x " + FormatMoney(c.payment) + ")");
   }
 }
 
@@ -138,15 +134,23 @@ TEST_F(IntObjLongRunTest, OtherPageInterestDaysFollowUnitsSyncAndAlwaysFlags) {
   const std::vector<Case> cases = {
       // On the 15th: 15/12/2004 starts the series, 15/08/2005 ends it.
       // 31 + 15 = 46, 13 + 31 + 15 = 59, 15 + 31 + 15 = 61 days.
-      {"15th", D(2005, 2, 15), false, false,
-       {{feb15, 46, 4.60}, {apr15, 59, 5.90}, {jun15, 61, 6.10}}},
+      {"15th", D(2005, 2, 15), false, false, {{feb15, 46, 4.60}, {apr15, 59, 5.90}, {jun15, 61, 6.10}}},
       // The last day added: 16/06 - 30/06 = 15 days.
-      {"15th, last day", D(2005, 2, 15), false, true,
+      {"15th, last day",
+       D(2005, 2, 15),
+       false,
+       true,
        {{feb15, 46, 4.60}, {apr15, 59, 5.90}, {jun15, 61, 6.10}, {D(2005, 6, 30), 15, 1.50}}},
       // The first day added: 1 day, then 15/02 covers 45.
-      {"15th, first day", D(2005, 2, 15), true, false,
+      {"15th, first day",
+       D(2005, 2, 15),
+       true,
+       false,
        {{D(2005, 1, 1), 1, 0.10}, {feb15, 45, 4.50}, {apr15, 59, 5.90}, {jun15, 61, 6.10}}},
-      {"15th, both days", D(2005, 2, 15), true, true,
+      {"15th, both days",
+       D(2005, 2, 15),
+       true,
+       true,
        {{D(2005, 1, 1), 1, 0.10},
         {feb15, 45, 4.50},
         {apr15, 59, 5.90},
@@ -155,7 +159,10 @@ TEST_F(IntObjLongRunTest, OtherPageInterestDaysFollowUnitsSyncAndAlwaysFlags) {
       // On the 30th: 30 February is cut to the 28th; the series meets the
       // last day, which is then not added twice. 31 + 28 = 59, 31 + 30 = 61,
       // 31 + 30 = 61 days.
-      {"30th, last day", D(2005, 6, 30), false, true,
+      {"30th, last day",
+       D(2005, 6, 30),
+       false,
+       true,
        {{D(2005, 2, 28), 59, 5.90}, {D(2005, 4, 30), 61, 6.10}, {D(2005, 6, 30), 61, 6.10}}},
   };
   for (const Case& c : cases) {

@@ -1,20 +1,5 @@
-#include "calc/IntObj.h"
-
-#include "calc/Narrative.h"
-#include "calc/RateFile.h"
-#include "common/dates/Dates.h"
-#include "common/dates/FreqDates.h"
-#include "common/dates/IntlSettings.h"
-#include "common/files/PathMacros.h"
-#include "support/CalcFixtures.h"
-#include "support/ScriptedMessages.h"
-#include "support/TestEnv.h"
-#include "support/TestDates.h"
-#include "support/AustralianIntlSettings.h"
-
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <time.h>
 
@@ -24,13 +9,26 @@
 #include <string>
 #include <vector>
 
+#include "calc/IntObj.h"
+#include "calc/Narrative.h"
+#include "calc/RateFile.h"
+#include "common/dates/Dates.h"
+#include "common/dates/FreqDates.h"
+#include "common/dates/IntlSettings.h"
+#include "common/files/PathMacros.h"
+#include "support/AustralianIntlSettings.h"
+#include "support/CalcFixtures.h"
+#include "support/ScriptedMessages.h"
+#include "support/TestDates.h"
+#include "support/TestEnv.h"
+
 namespace zqt {
 namespace {
 
 using test::Boxes;
+using test::D;
 using test::SingleRateInput;
 using test::WriteTestRates;
-using test::D;
 
 // What a result line should hold; day 0 stands for the total line.
 struct ExpectedLine {
@@ -43,9 +41,7 @@ struct ExpectedLine {
 
 class IntObjTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    test::InstallAustralianIntlSettings();
-  }
+  void SetUp() override { test::InstallAustralianIntlSettings(); }
 
   static std::vector<const TIntLine*> LinesOf(const TIntObj& engine) {
     std::vector<const TIntLine*> out;
@@ -78,11 +74,11 @@ TEST_F(IntObjTest, OneYearAtTenPercentIsCutTo99_99OnEitherBasis) {
     TIntInput in = SingleRateInput(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), dpy);
     TIntObj engine;
     ASSERT_EQ(engine.Calculate(&in), 0);
-    ExpectLines(engine, {
-                            {lfInterest, D(2005, 12, 31), 365, 99.99,
-                             "Interest ($1,000.00 x 10% ÷ 365 x 365 days )"},
-                            {lfTotal, 0, 365, 99.99, "Total"},
-                        });
+    ExpectLines(engine,
+                {
+                    {lfInterest, D(2005, 12, 31), 365, 99.99, "Interest ($1,000.00 x 10% ÷ 365 x 365 days )"},
+                    {lfTotal, 0, 365, 99.99, "Total"},
+                });
     EXPECT_EQ(engine.YearEndDays.Count(), 0);
     EXPECT_NEAR(engine.Balance, 1099.99, 1e-9);
     EXPECT_EQ(engine.Principal, 1000.0);
@@ -97,15 +93,16 @@ TEST_F(IntObjTest, CalendarBasisSplitsInterestAtYearEnds) {
     std::vector<ExpectedLine> lines;
   };
   const std::vector<Case> cases = {
-      {D(2004, 1, 1), D(2005, 6, 30),
+      {D(2004, 1, 1),
+       D(2005, 6, 30),
        {
-           {lfInterest | lfWholeYear, D(2004, 12, 31), 366, 100.00,
-            "Interest ($1,000.00 x 10% x one year)"},
+           {lfInterest | lfWholeYear, D(2004, 12, 31), 366, 100.00, "Interest ($1,000.00 x 10% x one year)"},
            {lfDpyChanged, D(2005, 1, 1), 0, 0, "Days per year changed to 365"},
            {lfInterest, D(2005, 6, 30), 181, 49.58, "Interest ($1,000.00 x 10% ÷ 365 x 181 days )"},
            {lfTotal, 0, 547, 149.58, "Total"},
        }},
-      {D(2003, 7, 1), D(2004, 6, 30),
+      {D(2003, 7, 1),
+       D(2004, 6, 30),
        {
            {lfInterest, D(2003, 12, 31), 184, 50.41, "Interest ($1,000.00 x 10% ÷ 365 x 184 days )"},
            {lfDpyChanged, D(2004, 1, 1), 0, 0, "Days per year changed to 366"},
@@ -129,11 +126,8 @@ TEST_F(IntObjTest, AddYearEndsListsDecembersBeforeAChangeOfYearLength) {
     std::vector<std::string> keys;
   };
   const std::vector<Case> cases = {
-      {2003, 2005, {"20031231", "20041231"}},
-      {2005, 2007, {}},
-      {2004, 2004, {}},
-      {2007, 2009, {"20071231", "20081231"}},
-      {1899, 1901, {}},  // 1900 is not a leap year
+      {2003, 2005, {"20031231", "20041231"}}, {2005, 2007, {}}, {2004, 2004, {}},
+      {2007, 2009, {"20071231", "20081231"}}, {1899, 1901, {}},  // 1900 is not a leap year
   };
   for (const Case& c : cases) {
     TEventList list;
@@ -145,8 +139,8 @@ TEST_F(IntObjTest, AddYearEndsListsDecembersBeforeAChangeOfYearLength) {
 }
 
 TEST_F(IntObjTest, TierChangeSplitsInterestAtTheOldRate) {
-  const std::string file = WriteTestRates(
-      {{D(2000, 1, 1), 5, "Old"}, {D(2005, 7, 1), 6, "New"}}, 4, rrFloating);
+  const std::string file =
+      WriteTestRates({{D(2000, 1, 1), 5, "Old"}, {D(2005, 7, 1), 6, "New"}}, 4, rrFloating);
   struct Case {
     TRateAdjust adjust;
     std::vector<ExpectedLine> lines;
@@ -184,8 +178,7 @@ TEST_F(IntObjTest, TierChangeSplitsInterestAtTheOldRate) {
     ASSERT_EQ(engine.Calculate(&in), 0);
     ExpectLines(engine, c.lines);
     std::vector<std::string> rates;
-    for (std::int32_t i = 0; i < engine.RateTexts.Count(); ++i)
-      rates.push_back(engine.RateTexts.Text(i));
+    for (std::int32_t i = 0; i < engine.RateTexts.Count(); ++i) rates.push_back(engine.RateTexts.Text(i));
     EXPECT_EQ(rates, c.rates);
     EXPECT_EQ(engine.Pool.Text(engine.Lines.First()->Comment), "Old");
   }
@@ -205,12 +198,8 @@ TEST_F(IntObjTest, RateReviewRuleDecidesTheRateDays) {
       {9, {"20030115", "20040601", "20050301"}, {"20040531", "20050228", "20060301"}},
       {1, {"20030115"}, {"20060301"}},
       {2, {"20030115"}, {"20060301"}},
-      {4,
-       {"20030115", "20040115", "20050115", "20060115"},
-       {"20040114", "20050114", "20060114", "20060301"}},
-      {5,
-       {"20030115", "20040115", "20050115", "20060115"},
-       {"20040114", "20050114", "20060114", "20060301"}},
+      {4, {"20030115", "20040115", "20050115", "20060115"}, {"20040114", "20050114", "20060114", "20060301"}},
+      {5, {"20030115", "20040115", "20050115", "20060115"}, {"20040114", "20050114", "20060114", "20060301"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.storedRule));
@@ -221,8 +210,7 @@ TEST_F(IntObjTest, RateReviewRuleDecidesTheRateDays) {
     TIntObj engine;
     ASSERT_EQ(engine.Calculate(&in), 0);
     std::vector<std::string> rateDays, interestDays;
-    for (std::int32_t i = 0; i < engine.RateDays.Count(); ++i)
-      rateDays.push_back(engine.RateDays.Key(i));
+    for (std::int32_t i = 0; i < engine.RateDays.Count(); ++i) rateDays.push_back(engine.RateDays.Key(i));
     for (std::int32_t i = 0; i < engine.InterestDays.Count(); ++i)
       interestDays.push_back(engine.InterestDays.Key(i));
     EXPECT_EQ(rateDays, c.rateDays);
@@ -231,9 +219,8 @@ TEST_F(IntObjTest, RateReviewRuleDecidesTheRateDays) {
     int rateLines = 0;
     for (const TIntLine* l : LinesOf(engine))
       if (l->Flags & lfRate) {
-        EXPECT_EQ(engine.Pool.Text(l->Text).rfind(rateLines == 0 ? "Interest rate started at"
-                                                                  : "Interest rate change to",
-                                                  0),
+        EXPECT_EQ(engine.Pool.Text(l->Text).rfind(
+                      rateLines == 0 ? "Interest rate started at" : "Interest rate change to", 0),
                   0u);
         ++rateLines;
       }
@@ -253,8 +240,7 @@ TEST_F(IntObjTest, PaymentsPayInterestFirstThenPrincipal) {
     double accruedAfter, principalAfter;
   };
   const std::vector<Case> cases = {
-      {1230, rpFindAmount, true, 100, "Payment $100.00 (Interest $12.30 Principal $87.70)", 0,
-       1142.30},
+      {1230, rpFindAmount, true, 100, "Payment $100.00 (Interest $12.30 Principal $87.70)", 0, 1142.30},
       {15000, rpFindAmount, true, 100, "Payment $100.00 (Interest $100.00)", 50, 15000},
       {1230, rpFindAmount, false, 100, "Payment $100.00 (Principal $100.00)", 0, 1130},
       {50, rpFindEnd, false, 100, "Payment $50.00 (Principal $50.00)", 0, 0},
@@ -321,12 +307,16 @@ TEST_F(IntObjTest, DailyCompoundingRoundedAndNotRounded) {
     std::vector<std::string> principals;  // as shown in the daily list
   };
   const std::vector<Case> cases = {
-      {csRounded, 10.00, 1010.00,
-       {"1,000.00", "1,001.00", "1,002.00", "1,003.00", "1,004.00", "1,005.00", "1,006.00",
-        "1,007.00", "1,008.00", "1,009.00"}},
-      {csNotRounded, 10.04, 1010.04,
-       {"1,000.00", "1,001.00", "1,002.00", "1,003.00", "1,004.01", "1,005.01", "1,006.02",
-        "1,007.02", "1,008.03", "1,009.04"}},
+      {csRounded,
+       10.00,
+       1010.00,
+       {"1,000.00", "1,001.00", "1,002.00", "1,003.00", "1,004.00", "1,005.00", "1,006.00", "1,007.00",
+        "1,008.00", "1,009.00"}},
+      {csNotRounded,
+       10.04,
+       1010.04,
+       {"1,000.00", "1,001.00", "1,002.00", "1,003.00", "1,004.01", "1,005.01", "1,006.02", "1,007.02",
+        "1,008.03", "1,009.04"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.style));
@@ -367,15 +357,15 @@ TEST_F(IntObjTest, DailyCompoundingStretchesEndBeforeATierAndAtTheEnd) {
   ASSERT_EQ(engine.Calculate(&in), 0);
   // 5 days at 0.001 a day (5.00, principal 1005), then 5 days at 0.002 a day:
   // 2.01, 2.01, 2.01, 2.02, 2.02 = 10.07.
-  ExpectLines(engine, {
-                          {lfRate, D(2005, 1, 1), 0, 0, "Interest rate started at 36.5% "},
-                          {lfDailyCompound, D(2005, 1, 5), 5, 5.00,
-                           "Daily compound interest at 36.5% ÷ 365 for 5 days."},
-                          {lfRate, D(2005, 1, 6), 0, 0, "Interest rate change to 73%  (Up)"},
-                          {lfDailyCompound, D(2005, 1, 10), 5, 10.07,
-                           "Daily compound interest at 73% ÷ 365 for 5 days."},
-                          {lfTotal, 0, 10, 15.07, "Total"},
-                      });
+  ExpectLines(
+      engine,
+      {
+          {lfRate, D(2005, 1, 1), 0, 0, "Interest rate started at 36.5% "},
+          {lfDailyCompound, D(2005, 1, 5), 5, 5.00, "Daily compound interest at 36.5% ÷ 365 for 5 days."},
+          {lfRate, D(2005, 1, 6), 0, 0, "Interest rate change to 73%  (Up)"},
+          {lfDailyCompound, D(2005, 1, 10), 5, 10.07, "Daily compound interest at 73% ÷ 365 for 5 days."},
+          {lfTotal, 0, 10, 15.07, "Total"},
+      });
   EXPECT_EQ(engine.Lines.First()->Next->Next->Next->IntFootnote, 2);
   EXPECT_EQ(engine.InterestDays.Count(), 0);
 }
@@ -454,8 +444,7 @@ TEST_F(IntObjTest, FrequencyModeCountsBothEnds) {
   EXPECT_EQ(in.Startdate, D(2005, 1, 1));
   EXPECT_EQ(in.EndDate, D(2005, 1, 10));
   std::vector<std::string> keys;
-  for (std::int32_t i = 0; i < engine.InterestDays.Count(); ++i)
-    keys.push_back(engine.InterestDays.Key(i));
+  for (std::int32_t i = 0; i < engine.InterestDays.Count(); ++i) keys.push_back(engine.InterestDays.Key(i));
   EXPECT_EQ(keys, (std::vector<std::string>{"20050101", "20050106"}));
 }
 
@@ -512,8 +501,7 @@ TEST_F(IntObjTest, OtherPageIgnoresTheDailyCompoundingChoice) {
   ASSERT_EQ(engine.Calculate(&in), 0);
   EXPECT_EQ(engine.DailyCompoundDays.Count(), 0);
   std::vector<std::string> keys;
-  for (std::int32_t i = 0; i < engine.InterestDays.Count(); ++i)
-    keys.push_back(engine.InterestDays.Key(i));
+  for (std::int32_t i = 0; i < engine.InterestDays.Count(); ++i) keys.push_back(engine.InterestDays.Key(i));
   EXPECT_EQ(keys, (std::vector<std::string>{"20050131", "20050331"}));
 }
 
@@ -650,8 +638,7 @@ TEST_F(IntObjTest, EngineRateFollowsTheRateStyle) {
   EXPECT_DOUBLE_EQ(after.rate, 0.12);
   EXPECT_EQ(after.comment, "Six");
   std::vector<std::string> rates;
-  for (std::int32_t i = 0; i < engine.RateTexts.Count(); ++i)
-    rates.push_back(engine.RateTexts.Text(i));
+  for (std::int32_t i = 0; i < engine.RateTexts.Count(); ++i) rates.push_back(engine.RateTexts.Text(i));
   EXPECT_EQ(rates, (std::vector<std::string>{"0.042500", "0.100000", "0.120000"}));
   in.RateStyle = rsSingleRate;
   EXPECT_FALSE(engine.LoadEngineRateFile());
@@ -667,12 +654,11 @@ TEST_F(IntObjTest, AnAmountTooLargeToShowStopsTheCalculation) {
     double first, last;
   };
   const std::vector<Case> cases = {
-      {"daily compounding at 1000% for a century", 1000, 10, csNotRounded, D(1900, 1, 1),
-       D(2025, 12, 31)},
+      {"daily compounding at 1000% for a century", 1000, 10, csNotRounded, D(1900, 1, 1), D(2025, 12, 31)},
       {"the same rounded each day", 1000, 10, csRounded, D(1900, 1, 1), D(2025, 12, 31)},
       {"a principal beyond the money text", 1e300, 0.1, csNo, D(2005, 1, 1), D(2005, 12, 31)},
-      {"a principal that is not a number", std::numeric_limits<double>::infinity(), 0.1, csNo,
-       D(2005, 1, 1), D(2005, 12, 31)},
+      {"a principal that is not a number", std::numeric_limits<double>::infinity(), 0.1, csNo, D(2005, 1, 1),
+       D(2005, 12, 31)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -702,10 +688,8 @@ TEST_F(IntObjTest, AResultBeyondItsBoundsStopsWithTheOutOfMemoryMessage) {
   // Other page, monthly interest over 2005: twelve interest lines. Daily
   // compounding over 2005: one line with 365 footnote entries (about 8 KB).
   const std::vector<Case> cases = {
-      {"more lines than allowed", 5, TIntObj::kDefaultMaxTextBytes, csNo,
-       "Out of memory after 5 lines."},
-      {"more text than allowed", TIntObj::kDefaultMaxLines, 4096, csRounded,
-       "Out of memory after 0 lines."},
+      {"more lines than allowed", 5, TIntObj::kDefaultMaxTextBytes, csNo, "Out of memory after 5 lines."},
+      {"more text than allowed", TIntObj::kDefaultMaxLines, 4096, csRounded, "Out of memory after 0 lines."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -868,7 +852,8 @@ TEST_F(IntObjTest, ARateFileRewrittenBetweenCalculationsGivesItsNewRates) {
 // A rate file named through a path macro is expanded once: a folder that the
 // macro leads to may itself carry a name that reads like another macro.
 TEST_F(IntObjTest, ARateFileNameIsExpandedOnce) {
-  const std::string file = WriteTestRates({{D(2000, 1, 1), 5, "Five"}}, 4, rrFloating, "Test rates", "once.ci2");
+  const std::string file =
+      WriteTestRates({{D(2000, 1, 1), 5, "Five"}}, 4, rrFloating, "Test rates", "once.ci2");
   const std::filesystem::path folder = std::filesystem::path(file).parent_path();
   std::filesystem::create_directory(folder / "<B>");
   std::filesystem::rename(file, folder / "<B>" / "once.ci2");

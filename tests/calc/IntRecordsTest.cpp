@@ -1,11 +1,10 @@
-#include "calc/IntRecords.h"
-
-#include "common/dates/Dates.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "calc/IntRecords.h"
+#include "common/dates/Dates.h"
 
 namespace zqt {
 namespace {

@@ -1,28 +1,27 @@
-#include "calc/Narrative.h"
-
-#include "calc/IntObj.h"
-#include "calc/RateFile.h"
-#include "common/dates/Dates.h"
-#include "common/dates/FreqDates.h"
-#include "common/dates/IntlSettings.h"
-#include "support/CalcFixtures.h"
-#include "support/ScriptedMessages.h"
-#include "support/TestEnv.h"
-#include "support/TestDates.h"
-#include "support/AustralianIntlSettings.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "calc/IntObj.h"
+#include "calc/Narrative.h"
+#include "calc/RateFile.h"
+#include "common/dates/Dates.h"
+#include "common/dates/FreqDates.h"
+#include "common/dates/IntlSettings.h"
+#include "support/AustralianIntlSettings.h"
+#include "support/CalcFixtures.h"
+#include "support/ScriptedMessages.h"
+#include "support/TestDates.h"
+#include "support/TestEnv.h"
+
 namespace zqt {
 namespace {
 
 using test::Boxes;
+using test::D;
 using test::SingleRateInput;
 using test::WriteTestRates;
-using test::D;
 
 std::vector<std::string> Paragraphs(const std::string& text) {
   std::vector<std::string> out;
@@ -45,7 +44,6 @@ int CountOf(const std::string& text, const std::string& part) {
 class NarrativeTest : public ::testing::Test {
  protected:
   void SetUp() override { test::InstallAustralianIntlSettings(); }
-
 };
 
 class MemoTarget : public TNarrativeTarget {
@@ -168,8 +166,8 @@ TEST_F(NarrativeTest, SentencesOfEachKindOfLine) {
     if (c.useFile) c.input.IntRateFilename = WriteTestRates({{D(2005, 7, 1), 6, "New"}}, 5);
     TIntObj engine;
     ASSERT_EQ(engine.Calculate(&c.input), 0);
-    auto paras = Paragraphs(
-        engine.BuildNarrative(StandardNarrativeTemplates(c.input.CompoundStyle), true, false));
+    auto paras =
+        Paragraphs(engine.BuildNarrative(StandardNarrativeTemplates(c.input.CompoundStyle), true, false));
     ASSERT_FALSE(paras.empty());
     EXPECT_EQ(paras.back().rfind("The total amount owing is", 0), 0u);
     paras.pop_back();
@@ -199,8 +197,7 @@ TEST_F(NarrativeTest, PaymentSentenceIsTheDateAndTheLineText) {
   in.Repay.RCalcIntOnRepayDates = true;
   TIntObj engine;
   test::WalkOnce(engine, in);
-  const auto paras =
-      Paragraphs(engine.BuildNarrative(StandardNarrativeTemplates(csNo), true, false));
+  const auto paras = Paragraphs(engine.BuildNarrative(StandardNarrativeTemplates(csNo), true, false));
   ASSERT_EQ(paras.size(), 3u);
   EXPECT_EQ(paras[1], "10/04/2005 Payment $100.00 (Interest $12.30 Principal $87.70)");
   EXPECT_EQ(ReplaceTokens(engine, "%erepay% x %repayc%", nullptr), "$100.00 x 1");
@@ -221,8 +218,7 @@ TEST_F(NarrativeTest, CompoundingIsToldOnlyWhenThePrincipalMoved) {
   for (const TIntLine* l = engine.Lines.First(); l; l = l->Next)
     if (l->Flags & lfCompounded) ++compoundingLines;
   EXPECT_EQ(compoundingLines, 12);
-  const std::string text =
-      engine.BuildNarrative(StandardNarrativeTemplates(csNo), true, false);
+  const std::string text = engine.BuildNarrative(StandardNarrativeTemplates(csNo), true, false);
   // The first (nothing noted yet) and the four after each quarter's interest.
   EXPECT_EQ(CountOf(text, "due to compounding."), 5);
   EXPECT_EQ(CountOf(text, "Principal changed to $1,000.00 on 31/01/2005 due to compounding."), 1);

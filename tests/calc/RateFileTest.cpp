@@ -1,5 +1,3 @@
-#include "calc/RateFile.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -13,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/RateFile.h"
 #include "platform/AtomicFile.h"
 #include "support/TestDates.h"
 #include "support/TestEnv.h"
@@ -92,20 +91,28 @@ TEST(RateFileFormat, WriterPutsEveryFieldAtItsOffset) {
   const Bytes b = RateFileBytes(h, TwoTiers());
   ASSERT_EQ(b.size(), 1024u + 2 * 128u);
 
-  struct IntField { std::size_t off; std::int32_t want; const char* what; };
+  struct IntField {
+    std::size_t off;
+    std::int32_t want;
+    const char* what;
+  };
   const IntField ints[] = {
-      {4, -7, "jurisdiction"}, {8, 1024, "header size"}, {12, 128, "tier size"},
+      {4, -7, "jurisdiction"}, {8, 1024, "header size"},  {12, 128, "tier size"},
       {340, 2, "count"},       {676, 4242, "image size"},
   };
   for (const auto& f : ints) EXPECT_EQ(Int32At(b, f.off), f.want) << f.what;
   EXPECT_EQ(b[0], 2);
   EXPECT_EQ(b[1], 0);
 
-  struct ByteField { std::size_t off; std::uint8_t want; const char* what; };
+  struct ByteField {
+    std::size_t off;
+    std::uint8_t want;
+    const char* what;
+  };
   const ByteField bytes[] = {
-      {680, 1, "LockRvw"}, {681, 5, "rule"}, {682, 2, "Compound"}, {683, 3, "Dpy"},
-      {684, 1, "stamp[0]"}, {691, 8, "stamp[7]"}, {692, 1, "export mark"},
-      {16, 26, "notice length"}, {81, 0, "file name length"},
+      {680, 1, "LockRvw"},      {681, 5, "rule"},          {682, 2, "Compound"},
+      {683, 3, "Dpy"},          {684, 1, "stamp[0]"},      {691, 8, "stamp[7]"},
+      {692, 1, "export mark"},  {16, 26, "notice length"}, {81, 0, "file name length"},
       {352, 11, "menu length"}, {417, 21, "hint length"},
   };
   for (const auto& f : bytes) EXPECT_EQ(b[f.off], f.want) << f.what;
@@ -120,8 +127,8 @@ TEST(RateFileFormat, WriterPutsEveryFieldAtItsOffset) {
   EXPECT_EQ(DoubleAt(b, 1024 + 128), D(2002, 1, 1));
 
   // Reserved areas stay zero.
-  const std::pair<std::size_t, std::size_t> reserved[] = {
-      {2, 4}, {43, 81}, {337, 340}, {673, 676}, {693, 1024}, {1024 + 81, 1024 + 128}};
+  const std::pair<std::size_t, std::size_t> reserved[] = {{2, 4},     {43, 81},    {337, 340},
+                                                          {673, 676}, {693, 1024}, {1024 + 81, 1024 + 128}};
   for (auto [from, to] : reserved)
     for (std::size_t i = from; i < to; ++i) ASSERT_EQ(b[i], 0) << "byte " << i;
 }
@@ -143,12 +150,15 @@ TEST(RateFileFormat, WriterFixesVersionNoticeSizesAndCount) {
 }
 
 TEST(RateFileFormat, TextsAreCutToTheirWidthsAndKeepWindows1252Characters) {
-  struct Case { std::string in; std::string want; };
+  struct Case {
+    std::string in;
+    std::string want;
+  };
   const std::string eighty(80, 'c');
   const Case cases[] = {
       {eighty, eighty.substr(0, 64)},
       {"Zins \xE2\x82\xAC caf\xC3\xA9", "Zins \xE2\x82\xAC caf\xC3\xA9"},  // euro sign, e acute
-      {"\xE4\xB8\xAD rate", "? rate"},                                      // not in Windows-1252
+      {"\xE4\xB8\xAD rate", "? rate"},                                     // not in Windows-1252
       {std::string(70, 'x') + "\xC3\xA9", std::string(64, 'x')},
       {"", ""},
   };
@@ -199,8 +209,17 @@ TEST(CheckRateFile, FirstFailingTestGivesItsMessageWithTheFileName) {
       {"empty", [](Bytes& b) { b.clear(); }, "File is faulty:\r\n"},
       {"one byte", [](Bytes& b) { b.resize(1); }, "File is faulty:\r\n"},
       {"version 3, full size", [](Bytes& b) { b[0] = 3; }, "Interest File is wrong version:\r\n"},
-      {"version 3, two bytes", [](Bytes& b) { b = {3, 0}; }, "Interest File is wrong version:\r\n"},
-      {"version 2 in high byte", [](Bytes& b) { b[0] = 0; b[1] = 2; }, "Interest File is wrong version:\r\n"},
+      {"version 3, two bytes",
+       [](Bytes& b) {
+         b = {3, 0};
+       },
+       "Interest File is wrong version:\r\n"},
+      {"version 2 in high byte",
+       [](Bytes& b) {
+         b[0] = 0;
+         b[1] = 2;
+       },
+       "Interest File is wrong version:\r\n"},
       {"500 bytes", [](Bytes& b) { b.resize(500); },
        "File has incorrect format.\r\nShould be at least 1024 bytes, but is only 500:\r\n"},
       {"header size", [](Bytes& b) { PutInt32(b, 8, 1000); }, "Header size incorrect in:\r\n"},
@@ -209,7 +228,12 @@ TEST(CheckRateFile, FirstFailingTestGivesItsMessageWithTheFileName) {
       {"negative count", [](Bytes& b) { PutInt32(b, 340, -1); }, "Wrong tier count in file:\r\n"},
       {"huge count", [](Bytes& b) { PutInt32(b, 340, 0x7fffffff); }, "Wrong tier count in file:\r\n"},
       {"trailing byte", [](Bytes& b) { b.push_back(0); }, "Wrong tier count in file:\r\n"},
-      {"header only, count 0", [](Bytes& b) { b.resize(1024); PutInt32(b, 340, 0); }, ""},
+      {"header only, count 0",
+       [](Bytes& b) {
+         b.resize(1024);
+         PutInt32(b, 340, 0);
+       },
+       ""},
       {"tiers unsorted and odd values pass",
        [](Bytes& b) { std::swap_ranges(b.begin() + 1024, b.begin() + 1152, b.begin() + 1152); }, ""},
   };
@@ -230,7 +254,11 @@ TEST(CheckRateFile, MissingOrUnreadableFilesAreReportedNotThrown) {
   const fs::path pipe = zqt::test::TestHome() / "pipe.ci2";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
 
-  struct Case { const char* what; std::string name; std::string wantPrefix; };
+  struct Case {
+    const char* what;
+    std::string name;
+    std::string wantPrefix;
+  };
   const Case cases[] = {
       {"missing", PathIn("nothere.ci2"), "File does not exist:\r\n"},
       {"no name", "", "File does not exist:\r\n"},
@@ -304,7 +332,7 @@ struct BackupCase {
   const char* what;
   std::string ext;
   bool deleteBackup;
-  bool preexisting;            // a file with the name exists before writing
+  bool preexisting;                        // a file with the name exists before writing
   std::vector<std::string> backupsBefore;  // extensions that already hold copies
   // extension -> menu name its copy must hold afterwards ("" = must not exist)
   std::vector<std::pair<std::string, std::string>> after;
@@ -314,7 +342,11 @@ TEST(WriteRateFile, BackupsFollowTheFlagAndTheExtensionList) {
   const BackupCase cases[] = {
       {"rotate into ~i2", "~i2", false, true, {}, {{".~i2", "old"}}},
       {"rotate replaces older ~i2", "~i2", false, true, {".~i2"}, {{".~i2", "old"}}},
-      {"two extensions shift the older copy on", "~i2;~i3", false, true, {".~i2"},
+      {"two extensions shift the older copy on",
+       "~i2;~i3",
+       false,
+       true,
+       {".~i2"},
        {{".~i2", "old"}, {".~i3", "backup .~i2"}}},
       {"editor's ~nt copy", "~nt", false, true, {}, {{".~nt", "old"}}},
       {"dotted extension", ".~nt", false, true, {}, {{".~nt", "old"}}},
@@ -382,7 +414,12 @@ TEST(WriteRateFile, NoNameOrMissingFolderFails) {
 // ---------------------------------------------------------------- lookups
 
 TEST(ApplyRateAdjust, KindsAddMultiplyOrLeave) {
-  struct Case { std::uint8_t kind; double amount; double rate; double want; };
+  struct Case {
+    std::uint8_t kind;
+    double amount;
+    double rate;
+    double want;
+  };
   const Case cases[] = {
       {raNone, 2.0, 5.25, 5.25}, {raAdd, 2.0, 5.25, 7.25}, {raMultiply, 1.1, 5.25, 5.25 * 1.1},
       {raAdd, -5.25, 5.25, 0.0}, {7, 3.0, 5.25, 5.25},
@@ -396,7 +433,12 @@ TEST(ApplyRateAdjust, KindsAddMultiplyOrLeave) {
 
 TEST(RateOnDay, LastTierAtOrBeforeTheDayElseTheDefault) {
   const TIntFileImage image = ImageOf(SampleHeader(), TwoTiers());
-  struct Case { double day; TRateAdjust adjust; double want; std::string comment; };
+  struct Case {
+    double day;
+    TRateAdjust adjust;
+    double want;
+    std::string comment;
+  };
   const Case cases[] = {
       {D(2000, 12, 31), {}, 0.04, ""},
       {D(2001, 1, 1), {}, 0.05, "First"},
@@ -424,8 +466,7 @@ TEST(RateOnDay, AdjustmentsWorkInPercentPoints) {
 }
 
 TEST(RateOnDay, EqualStartDaysTakeTheLaterTier) {
-  const TIntFileImage image =
-      ImageOf(SampleHeader(), {{D(2001, 1, 1), 5, "a"}, {D(2001, 1, 1), 9, "b"}});
+  const TIntFileImage image = ImageOf(SampleHeader(), {{D(2001, 1, 1), 5, "a"}, {D(2001, 1, 1), 9, "b"}});
   const DayRate r = RateOnDay(&image, {}, D(2001, 1, 1));
   EXPECT_DOUBLE_EQ(r.rate, 0.09);
   EXPECT_EQ(r.comment, "b");
@@ -476,38 +517,86 @@ TEST(RuleDay, EachKindChoosesItsDay) {
       {"yearly, second year", {rrYearlyFriday}, D(2004, 3, 1), first, last, D(2004, 1, 9)},
       {"yearly, anniversary", {rrYearlyFriday}, D(2005, 1, 15), first, last, D(2005, 1, 14)},
       {"yearly, day before anniversary", {rrYearlyFriday}, D(2005, 1, 14), first, last, D(2004, 1, 9)},
-      {"yearly, step on a Friday rolls a week", {rrYearlyFriday}, D(2003, 2, 1), D(2003, 1, 10), last,
+      {"yearly, step on a Friday rolls a week",
+       {rrYearlyFriday},
+       D(2003, 2, 1),
+       D(2003, 1, 10),
+       last,
        D(2003, 1, 3)},
       // From 29 February the steps move on a year at a time, as the engine's
       // yearly rate days do: 28 February from the next year on.
-      {"yearly from a leap day, on a step", {rrYearlyFriday}, D(2008, 2, 28), D(2004, 2, 29), last,
+      {"yearly from a leap day, on a step",
+       {rrYearlyFriday},
+       D(2008, 2, 28),
+       D(2004, 2, 29),
+       last,
        D(2008, 2, 22)},
-      {"yearly from a leap day, before a step", {rrYearlyFriday}, D(2008, 2, 27), D(2004, 2, 29), last,
+      {"yearly from a leap day, before a step",
+       {rrYearlyFriday},
+       D(2008, 2, 27),
+       D(2004, 2, 29),
+       last,
        D(2007, 2, 23)},
-      {"post-judgment is the yearly rule", {rrFederalPostJudgment}, D(2004, 3, 1), first, last,
+      {"post-judgment is the yearly rule",
+       {rrFederalPostJudgment},
+       D(2004, 3, 1),
+       first,
+       last,
        D(2004, 1, 9)},
       {"stepped without frequency floats", {rrStepped}, D(2004, 3, 1), first, last, D(2004, 3, 1)},
       {"stepped with zero periods floats", {rrStepped, 3, 0}, D(2004, 3, 1), first, last, D(2004, 3, 1)},
       {"stepped quarterly months", {rrStepped, 3, 3}, D(2024, 5, 15), D(2024, 1, 31), last, D(2024, 4, 30)},
-      {"stepped, before the first step", {rrStepped, 3, 3}, D(2024, 2, 10), D(2024, 1, 31), last,
+      {"stepped, before the first step",
+       {rrStepped, 3, 3},
+       D(2024, 2, 10),
+       D(2024, 1, 31),
+       last,
        D(2024, 1, 31)},
-      {"stepped, day before the first day", {rrStepped, 3, 3}, D(2023, 12, 1), D(2024, 1, 31), last,
+      {"stepped, day before the first day",
+       {rrStepped, 3, 3},
+       D(2023, 12, 1),
+       D(2024, 1, 31),
+       last,
        D(2024, 1, 31)},
-      {"stepped weekly on the step day", {rrStepped, 2, 1}, D(2024, 1, 15), D(2024, 1, 1), last,
+      {"stepped weekly on the step day",
+       {rrStepped, 2, 1},
+       D(2024, 1, 15),
+       D(2024, 1, 1),
+       last,
        D(2024, 1, 15)},
       {"stepped every second week", {rrStepped, 2, 2}, D(2024, 1, 28), D(2024, 1, 1), last, D(2024, 1, 15)},
-      {"stepped every third day, on a step", {rrStepped, 1, 3}, D(2024, 1, 10), D(2024, 1, 1), last,
+      {"stepped every third day, on a step",
+       {rrStepped, 1, 3},
+       D(2024, 1, 10),
+       D(2024, 1, 1),
+       last,
        D(2024, 1, 10)},
-      {"stepped every third day, between steps", {rrStepped, 1, 3}, D(2024, 1, 9), D(2024, 1, 1), last,
+      {"stepped every third day, between steps",
+       {rrStepped, 1, 3},
+       D(2024, 1, 9),
+       D(2024, 1, 1),
+       last,
        D(2024, 1, 7)},
-      {"stepped by a kind that does not move", {rrStepped, 12, 1}, D(2024, 5, 1), D(2024, 1, 1), last,
+      {"stepped by a kind that does not move",
+       {rrStepped, 12, 1},
+       D(2024, 5, 1),
+       D(2024, 1, 1),
+       last,
        D(2024, 1, 1)},
-      {"weekday roll without always", {rrFloating, 0, 0, 2, false}, D(2024, 1, 15), first, last,
+      {"weekday roll without always",
+       {rrFloating, 0, 0, 2, false},
+       D(2024, 1, 15),
+       first,
+       last,
        D(2024, 1, 15)},  // already a Monday
       {"weekday roll with always", {rrFloating, 0, 0, 2, true}, D(2024, 1, 15), first, last, D(2024, 1, 8)},
       {"weekday roll to Sunday", {rrFloating, 0, 0, 1, false}, D(2024, 1, 17), first, last, D(2024, 1, 14)},
       {"weekday roll to Saturday", {rrFloating, 0, 0, 7, false}, D(2024, 1, 19), first, last, D(2024, 1, 13)},
-      {"weekday out of range is ignored", {rrFloating, 0, 0, 9, true}, D(2024, 1, 17), first, last,
+      {"weekday out of range is ignored",
+       {rrFloating, 0, 0, 9, true},
+       D(2024, 1, 17),
+       first,
+       last,
        D(2024, 1, 17)},
   };
   for (const auto& c : cases) EXPECT_EQ(RuleDay(c.rule, c.day, c.first, c.last), c.want) << c.what;
@@ -518,7 +607,13 @@ TEST(RuleDay, DaysOutsideTheCalendarAreNeitherSteppedNorRolled) {
   const double inf = std::numeric_limits<double>::infinity();
   const double first = D(2003, 1, 15);
   const double firstFriday = D(2003, 1, 10);
-  struct Case { const char* what; TRateRule rule; double day; double first; double want; };
+  struct Case {
+    const char* what;
+    TRateRule rule;
+    double day;
+    double first;
+    double want;
+  };
   const Case cases[] = {
       {"no day", {rrYearlyFriday}, nan, first, firstFriday},
       {"endless day", {rrYearlyFriday}, inf, first, firstFriday},
@@ -530,8 +625,10 @@ TEST(RuleDay, DaysOutsideTheCalendarAreNeitherSteppedNorRolled) {
   };
   for (const auto& c : cases) {
     const double got = RuleDay(c.rule, c.day, c.first, D(2010, 1, 1));
-    if (std::isnan(c.want)) EXPECT_TRUE(std::isnan(got)) << c.what;
-    else EXPECT_EQ(got, c.want) << c.what;
+    if (std::isnan(c.want))
+      EXPECT_TRUE(std::isnan(got)) << c.what;
+    else
+      EXPECT_EQ(got, c.want) << c.what;
   }
   const TIntFileImage image = ImageOf(SampleHeader(), TwoTiers());
   EXPECT_DOUBLE_EQ(RateForDay(&image, {}, first, first, nan).rate, 0.04);
@@ -541,23 +638,24 @@ TEST(RuleDay, DaysOutsideTheCalendarAreNeitherSteppedNorRolled) {
 TEST(RateForDay, TheStoredRuleDecidesWhichDaysRateApplies) {
   // Weekly tiers around the dates the rules pick, so each pick shows in the rate.
   const std::vector<InterestTier> tiers = {
-      {D(2003, 1, 3), 3.0, "week of 3 Jan"},  {D(2003, 1, 10), 4.0, "week of 10 Jan"},
-      {D(2003, 1, 15), 5.0, "from 15 Jan"},   {D(2004, 1, 9), 6.0, "week of 9 Jan 2004"},
+      {D(2003, 1, 3), 3.0, "week of 3 Jan"},     {D(2003, 1, 10), 4.0, "week of 10 Jan"},
+      {D(2003, 1, 15), 5.0, "from 15 Jan"},      {D(2004, 1, 9), 6.0, "week of 9 Jan 2004"},
       {D(2004, 1, 15), 7.0, "from 15 Jan 2004"}, {D(2004, 6, 30), 8.0, "from 30 Jun 2004"},
   };
   const double first = D(2003, 1, 15);
   const double last = D(2004, 6, 30);
-  struct Case { std::uint8_t stored; double day; double want; std::string comment; };
+  struct Case {
+    std::uint8_t stored;
+    double day;
+    double want;
+    std::string comment;
+  };
   const Case cases[] = {
-      {0, D(2003, 6, 1), 0.05, "from 15 Jan"},
-      {0, D(2004, 3, 1), 0.07, "from 15 Jan 2004"},
-      {1, D(2004, 3, 1), 0.05, "from 15 Jan"},
-      {2, D(2003, 6, 1), 0.08, "from 30 Jun 2004"},
+      {0, D(2003, 6, 1), 0.05, "from 15 Jan"},        {0, D(2004, 3, 1), 0.07, "from 15 Jan 2004"},
+      {1, D(2004, 3, 1), 0.05, "from 15 Jan"},        {2, D(2003, 6, 1), 0.08, "from 30 Jun 2004"},
       {3, D(2004, 3, 1), 0.07, "from 15 Jan 2004"},  // no frequency in a file: floats
-      {4, D(2003, 6, 1), 0.04, "week of 10 Jan"},
-      {4, D(2004, 3, 1), 0.06, "week of 9 Jan 2004"},
-      {5, D(2003, 6, 1), 0.04, "week of 10 Jan"},
-      {5, D(2004, 3, 1), 0.06, "week of 9 Jan 2004"},
+      {4, D(2003, 6, 1), 0.04, "week of 10 Jan"},     {4, D(2004, 3, 1), 0.06, "week of 9 Jan 2004"},
+      {5, D(2003, 6, 1), 0.04, "week of 10 Jan"},     {5, D(2004, 3, 1), 0.06, "week of 9 Jan 2004"},
       {200, D(2004, 3, 1), 0.07, "from 15 Jan 2004"},
   };
   for (const auto& c : cases) {
@@ -574,8 +672,11 @@ TEST(RateForDay, TheStoredRuleDecidesWhichDaysRateApplies) {
 }
 
 TEST(RateRuleOf, StoredBytesMapToTheRulesTheEngineKnows) {
-  struct Case { std::uint8_t stored; std::uint8_t kind; };
-  const Case cases[] = {{0, rrFloating}, {1, rrFirstDay},     {2, rrLastDay},    {3, rrFloating},
+  struct Case {
+    std::uint8_t stored;
+    std::uint8_t kind;
+  };
+  const Case cases[] = {{0, rrFloating},     {1, rrFirstDay},     {2, rrLastDay},  {3, rrFloating},
                         {4, rrYearlyFriday}, {5, rrYearlyFriday}, {6, rrFloating}, {255, rrFloating}};
   for (const auto& c : cases) {
     const TRateRule r = RateRuleOf(c.stored);
@@ -609,8 +710,8 @@ TEST(TRateIndex, GivesWhatRateOnDayGivesForAnyTierOrder) {
     image.tiers = c.tiers;
     const TRateIndex index(&image);
     EXPECT_TRUE(index.Covers(&image));
-    for (double day : {-inf, -1.0, 49.0, 50.0, 99.0, 100.0, 150.0, 150.5, 151.0, 199.9, 200.0,
-                       250.0, 300.0, 1e9, inf, nan}) {
+    for (double day : {-inf, -1.0, 49.0, 50.0, 99.0, 100.0, 150.0, 150.5, 151.0, 199.9, 200.0, 250.0, 300.0,
+                       1e9, inf, nan}) {
       SCOPED_TRACE(day);
       for (const TRateAdjust& adjust : {TRateAdjust{}, TRateAdjust{raAdd, 1.5}}) {
         const DayRate expected = RateOnDay(&image, adjust, day);

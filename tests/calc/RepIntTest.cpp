@@ -1,19 +1,3 @@
-#include "calc/RepInt.h"
-
-#include "calc/Narrative.h"
-#include "calc/RateFile.h"
-#include "common/dates/Dates.h"
-#include "common/dates/FreqDates.h"
-#include "common/dates/IntlSettings.h"
-#include "common/table/MemTable.h"
-#include "common/text/MyStringList.h"
-#include "common/text/Strings.h"
-#include "support/CalcFixtures.h"
-#include "support/ScriptedMessages.h"
-#include "support/TestEnv.h"
-#include "support/TestDates.h"
-#include "support/AustralianIntlSettings.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,13 +6,28 @@
 #include <string>
 #include <vector>
 
+#include "calc/Narrative.h"
+#include "calc/RateFile.h"
+#include "calc/RepInt.h"
+#include "common/dates/Dates.h"
+#include "common/dates/FreqDates.h"
+#include "common/dates/IntlSettings.h"
+#include "common/table/MemTable.h"
+#include "common/text/MyStringList.h"
+#include "common/text/Strings.h"
+#include "support/AustralianIntlSettings.h"
+#include "support/CalcFixtures.h"
+#include "support/ScriptedMessages.h"
+#include "support/TestDates.h"
+#include "support/TestEnv.h"
+
 namespace zqt {
 namespace {
 
 using test::Boxes;
+using test::D;
 using test::SingleRateInput;
 using test::WriteTestRates;
-using test::D;
 
 std::vector<std::string> Split(const std::string& text, char sep) {
   std::vector<std::string> out;
@@ -67,9 +66,7 @@ std::vector<std::string> Rendered(TRepInt& engine, int mode) {
 
 class RepIntTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    test::InstallAustralianIntlSettings();
-  }
+  void SetUp() override { test::InstallAustralianIntlSettings(); }
 };
 
 // ---- Columns ----
@@ -112,14 +109,31 @@ TEST_F(RepIntTest, ColumnOrderDropsTheColumnsTheRequestLeavesOut) {
     std::string heading;
   };
   const std::vector<Case> cases = {
-      {false, true, true, {0, 1, 3, 2, 6, 4, 5, 8, 9}, 257,
+      {false,
+       true,
+       true,
+       {0, 1, 3, 2, 6, 4, 5, 8, 9},
+       257,
        "Date\tDescription\tOp Bal\tDays\tRate\tInterest\tCl Bal\tCl Bal Principal\tCl Bal Interest"},
       {false, false, false, {0, 1, 3, 2, 4, 5}, 187, "Date\tDescription\tOp Bal\tDays\tInterest\tCl Bal"},
-      {false, true, false, {0, 1, 3, 2, 6, 4, 5}, 199,
+      {false,
+       true,
+       false,
+       {0, 1, 3, 2, 6, 4, 5},
+       199,
        "Date\tDescription\tOp Bal\tDays\tRate\tInterest\tCl Bal"},
-      {false, false, true, {0, 1, 3, 2, 4, 5, 8, 9}, 245,
+      {false,
+       false,
+       true,
+       {0, 1, 3, 2, 4, 5, 8, 9},
+       245,
        "Date\tDescription\tOp Bal\tDays\tInterest\tCl Bal\tCl Bal Principal\tCl Bal Interest"},
-      {true, false, false, {10, 11, 12, 13}, 267, "First Day\tLast Day\tPrincipal\tResult (Dates are Inclusive)"},
+      {true,
+       false,
+       false,
+       {10, 11, 12, 13},
+       267,
+       "First Day\tLast Day\tPrincipal\tResult (Dates are Inclusive)"},
   };
   for (const Case& c : cases) {
     TRepInput rq;
@@ -165,8 +179,8 @@ TEST_F(RepIntTest, InitRepInputClearsEverythingButShading) {
                rq.PrintTitle);
   EXPECT_TRUE(rq.Shaded);
   EXPECT_EQ(rq.ShadePercent, 15);
-  for (const std::string* s : {&rq.Title, &rq.ProducedBy, &rq.WebPage, &rq.TableTemplate,
-                               &rq.MemoTemplate, &rq.EmailTemplate})
+  for (const std::string* s :
+       {&rq.Title, &rq.ProducedBy, &rq.WebPage, &rq.TableTemplate, &rq.MemoTemplate, &rq.EmailTemplate})
     EXPECT_TRUE(s->empty());
 }
 
@@ -194,25 +208,39 @@ TEST_F(RepIntTest, LineTextsOfWorkedExamples) {
   const std::vector<InterestTier> tiers = {{D(2000, 1, 1), 5, "Old"}, {D(2005, 7, 1), 6, "New"}};
 
   const std::vector<LineTextCase> cases = {
-      {"one year, single rate", SingleRateInput(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365), {}, true,
+      {"one year, single rate",
+       SingleRateInput(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31), yd365),
+       {},
+       true,
        kTabMode,
        {"31/12/2005\tInterest ($1,000.00 x 10% ÷ 365 x 365 days )\t$1,000.00\t365\t$99.99\t$1,099.99",
         "\tTotal\t\t365\t$99.99\t$1,099.99"}},
-      {"calendar basis across a year end", SingleRateInput(1000, 0.1, D(2004, 1, 1), D(2005, 6, 30), ydCalYr),
-       {}, true, kTabMode,
+      {"calendar basis across a year end",
+       SingleRateInput(1000, 0.1, D(2004, 1, 1), D(2005, 6, 30), ydCalYr),
+       {},
+       true,
+       kTabMode,
        {"31/12/2004\tInterest ($1,000.00 x 10% x one year)\t$1,000.00\t366\t$100.00\t$1,100.00",
         "01/01/2005\tDays per year changed to 365\t$1,100.00\t0\t$0.00\t$1,100.00",
         "30/06/2005\tInterest ($1,000.00 x 10% ÷ 365 x 181 days )\t$1,100.00\t181\t$49.58\t$1,149.58",
         "\tTotal\t\t547\t$149.58\t$1,149.58"}},
       // The rate shows on each rate line and becomes a quote sign on the lines
       // of its period; the total leaves it empty.
-      {"rate file, abbreviated", tiered, tiers, true, kTabMode,
+      {"rate file, abbreviated",
+       tiered,
+       tiers,
+       true,
+       kTabMode,
        {"01/01/2005\tInterest rate started at 5%  (Old)\t\t\t5.00%\t\t",
         "30/06/2005\tInterest ($1,000.00 x 5% ÷ 365 x 181 days )\t$1,000.00\t181\t\"\t$24.79\t$1,024.79",
         "01/07/2005\tInterest rate change to 6%  (New)\t\t\t6.00%\t\t",
         "31/12/2005\tInterest ($1,000.00 x 6% ÷ 365 x 184 days )\t$1,024.79\t184\t\"\t$30.24\t$1,055.03",
         "\tTotal\t\t365\t\t$55.03\t$1,055.03"}},
-      {"rate file, not abbreviated", tiered, tiers, false, kTabMode,
+      {"rate file, not abbreviated",
+       tiered,
+       tiers,
+       false,
+       kTabMode,
        {"01/01/2005\tInterest rate started at 5%  (Old)\t\t\t5.00%\t\t",
         "30/06/2005\tInterest ($1,000.00 x 5% ÷ 365 x 181 days )\t$1,000.00\t181\t5.00%\t$24.79\t$1,024.79",
         "01/07/2005\tInterest rate change to 6%  (New)\t\t\t6.00%\t\t",
@@ -220,23 +248,37 @@ TEST_F(RepIntTest, LineTextsOfWorkedExamples) {
         "\tTotal\t\t365\t\t$55.03\t$1,055.03"}},
       // Same-day lines show the date once; a value that returns after blank
       // cells of its column (the compounding lines' rate) is still a repeat.
-      {"quarterly compounding, abbreviated", quarterly, {}, true, kTabMode,
-       {"31/03/2005\tInterest ($1,000.00 x 10% ÷ 365 x 90 days )\t$1,000.00\t90\t$24.65\t$1,024.65\t$1,000.00\t$24.65",
+      {"quarterly compounding, abbreviated",
+       quarterly,
+       {},
+       true,
+       kTabMode,
+       {"31/03/2005\tInterest ($1,000.00 x 10% ÷ 365 x 90 days "
+        ")\t$1,000.00\t90\t$24.65\t$1,024.65\t$1,000.00\t$24.65",
         "\"\tInterest compounded\t\t\t\t$1,024.65\t$1,024.65\t$0.00",
-        "30/06/2005\tInterest ($1,024.65 x 10% ÷ 365 x 91 days )\t$1,024.65\t91\t$25.54\t$1,050.19\t\"\t$25.54",
+        "30/06/2005\tInterest ($1,024.65 x 10% ÷ 365 x 91 days "
+        ")\t$1,024.65\t91\t$25.54\t$1,050.19\t\"\t$25.54",
         "\"\tInterest compounded\t\t\t\t$1,050.19\t$1,050.19\t$0.00",
-        "30/09/2005\tInterest ($1,050.19 x 10% ÷ 365 x 92 days )\t$1,050.19\t92\t$26.47\t$1,076.66\t\"\t$26.47",
+        "30/09/2005\tInterest ($1,050.19 x 10% ÷ 365 x 92 days "
+        ")\t$1,050.19\t92\t$26.47\t$1,076.66\t\"\t$26.47",
         "\"\tInterest compounded\t\t\t\t$1,076.66\t$1,076.66\t$0.00",
-        "31/12/2005\tInterest ($1,076.66 x 10% ÷ 365 x 92 days )\t$1,076.66\t92\t$27.13\t$1,103.79\t\"\t$27.13",
+        "31/12/2005\tInterest ($1,076.66 x 10% ÷ 365 x 92 days "
+        ")\t$1,076.66\t92\t$27.13\t$1,103.79\t\"\t$27.13",
         "\"\tInterest compounded\t\t\t\t$1,103.79\t$1,103.79\t$0.00",
         "\tTotal\t\t365\t$103.79\t$1,103.79\t\t"}},
       // Comma-separated: never a quote sign; cells holding the list separator
       // (a thousands comma, also inside a description) are quoted.
-      {"rate file, comma-separated", tiered, tiers, true, kCsvMode,
+      {"rate file, comma-separated",
+       tiered,
+       tiers,
+       true,
+       kCsvMode,
        {"01/01/2005,Interest rate started at 5%  (Old),,,5.00%,,",
-        "30/06/2005,\"Interest ($1,000.00 x 5% ÷ 365 x 181 days )\",\"$1,000.00\",181,5.00%,$24.79,\"$1,024.79\"",
+        "30/06/2005,\"Interest ($1,000.00 x 5% ÷ 365 x 181 days "
+        ")\",\"$1,000.00\",181,5.00%,$24.79,\"$1,024.79\"",
         "01/07/2005,Interest rate change to 6%  (New),,,6.00%,,",
-        "31/12/2005,\"Interest ($1,000.00 x 6% ÷ 365 x 184 days )\",\"$1,024.79\",184,6.00%,$30.24,\"$1,055.03\"",
+        "31/12/2005,\"Interest ($1,000.00 x 6% ÷ 365 x 184 days "
+        ")\",\"$1,024.79\",184,6.00%,$30.24,\"$1,055.03\"",
         ",Total,,365,,$55.03,\"$1,055.03\""}},
   };
   for (const LineTextCase& c : cases) {
@@ -323,8 +365,7 @@ TEST_F(RepIntTest, DateCellsAgainstTheLastRememberedDate) {
       {"the date after an empty one shows again",
        {{day, 0}, {0, lfNarrativeText}, {day, 0}},
        {date, "", date}},
-      {"a blank date cell keeps the remembered date", {{day, 0}, {0, lfTotal}, {day, 0}},
-       {date, "", mark}},
+      {"a blank date cell keeps the remembered date", {{day, 0}, {0, lfTotal}, {day, 0}}, {date, "", mark}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -354,11 +395,12 @@ TEST_F(RepIntTest, TextToStringsDropsLeadingTabsAndSplitsLineBreaks) {
   StringList list;
   list.Add("old line");
   engine.TextToStrings(list, true);
-  EXPECT_EQ(list.Texts(), (std::vector<std::string>{
-                              "Date\tDescription\tOp Bal\tDays\tInterest\tCl Bal",
-                              "31/12/2005\tInterest ($1,000.00 x 10% ÷ 365 x 365 days )\t$1,000.00\t365\t$99.99\t$1,099.99",
-                              "Total\t\t365\t$99.99\t$1,099.99",
-                          }));
+  EXPECT_EQ(list.Texts(),
+            (std::vector<std::string>{
+                "Date\tDescription\tOp Bal\tDays\tInterest\tCl Bal",
+                "31/12/2005\tInterest ($1,000.00 x 10% ÷ 365 x 365 days )\t$1,000.00\t365\t$99.99\t$1,099.99",
+                "Total\t\t365\t$99.99\t$1,099.99",
+            }));
 
   // The main window's instructions: only the description column.
   engine.ClearLines();
@@ -399,11 +441,24 @@ TEST_F(RepIntTest, PageSetUpByStyleAndWidth) {
   const std::vector<Case> cases = {
       {"six columns centred", 0, 187, a4p, a4l, {O::Landscape, 297, 210, 55, 10, 55, 10, 55, 10, 242, 200}},
       {"all columns centred", 0, 257, a4p, a4l, {O::Landscape, 297, 210, 20, 10, 20, 10, 20, 10, 277, 200}},
-      {"description only", 0, 80, a4p, a4l, {O::Landscape, 297, 210, 108.5, 10, 108.5, 10, 108.5, 10, 188.5, 200}},
-      {"table keeps the landscape edges", 0, 257, tightP, tightL,
+      {"description only",
+       0,
+       80,
+       a4p,
+       a4l,
+       {O::Landscape, 297, 210, 108.5, 10, 108.5, 10, 108.5, 10, 188.5, 200}},
+      {"table keeps the landscape edges",
+       0,
+       257,
+       tightP,
+       tightL,
        {O::Landscape, 297, 210, 20, 25, 20, 22, 20, 25, 277, 188}},
       {"text style", 1, 257, a4p, a4l, {O::Portrait, 210, 297, 20, 10, 20, 10, 20, 10, 190, 287}},
-      {"text style keeps the portrait edges", 1, 257, tightP, tightL,
+      {"text style keeps the portrait edges",
+       1,
+       257,
+       tightP,
+       tightL,
        {O::Portrait, 210, 297, 25, 15, 22, 12, 25, 15, 188, 285}},
       {"any other style", 5, 187, a4p, a4l, {O::Portrait, 210, 297, 20, 10, 20, 10, 20, 10, 190, 287}},
   };
@@ -411,11 +466,11 @@ TEST_F(RepIntTest, PageSetUpByStyleAndWidth) {
     SCOPED_TRACE(c.name);
     const TPagePlan p = PlanPage(c.style, c.width, c.portrait, c.landscape);
     EXPECT_EQ(p.Orientation, c.plan.Orientation);
-    const double got[] = {p.PageWidth, p.PageHeight, p.MarginLeft, p.MarginTop, p.MarginRight,
+    const double got[] = {p.PageWidth,    p.PageHeight,  p.MarginLeft, p.MarginTop,    p.MarginRight,
                           p.MarginBottom, p.SectionLeft, p.SectionTop, p.SectionRight, p.SectionBottom};
-    const double want[] = {c.plan.PageWidth, c.plan.PageHeight, c.plan.MarginLeft, c.plan.MarginTop,
-                           c.plan.MarginRight, c.plan.MarginBottom, c.plan.SectionLeft,
-                           c.plan.SectionTop, c.plan.SectionRight, c.plan.SectionBottom};
+    const double want[] = {c.plan.PageWidth,    c.plan.PageHeight,   c.plan.MarginLeft,  c.plan.MarginTop,
+                           c.plan.MarginRight,  c.plan.MarginBottom, c.plan.SectionLeft, c.plan.SectionTop,
+                           c.plan.SectionRight, c.plan.SectionBottom};
     for (int i = 0; i < 10; ++i) EXPECT_DOUBLE_EQ(got[i], want[i]) << "field " << i;
   }
 }
@@ -449,8 +504,8 @@ TEST_F(RepIntTest, ReportStyleChoiceKeepsThePercentInRange) {
     int percent;
     int stored;
   };
-  const std::vector<Case> cases = {{0, true, 15, 15}, {1, false, 0, 0}, {0, true, 100, 100},
-                                   {1, true, 250, 100}, {0, true, -5, 0}};
+  const std::vector<Case> cases = {
+      {0, true, 15, 15}, {1, false, 0, 0}, {0, true, 100, 100}, {1, true, 250, 100}, {0, true, -5, 0}};
   for (const Case& c : cases) {
     TRepInput rq;
     TRepInt::InitRepInput(rq);
@@ -514,7 +569,9 @@ class RecordingCanvas : public TReportCanvas {
   }
   double LineHeight() const override { return heights_.at(style_); }
   double FontHeight() const override { return LineHeight() * 0.8; }
-  double TextWidth(std::string_view text) const override { return 2.0 * static_cast<double>(Utf8Length(text)); }
+  double TextWidth(std::string_view text) const override {
+    return 2.0 * static_cast<double>(Utf8Length(text));
+  }
   void ApplyStyle(std::string_view style) override {
     if (heights_.count(std::string(style))) style_ = style;
   }
@@ -563,7 +620,7 @@ class RecordingCanvas : public TReportCanvas {
     EXPECT_LE(y_ + LineHeight(), bottom_ - reserve_ + 1e-9) << "page " << page_ << " at " << y_;
   }
 
-  const std::map<std::string, double> heights_ = {{"Default", 4},      {"Report Title", 6},
+  const std::map<std::string, double> heights_ = {{"Default", 4},        {"Report Title", 6},
                                                   {"Column Heading", 3}, {"Grid Text", 4},
                                                   {"Body Text", 5},      {"Footer", 3}};
   double top_, bottom_, reserve_ = 0, y_, pen_ = 0;
@@ -741,9 +798,9 @@ TEST_F(RenderTest, TextStyleLettersTheNarrativeUnderARule) {
     std::vector<std::string> bodyLines;
     for (const auto& l : c.lines)
       if (l.style == "Body Text" && !l.text.empty()) bodyLines.push_back(l.text);
-    const std::vector<std::string> expected = WrapTextLines(
-        engine_.ReportNarrative(), c.SectionRight() - c.SectionLeft(),
-        [&c](std::string_view s) { return c.TextWidth(s); });
+    const std::vector<std::string> expected =
+        WrapTextLines(engine_.ReportNarrative(), c.SectionRight() - c.SectionLeft(),
+                      [&c](std::string_view s) { return c.TextWidth(s); });
     std::vector<std::string> expectedText;
     for (const auto& s : expected)
       if (!s.empty()) expectedText.push_back(s);
@@ -835,12 +892,14 @@ TEST_F(RenderTest, BulkReportHasOneRowPerRecord) {
   engine_.ArrangeColumns(rq_);
   const RecordingCanvas c = Render(200);
   ASSERT_FALSE(c.rows.empty());
-  EXPECT_EQ(c.rows.front().cells, (std::vector<std::string>{"First Day", "Last Day", "Principal",
-                                                            "Result (Dates are Inclusive)"}));
+  EXPECT_EQ(c.rows.front().cells,
+            (std::vector<std::string>{"First Day", "Last Day", "Principal", "Result (Dates are Inclusive)"}));
   const auto rows = DataRows(c);
   ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[0].cells, (std::vector<std::string>{"01/01/2005", "31/12/2005", "$1,000.00", "Interest $99.99"}));
-  EXPECT_EQ(rows[1].cells, (std::vector<std::string>{"01/02/2006", "01/03/2006", "$2,500.50", "Interest $19.18"}));
+  EXPECT_EQ(rows[0].cells,
+            (std::vector<std::string>{"01/01/2005", "31/12/2005", "$1,000.00", "Interest $99.99"}));
+  EXPECT_EQ(rows[1].cells,
+            (std::vector<std::string>{"01/02/2006", "01/03/2006", "$2,500.50", "Interest $19.18"}));
 }
 
 // ---- Produce ----
@@ -873,10 +932,9 @@ TEST_F(RepIntTest, ProduceSendsEachDestinationToItsHandler) {
     int destination;
     bool system, files;
   };
-  const std::vector<Case> cases = {{0, false, false}, {1, true, false}, {2, true, false},
-                                   {3, true, false},  {4, false, true}, {5, false, true},
-                                   {6, false, true},  {7, false, true}, {8, false, true},
-                                   {9, false, false}, {255, false, false}};
+  const std::vector<Case> cases = {{0, false, false}, {1, true, false},  {2, true, false},   {3, true, false},
+                                   {4, false, true},  {5, false, true},  {6, false, true},   {7, false, true},
+                                   {8, false, true},  {9, false, false}, {255, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.destination);
     TRepInt engine;

@@ -1,5 +1,3 @@
-#include "calc/Repay.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,17 +7,18 @@
 #include <vector>
 
 #include "calc/IntObj.h"
+#include "calc/Repay.h"
 #include "common/dates/Dates.h"
 #include "common/dates/FreqDates.h"
 #include "common/dates/IntlSettings.h"
 #include "common/text/Numbers.h"
 #include "platform/IniFile.h"
-#include "support/CalcFixtures.h"
-#include "support/ScriptedMessages.h"
-#include "support/TestEnv.h"
-#include "support/TestDates.h"
 #include "support/AustralianIntlSettings.h"
+#include "support/CalcFixtures.h"
 #include "support/FixedClock.h"
+#include "support/ScriptedMessages.h"
+#include "support/TestDates.h"
+#include "support/TestEnv.h"
 
 namespace zqt {
 namespace {
@@ -42,15 +41,12 @@ std::vector<const TIntLine*> PaymentLines(const TIntObj& engine) {
 
 class RepayTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    test::InstallAustralianIntlSettings();
-  }
+  void SetUp() override { test::InstallAustralianIntlSettings(); }
 
   // A Daily-page calculation at one rate, both ends counting, basis 365, with
   // payments every `units` periods of `freq` from `firstRepay`.
-  static TIntInput Plan(double principal, double rate, double first, double last,
-                        std::uint8_t style, double firstRepay, double repayBy,
-                        std::uint8_t freq, std::int32_t units) {
+  static TIntInput Plan(double principal, double rate, double first, double last, std::uint8_t style,
+                        double firstRepay, double repayBy, std::uint8_t freq, std::int32_t units) {
     TIntInput in = test::SingleRateInput(principal, rate, first, last, yd365);
     in.Repay.RepayStyle = style;
     in.Repay.FirstRepay = firstRepay;
@@ -120,8 +116,9 @@ TEST_F(RepayTest, SettingsRoundTripThroughTheIniFile) {
   EXPECT_EQ(r.RepayFirstDay, 0.0);
   EXPECT_EQ(r.RepayLastDay, 0.0);
 
-  const char* keys[] = {"FirstRepay",  "RepayBy",   "RepayStyle", "REachRepayment",       "ReduceToAmt",
-                        "RepayFreq",   "RepUnits",  "RCalcIntOnRepayDates", "RCalcComOnRepayDates"};
+  const char* keys[] = {"FirstRepay",          "RepayBy",   "RepayStyle", "REachRepayment",
+                        "ReduceToAmt",         "RepayFreq", "RepUnits",   "RCalcIntOnRepayDates",
+                        "RCalcComOnRepayDates"};
   for (const char* key : keys) EXPECT_TRUE(ini.ValueExists("ZQT Australia", key)) << key;
   EXPECT_EQ(ini.ReadString("ZQT Australia", "REachRepayment", ""), "1,234.5600000000");
   EXPECT_EQ(ini.ReadString("ZQT Australia", "RepayStyle", ""), "2");
@@ -130,7 +127,13 @@ TEST_F(RepayTest, SettingsRoundTripThroughTheIniFile) {
 TEST_F(RepayTest, MissingOrImpossibleSettingsReadAsDefaults) {
   const double today = D(2024, 3, 1);
   test::SetToday(today);
-  struct Case { const char* text; std::uint8_t style; std::uint8_t freq; std::int32_t units; double each; };
+  struct Case {
+    const char* text;
+    std::uint8_t style;
+    std::uint8_t freq;
+    std::int32_t units;
+    double each;
+  };
   const Case cases[] = {
       {"", rpNone, fqNWeek, 2, 100.0},
       {"RepayStyle=1\nRepayFreq=6\nRepUnits=4\n", rpFindAmount, fqQuarter, 4, 100.0},
@@ -160,8 +163,8 @@ TEST_F(RepayTest, MissingOrImpossibleSettingsReadAsDefaults) {
 TEST_F(RepayTest, FindAmountAtZeroRateTakesOneStep) {
   // 1000.00 at 0 % with 10 weekly payment days: the first pass leaves 1000.00,
   // the step makes the amount 100.00 and the second pass clears the debt.
-  TIntInput in = Plan(1000, 0, D(2024, 1, 1), D(2024, 3, 31), rpFindAmount, D(2024, 1, 8),
-                      D(2024, 3, 11), fqNWeek, 1);
+  TIntInput in =
+      Plan(1000, 0, D(2024, 1, 1), D(2024, 3, 31), rpFindAmount, D(2024, 1, 8), D(2024, 3, 11), fqNWeek, 1);
   TIntObj engine;
   ASSERT_EQ(engine.Calculate(&in), 0);
   EXPECT_EQ(in.Repay.REachRepayment, 100.0);
@@ -182,7 +185,12 @@ TEST_F(RepayTest, FoundAmountIsTheOneThatClearsTheDebtByTheDay) {
   // Repayment ends on a date of the payment series, so the end-day search
   // below pays on the same days.
   struct Case {
-    double principal; double rate; std::uint8_t freq; std::int32_t units; double repayBy; std::size_t payments;
+    double principal;
+    double rate;
+    std::uint8_t freq;
+    std::int32_t units;
+    double repayBy;
+    std::size_t payments;
   };
   const Case cases[] = {
       {10000, 0.08, fqNMonth, 1, D(2024, 12, 31), 12},
@@ -193,7 +201,8 @@ TEST_F(RepayTest, FoundAmountIsTheOneThatClearsTheDebtByTheDay) {
   const double last = D(2024, 12, 31);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.principal);
-    TIntInput in = Plan(c.principal, c.rate, first, last, rpFindAmount, D(2024, 1, 31), c.repayBy, c.freq, c.units);
+    TIntInput in =
+        Plan(c.principal, c.rate, first, last, rpFindAmount, D(2024, 1, 31), c.repayBy, c.freq, c.units);
     TIntObj engine;
     ASSERT_EQ(engine.Calculate(&in), 0);
     const double amount = in.Repay.REachRepayment;
@@ -205,7 +214,10 @@ TEST_F(RepayTest, FoundAmountIsTheOneThatClearsTheDebtByTheDay) {
 
     // The same plan, asked for its end day: a cent more per payment clears the
     // debt by the day, a dollar less does not.
-    struct Probe { double each; bool clearedByTheDay; };
+    struct Probe {
+      double each;
+      bool clearedByTheDay;
+    };
     for (const Probe& p : {Probe{amount + 0.01, true}, Probe{amount - 1.0, false}}) {
       TIntInput end = Plan(c.principal, c.rate, first, last, rpFindEnd, D(2024, 1, 31), 0, c.freq, c.units);
       end.Repay.REachRepayment = p.each;
@@ -221,8 +233,8 @@ TEST_F(RepayTest, FoundAmountIsTheOneThatClearsTheDebtByTheDay) {
 }
 
 TEST_F(RepayTest, FindAmountWithoutPaymentDaysGivesUpWithTheBalance) {
-  TIntInput in = Plan(1000, 0, D(2024, 1, 1), D(2024, 3, 31), rpFindAmount, D(2024, 1, 8),
-                      D(2024, 3, 11), fqNone, 1);
+  TIntInput in =
+      Plan(1000, 0, D(2024, 1, 1), D(2024, 3, 31), rpFindAmount, D(2024, 1, 8), D(2024, 3, 11), fqNone, 1);
   TIntObj engine;
   ASSERT_EQ(engine.Calculate(&in), 0);
   EXPECT_EQ(in.Repay.REachRepayment, 0.0);
@@ -248,7 +260,8 @@ TEST_F(RepayTest, TheTotalLineCarriesTheSummaryAlsoWithoutPayments) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TIntInput in = Plan(5000, 0, D(2024, 1, 1), D(2024, 12, 31), c.style, D(2024, 1, 15), D(2024, 6, 15), c.freq, 1);
+    TIntInput in =
+        Plan(5000, 0, D(2024, 1, 1), D(2024, 12, 31), c.style, D(2024, 1, 15), D(2024, 6, 15), c.freq, 1);
     in.Repay.REachRepayment = 100;
     in.Repay.ReduceToAmt = c.reduceTo;
     TIntObj engine;
@@ -278,7 +291,7 @@ TEST_F(RepayTest, FindEndStopsAtThePaidOffLine) {
     std::string total;
   };
   const Case cases[] = {
-      {200, D(2026, 1, 15), "Total (Payments: 25 x $200.00)"},  // cleared in the third year
+      {200, D(2026, 1, 15), "Total (Payments: 25 x $200.00)"},               // cleared in the third year
       {300, D(2025, 5, 15), "Total (Payments: 16 x $300.00, 1 x $200.00)"},  // last payment capped
       {5000, D(2024, 1, 15), "Total (Payments: 1 x $5,000.00)"},
   };
@@ -338,7 +351,8 @@ TEST_F(RepayTest, FindEndWithoutAnEndWarnsAfterFiftyYears) {
 
 TEST_F(RepayTest, SolversFailWhenTheRateFileCannotBeLoaded) {
   for (std::uint8_t style : {rpFindAmount, rpFindEnd}) {
-    TIntInput in = Plan(1000, 0, D(2024, 1, 1), D(2024, 3, 31), style, D(2024, 1, 8), D(2024, 3, 11), fqNWeek, 1);
+    TIntInput in =
+        Plan(1000, 0, D(2024, 1, 1), D(2024, 3, 31), style, D(2024, 1, 8), D(2024, 3, 11), fqNWeek, 1);
     in.RateStyle = rsFileRate;
     in.IntRateFilename = (test::TestHome() / "missing.ci2").string();
     Boxes().Expect(MsgDlgType::Warning, "Invalid file: <");
@@ -352,12 +366,14 @@ TEST_F(RepayTest, ARefusedPlanLeavesNoLinesOfTheCalculationBefore) {
   for (std::uint8_t style : {rpFindAmount, rpFindEnd}) {
     SCOPED_TRACE(int(style));
     TIntObj engine;
-    TIntInput good = Plan(1000, 0, D(2024, 1, 1), D(2024, 3, 31), style, D(2024, 1, 8), D(2024, 3, 11), fqNWeek, 1);
+    TIntInput good =
+        Plan(1000, 0, D(2024, 1, 1), D(2024, 3, 31), style, D(2024, 1, 8), D(2024, 3, 11), fqNWeek, 1);
     good.Repay.REachRepayment = 100;
     ASSERT_EQ(engine.Calculate(&good), 0);
     ASSERT_FALSE(PaymentLines(engine).empty());
 
-    TIntInput bad = Plan(1000, 0, D(2024, 1, 1), D(2024, 3, 31), style, D(2024, 1, 8), D(2024, 3, 11), fqNWeek, 1);
+    TIntInput bad =
+        Plan(1000, 0, D(2024, 1, 1), D(2024, 3, 31), style, D(2024, 1, 8), D(2024, 3, 11), fqNWeek, 1);
     bad.RateStyle = rsFileRate;
     bad.IntRateFilename = (test::TestHome() / "missing.ci2").string();
     Boxes().Expect(MsgDlgType::Warning, "Invalid file: <");
@@ -389,7 +405,8 @@ TEST_F(RepayTest, FindEndUsesTheRatesOfAFile) {
 }
 
 TEST_F(RepayTest, StepTrimAndSummaryOnAFinishedWalk) {
-  TIntInput in = Plan(1000, 0, D(2024, 1, 1), D(2024, 1, 31), rpFindEnd, D(2024, 1, 10), D(2024, 1, 24), fqNWeek, 1);
+  TIntInput in =
+      Plan(1000, 0, D(2024, 1, 1), D(2024, 1, 31), rpFindEnd, D(2024, 1, 10), D(2024, 1, 24), fqNWeek, 1);
   in.Repay.REachRepayment = 250;
   in.Repay.RepayFirstDay = D(2024, 1, 10);
   in.Repay.RepayLastDay = D(2024, 1, 24);

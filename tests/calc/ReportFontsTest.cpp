@@ -1,5 +1,3 @@
-#include "calc/ReportFonts.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/ReportFonts.h"
 #include "common/dates/IntlSettings.h"
 #include "platform/IniFile.h"
 #include "support/CalcFixtures.h"
@@ -54,8 +53,8 @@ TEST_F(ReportFontsTest, MissingSectionGivesTheFactorySetInOrderWithoutABox) {
     bool italic;
   };
   const Row expected[] = {
-      {"Body Text", 11, false, false},     {"Report Title", 14, true, false}, {"Column Heading", 7, true, false},
-      {"Footer", 8, false, true},          {"Grid Text", 9, false, false},
+      {"Body Text", 11, false, false}, {"Report Title", 14, true, false}, {"Column Heading", 7, true, false},
+      {"Footer", 8, false, true},      {"Grid Text", 9, false, false},
   };
   for (bool fileExists : {false, true}) {
     SCOPED_TRACE(fileExists);
@@ -64,8 +63,8 @@ TEST_F(ReportFontsTest, MissingSectionGivesTheFactorySetInOrderWithoutABox) {
     ASSERT_EQ(rp.Count(), 5);
     for (int i = 0; i < 5; ++i) {
       SCOPED_TRACE(expected[i].name);
-      EXPECT_EQ(rp.StyleAt(i), MakeFontStyle(expected[i].name, "Arial", 0, expected[i].size, expected[i].bold, false,
-                                    expected[i].italic, 0, false));
+      EXPECT_EQ(rp.StyleAt(i), MakeFontStyle(expected[i].name, "Arial", 0, expected[i].size, expected[i].bold,
+                                             false, expected[i].italic, 0, false));
       EXPECT_EQ(rp.FindStyle(expected[i].name), &rp.StyleAt(i));
     }
   }
@@ -121,25 +120,26 @@ TEST_P(ReportFontNames, SurviveASaveAndALoad) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReportFontNames,
-    ::testing::Values(NameCase{"comma in font", "Body Text", "Times, Bold"},
-                      NameCase{"semicolon in font", "Body Text", "Serif;Condensed"},
-                      NameCase{"both separators", "Footer", "A,B;C"},
-                      NameCase{"quotes in font", "Footer", "The \"Best\" Font"},
-                      NameCase{"quote at the start", "Footer", "\"Quoted"},
-                      NameCase{"quote at the end", "Footer", "Quoted\""},
-                      NameCase{"blank at the ends", "Footer", " Padded "},
-                      NameCase{"comma in style", "Body, Text", "Arial"},
-                      NameCase{"quoted style and font", "\"Title\"", "\"Sans\""},
-                      NameCase{"plain names", "Grid Text", "DejaVu Sans Mono"}),
-    test::TestNames());
+INSTANTIATE_TEST_SUITE_P(Cases, ReportFontNames,
+                         ::testing::Values(NameCase{"comma in font", "Body Text", "Times, Bold"},
+                                           NameCase{"semicolon in font", "Body Text", "Serif;Condensed"},
+                                           NameCase{"both separators", "Footer", "A,B;C"},
+                                           NameCase{"quotes in font", "Footer", "The \"Best\" Font"},
+                                           NameCase{"quote at the start", "Footer", "\"Quoted"},
+                                           NameCase{"quote at the end", "Footer", "Quoted\""},
+                                           NameCase{"blank at the ends", "Footer", " Padded "},
+                                           NameCase{"comma in style", "Body, Text", "Arial"},
+                                           NameCase{"quoted style and font", "\"Title\"", "\"Sans\""},
+                                           NameCase{"plain names", "Grid Text", "DejaVu Sans Mono"}),
+                         test::TestNames());
 
 TEST_F(ReportFontsTest, PlainNamesAreWrittenAsTheEarlierProgramDid) {
-  EXPECT_EQ(FontStyleText(MakeFontStyle("Body Text", "DejaVu Sans", 0, 11, false, false, false, 0, false), ","),
-            "Body Text,DejaVu Sans,0,11,False,False,False,0,False");
-  EXPECT_EQ(FontStyleText(MakeFontStyle("Body Text", "Times, Bold", 0, 11, false, false, false, 0, false), ";"),
-            "Body Text;\"Times, Bold\";0;11;False;False;False;0;False");
+  EXPECT_EQ(
+      FontStyleText(MakeFontStyle("Body Text", "DejaVu Sans", 0, 11, false, false, false, 0, false), ","),
+      "Body Text,DejaVu Sans,0,11,False,False,False,0,False");
+  EXPECT_EQ(
+      FontStyleText(MakeFontStyle("Body Text", "Times, Bold", 0, 11, false, false, false, 0, false), ";"),
+      "Body Text;\"Times, Bold\";0;11;False;False;False;0;False");
 }
 
 TEST_F(ReportFontsTest, ValueTextPutsCharcaseBeforeStrikeout) {
@@ -151,7 +151,8 @@ TEST_F(ReportFontsTest, ValueTextPutsCharcaseBeforeStrikeout) {
 }
 
 TEST_F(ReportFontsTest, ReadingValues) {
-  const ReportFontStyle fallbackBody = MakeFontStyle("Body Text", "Arial", 0, 10, false, false, false, 0, false);
+  const ReportFontStyle fallbackBody =
+      MakeFontStyle("Body Text", "Arial", 0, 10, false, false, false, 0, false);
   struct Case {
     const char* text;
     bool ok;
@@ -160,15 +161,16 @@ TEST_F(ReportFontsTest, ReadingValues) {
   const Case cases[] = {
       {"\"Footer,Times New Roman,$FF,8,yes,0,T,1,ok\"", true,
        MakeFontStyle("Footer", "Times New Roman", 255, 8, true, false, true, 1, true)},
-      {"Grid Text;Courier;-1;9;ON;Y;no;0;TRUE", true, MakeFontStyle("Grid Text", "Courier", -1, 9, true, true, false, 0, true)},
+      {"Grid Text;Courier;-1;9;ON;Y;no;0;TRUE", true,
+       MakeFontStyle("Grid Text", "Courier", -1, 9, true, true, false, 0, true)},
       {" Body Text , Arial , 0 , 11 , false , 1 , off , 0 , x ", true,
        MakeFontStyle("Body Text", "Arial", 0, 11, false, true, false, 0, false)},
       {"Body Text,Arial,$FFFFFFFF,11,False,False,False,0,False", true,
        MakeFontStyle("Body Text", "Arial", -1, 11, false, false, false, 0, false)},
       {",Arial,0,10,F,F,F,0,F", true, MakeFontStyle("", "Arial", 0, 10, false, false, false, 0, false)},
       {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789,abcdefghijklmnopqrstuvwxyz0123456789,0,10,F,F,F,0,F", true,
-       MakeFontStyle("ABCDEFGHIJKLMNOPQRSTUVWXYZ012345", "abcdefghijklmnopqrstuvwxyz012345", 0, 10, false, false, false, 0,
-            false)},
+       MakeFontStyle("ABCDEFGHIJKLMNOPQRSTUVWXYZ012345", "abcdefghijklmnopqrstuvwxyz012345", 0, 10, false,
+                     false, false, 0, false)},
       // Eight or ten items.
       {"Body Text,Times,0,11,True,False,False,0", false, fallbackBody},
       {"Body Text,Times,0,11,True,False,False,0,False,Extra", false, fallbackBody},
@@ -192,9 +194,9 @@ TEST_F(ReportFontsTest, ReadingValues) {
 }
 
 TEST_F(ReportFontsTest, ThreeStoredStylesAreFollowedByTheFactorySetAndWinForTheirNames) {
-  WriteSection(3, {"Body Text,Times,255,12,True,False,False,0,False",
-                   "Footer,Courier,0,6,False,False,False,1,True",
-                   "Column Heading,Arial,0,9,False,True,False,0,False"});
+  WriteSection(
+      3, {"Body Text,Times,255,12,True,False,False,0,False", "Footer,Courier,0,6,False,False,False,1,True",
+          "Column Heading,Arial,0,9,False,True,False,0,False"});
   auto rp = std::make_unique<TRp>(Ini(), kSection, true, 5);
   ASSERT_EQ(rp->Count(), 8);
   EXPECT_EQ(rp->StyleAt(0).font, "Times");
@@ -226,7 +228,8 @@ TEST_F(ReportFontsTest, SemicolonSeparatedSectionReadsUnderACommaSeparator) {
   written.AddStyle("Footer", "Courier", 0x123456, 7, true, false, true, 1, true);
   written.AddDefaultStyles();
   ASSERT_EQ(written.Save(), 6);
-  EXPECT_EQ(IniFile(Ini()).ReadString(kSection, "FNT0", ""), "Footer;Courier;1193046;7;True;False;True;1;True");
+  EXPECT_EQ(IniFile(Ini()).ReadString(kSection, "FNT0", ""),
+            "Footer;Courier;1193046;7;True;False;True;1;True");
 
   IntlSettings().ListSeparator = ",";
   TRp read(Ini(), kSection, true, 5);
@@ -240,7 +243,8 @@ TEST_F(ReportFontsTest, AListSeparatorTheReaderCannotSplitAtIsWrittenAsComma) {
     TRp written(Ini(), kSection);
     written.AddDefaultStyles();
     ASSERT_EQ(written.Save(), 5);
-    EXPECT_EQ(IniFile(Ini()).ReadString(kSection, "FNT1", ""), "Report Title,Arial,0,14,True,False,False,0,False");
+    EXPECT_EQ(IniFile(Ini()).ReadString(kSection, "FNT1", ""),
+              "Report Title,Arial,0,14,True,False,False,0,False");
     TRp read(Ini(), kSection, true, 0);
     EXPECT_EQ(Styles(read), Styles(written));
   }
@@ -260,7 +264,8 @@ TEST_F(ReportFontsTest, DamagedValues) {
       {"Footer,Times,0", *FactoryFontStyle("Footer")},
       // Any other name gets the fallback attributes.
       {"My Style,Times,0,11,x", MakeFontStyle("My Style", "Arial", 0, 10, false, false, false, 0, false)},
-      {"My Style,Times,0,11,True,False,False,7,False", MakeFontStyle("My Style", "Arial", 0, 10, false, false, false, 0, false)},
+      {"My Style,Times,0,11,True,False,False,7,False",
+       MakeFontStyle("My Style", "Arial", 0, 10, false, false, false, 0, false)},
       // Nothing to call it by.
       {"", std::nullopt},
       {",,,,", std::nullopt},
@@ -280,11 +285,10 @@ TEST_F(ReportFontsTest, DamagedValues) {
 }
 
 TEST_F(ReportFontsTest, OneBadValueCostsOnlyItsOwnStyle) {
-  WriteSection(5, {"Body Text,Times,0,12,False,False,False,0,False",
-                   "Report Title,Times,0,20,True,False,False,0,False",
-                   "garbage",
-                   "Footer,Times,0,6,False,False,True,0,False",
-                   "Grid Text,Times,0,10,False,False,False,0,False"});
+  WriteSection(
+      5, {"Body Text,Times,0,12,False,False,False,0,False",
+          "Report Title,Times,0,20,True,False,False,0,False", "garbage",
+          "Footer,Times,0,6,False,False,True,0,False", "Grid Text,Times,0,10,False,False,False,0,False"});
   TRp rp(Ini(), kSection, true, 5);
   ASSERT_EQ(rp.Count(), 6);
   for (const char* name : {"Body Text", "Report Title", "Footer", "Grid Text"})
@@ -294,11 +298,11 @@ TEST_F(ReportFontsTest, OneBadValueCostsOnlyItsOwnStyle) {
 }
 
 TEST_F(ReportFontsTest, ARequiredStyleMissingFromAFullSectionGetsItsFactoryStyle) {
-  WriteSection(5, {"Body Text,Times,0,12,False,False,False,0,False",
-                   "Report Title,Times,0,20,True,False,False,0,False",
-                   "Column Heading,Times,0,8,True,False,False,0,False",
-                   "Fotter,Times,0,6,False,False,True,0,False",
-                   "Grid Text,Times,0,10,False,False,False,0,False"});
+  WriteSection(
+      5,
+      {"Body Text,Times,0,12,False,False,False,0,False", "Report Title,Times,0,20,True,False,False,0,False",
+       "Column Heading,Times,0,8,True,False,False,0,False", "Fotter,Times,0,6,False,False,True,0,False",
+       "Grid Text,Times,0,10,False,False,False,0,False"});
   TRp rp(Ini(), kSection, true, 5);
   ASSERT_EQ(rp.Count(), 6);
   EXPECT_EQ(rp.StyleAt(3).style, "Fotter");
@@ -345,7 +349,8 @@ TEST_F(ReportFontsTest, ASectionOfManyStylesIsReadInOnePass) {
   constexpr int kCount = 100000;
   std::string text = std::string("[") + kSection + "]\nCOUNT=" + std::to_string(kCount) + "\n";
   for (int i = kCount - 1; i >= 0; --i)
-    text += "FNT" + std::to_string(i) + "=S" + std::to_string(i) + ",F" + std::to_string(i) + ",0,9,F,F,F,0,F\n";
+    text +=
+        "FNT" + std::to_string(i) + "=S" + std::to_string(i) + ",F" + std::to_string(i) + ",0,9,F,F,F,0,F\n";
   text += "fnt0=Late,Copy,0,9,F,F,F,0,F\n";
   WriteRaw(text);
   TRp rp(Ini(), kSection);
@@ -359,7 +364,8 @@ TEST_F(ReportFontsTest, EveryFieldSurvivesASaveAndALoad) {
   TRp written(Ini(), kSection);
   for (int bits = 0; bits < 32; ++bits)
     written.AddStyle("Style " + std::to_string(bits), bits % 2 ? "DejaVu Sans" : "Arial", bits * 0x030507,
-                     static_cast<std::int16_t>(5 + bits), bits & 1, bits & 2, bits & 4, (bits & 16) ? 1 : 0, bits & 8);
+                     static_cast<std::int16_t>(5 + bits), bits & 1, bits & 2, bits & 4, (bits & 16) ? 1 : 0,
+                     bits & 8);
   ASSERT_EQ(written.Save(), 32);
   TRp read(Ini(), kSection, true, 0);
   ASSERT_EQ(read.Count(), 32);
@@ -452,8 +458,8 @@ TEST_F(ReportFontsTest, CreateWithAMessageShowsItOnlyWhenTheFactorySetIsAdded) {
 TEST_F(ReportFontsTest, NamesAreCutAndFoundWithoutCase) {
   TRp rp(Ini(), kSection);
   const std::string longName = "A Very Long Style Name Beyond Thirty-Two";
-  ReportFontStyle& added = rp.AddStyle(longName, "An Exceedingly Long Font Family Name Here", 0, 9, false, false,
-                                       false, 0, false);
+  ReportFontStyle& added =
+      rp.AddStyle(longName, "An Exceedingly Long Font Family Name Here", 0, 9, false, false, false, 0, false);
   EXPECT_EQ(added.style, longName.substr(0, 32));
   EXPECT_EQ(added.font, std::string("An Exceedingly Long Font Family Name Here").substr(0, 32));
   EXPECT_EQ(rp.FindStyle(longName), &added);
@@ -498,7 +504,7 @@ TEST_F(ReportFontsTest, FontSizeLimits) {
     FontSizeRange expected;
   };
   const Case cases[] = {
-      {0, 0, {1, 32767}}, {-3, 0, {1, 32767}}, {5, 0, {5, 360}},  {0, 20, {1, 20}},
+      {0, 0, {1, 32767}}, {-3, 0, {1, 32767}},  {5, 0, {5, 360}},       {0, 20, {1, 20}},
       {8, 72, {8, 72}},   {400, 0, {400, 400}}, {5, 99999, {5, 32767}},
   };
   for (const auto& c : cases) {
@@ -551,7 +557,8 @@ TEST_F(ReportFontsTest, EditingAStyle) {
       s.charcase = 1;
       return c.ok;
     });
-    if (c.errorBox) Boxes().Expect(MsgDlgType::Error, "White font is not allowed,\r\nreverting to previous shade.");
+    if (c.errorBox)
+      Boxes().Expect(MsgDlgType::Error, "White font is not allowed,\r\nreverting to previous shade.");
     const std::size_t boxes = Boxes().Shown().size();
 
     EXPECT_EQ(rp.EditStyleLimited(c.name, c.smallest, c.largest, c.whiteAllowed), c.expectedResult);
@@ -625,7 +632,8 @@ TEST_F(ReportFontsTest, SavedFontRecordCarriesTheFontFields) {
     EXPECT_EQ((font.style & fsItalic) != 0, s.italic);
     EXPECT_EQ((font.style & fsUnderline) != 0, s.underline);
     EXPECT_EQ((font.style & fsStrikeOut) != 0, s.strikeout);
-    ReportFontStyle back = MakeFontStyle(s.style, "x", 1, 1, !s.bold, !s.underline, !s.italic, s.charcase, !s.strikeout);
+    ReportFontStyle back =
+        MakeFontStyle(s.style, "x", 1, 1, !s.bold, !s.underline, !s.italic, s.charcase, !s.strikeout);
     PasFontToFontStyle(font, back);
     EXPECT_EQ(back, s);
   }

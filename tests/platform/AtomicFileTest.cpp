@@ -1,5 +1,3 @@
-#include "platform/AtomicFile.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/AtomicFile.h"
 #include "support/TestEnv.h"
 #include "support/TestNames.h"
 
@@ -22,9 +21,7 @@ std::string Slurp(const fs::path& p) {
   return s;
 }
 
-void Put(const fs::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
+void Put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
 // Names of the folder's entries other than the expected ones (leftover temporaries).
 std::vector<std::string> Extras(const fs::path& folder, std::initializer_list<std::string> expected) {
@@ -90,7 +87,8 @@ TEST_P(AtomicFault, AFailedStepLeavesTheOldFileAndNoTemporary) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, AtomicFault,
-                         ::testing::Values(FaultCase{"create", AtomicStep::Create}, FaultCase{"write", AtomicStep::Write},
+                         ::testing::Values(FaultCase{"create", AtomicStep::Create},
+                                           FaultCase{"write", AtomicStep::Write},
                                            FaultCase{"replace", AtomicStep::Replace}),
                          test::TestNames());
 

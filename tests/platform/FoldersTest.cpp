@@ -1,5 +1,3 @@
-#include "platform/Folders.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/Folders.h"
 #include "support/TestEnv.h"
 #include "support/TestNames.h"
 
@@ -47,11 +46,12 @@ TEST_P(XdgFolders, FallsBackUnderHomeWhenUnsetOrRelative) {
   EXPECT_EQ(c.getter(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, XdgFolders,
-                         ::testing::Values(XdgCase{"data", "XDG_DATA_HOME", &CommonAppDataFolder, ".local/share"},
-                                           XdgCase{"config", "XDG_CONFIG_HOME", &UserAppDataFolder, ".config"},
-                                           XdgCase{"state", "XDG_STATE_HOME", &LocalAppDataFolder, ".local/state"}),
-                         test::TestNames());
+INSTANTIATE_TEST_SUITE_P(
+    Folders, XdgFolders,
+    ::testing::Values(XdgCase{"data", "XDG_DATA_HOME", &CommonAppDataFolder, ".local/share"},
+                      XdgCase{"config", "XDG_CONFIG_HOME", &UserAppDataFolder, ".config"},
+                      XdgCase{"state", "XDG_STATE_HOME", &LocalAppDataFolder, ".local/state"}),
+    test::TestNames());
 
 void WriteUserDirs(const std::string& text) {
   const std::string cfg = std::getenv("XDG_CONFIG_HOME");
@@ -64,7 +64,8 @@ TEST(UserFolders, ReadTheUserDirsFile) {
       "# written by the desktop\n"
       "#XDG_DESKTOP_DIR=\"$HOME/Commented\"\n"
       "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
-      "XDG_DOCUMENTS_DIR=\"" + Home() + "/Docs Abs\"\n");
+      "XDG_DOCUMENTS_DIR=\"" +
+      Home() + "/Docs Abs\"\n");
   EXPECT_EQ(DesktopFolder(), Home() + "/Schreibtisch");
   EXPECT_EQ(DocumentsFolder(), Home() + "/Docs Abs");
   EXPECT_TRUE(fs::is_directory(Home() + "/Schreibtisch"));

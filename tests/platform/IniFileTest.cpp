@@ -1,5 +1,3 @@
-#include "platform/IniFile.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "platform/AtomicFile.h"
+#include "platform/IniFile.h"
 #include "support/TestEnv.h"
 #include "support/TestNames.h"
 
@@ -106,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniReadInteger,
                                            IntCase{"-2147483648", INT32_MIN}, IntCase{"2147483648", 99},
                                            IntCase{"$100000000", 99}, IntCase{"1.5", 99}, IntCase{"abc", 99},
                                            IntCase{"", 99}, IntCase{"12abc", 99}, IntCase{"\"7\"", 7}),
-    [](const auto& row) { return test::CaseName(row.param.text); });
+                         [](const auto& row) { return test::CaseName(row.param.text); });
 
 struct BoolCase {
   const char* text;  // nullptr: key missing
@@ -131,13 +130,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniReadBool,
                                            BoolCase{"2", false, true}, BoolCase{"-1", false, true},
                                            BoolCase{"True", false, false}, BoolCase{"True", true, true},
                                            BoolCase{nullptr, true, true}, BoolCase{nullptr, false, false}),
-    [](const auto& row) { return test::CaseName(row.param.text, row.param.defaultValue); });
+                         [](const auto& row) {
+                           return test::CaseName(row.param.text, row.param.defaultValue);
+                         });
 
 TEST_F(IniFileTest, ListsSectionsKeysAndValues) {
   Put(kSample);
   IniFile ini(path);
   EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"Main", "Other"}));
-  EXPECT_EQ(ini.ReadSection("main"), (std::vector<std::string>{"Principal", "Name", "Single", "Mixed", "Dup"}));
+  EXPECT_EQ(ini.ReadSection("main"),
+            (std::vector<std::string>{"Principal", "Name", "Single", "Mixed", "Dup"}));
   EXPECT_EQ(ini.ReadSectionValues("Other"), (std::vector<std::string>{"Key=value=with=equals"}));
   EXPECT_EQ(ini.ReadSectionValues("Main").at(1), "Name=  quoted  ");
   EXPECT_TRUE(ini.SectionExists("OTHER"));
@@ -149,9 +151,9 @@ TEST_F(IniFileTest, ListsSectionsKeysAndValues) {
 TEST_F(IniFileTest, WritesKeepCommentsOrderAndUnknownLines) {
   Put("; head comment\n[A]\nx=1\n; inner comment\n\n[B]\ny=2\nstray text\n");
   IniFile ini(path);
-  ASSERT_TRUE(ini.WriteString("a", "X", "10"));       // replaced in place, file's spelling kept
-  ASSERT_TRUE(ini.WriteString("A", "z", "new"));      // after the section's last non-blank line
-  ASSERT_TRUE(ini.WriteString("C", "k", " spaced ")); // new section at the end
+  ASSERT_TRUE(ini.WriteString("a", "X", "10"));        // replaced in place, file's spelling kept
+  ASSERT_TRUE(ini.WriteString("A", "z", "new"));       // after the section's last non-blank line
+  ASSERT_TRUE(ini.WriteString("C", "k", " spaced "));  // new section at the end
   EXPECT_EQ(Disk(),
             "; head comment\n[A]\nx=10\n; inner comment\nz=new\n\n[B]\ny=2\nstray text\n\n[C]\nk= spaced \n");
   IniFile again(path);
@@ -188,14 +190,17 @@ TEST_P(IniRefusedWrite, NeverBreaksTheLineStructure) {
   EXPECT_EQ(Disk(), "[S]\nk=v\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, IniRefusedWrite,
-    ::testing::Values(RefusedCase{"value_newline", "S", "k", "a\n[Evil]\nx=1"},
-                      RefusedCase{"value_cr", "S", "k", "a\rb"}, RefusedCase{"key_equals", "S", "a=b", "v"},
-                      RefusedCase{"key_bracket", "S", "[x", "v"}, RefusedCase{"key_semicolon", "S", ";x", "v"},
-                      RefusedCase{"key_empty", "S", " ", "v"}, RefusedCase{"section_bracket", "S]x", "k", "v"},
-                      RefusedCase{"section_empty", "", "k", "v"}, RefusedCase{"key_newline", "S", "a\nb", "v"}),
-    test::TestNames());
+INSTANTIATE_TEST_SUITE_P(Cases, IniRefusedWrite,
+                         ::testing::Values(RefusedCase{"value_newline", "S", "k", "a\n[Evil]\nx=1"},
+                                           RefusedCase{"value_cr", "S", "k", "a\rb"},
+                                           RefusedCase{"key_equals", "S", "a=b", "v"},
+                                           RefusedCase{"key_bracket", "S", "[x", "v"},
+                                           RefusedCase{"key_semicolon", "S", ";x", "v"},
+                                           RefusedCase{"key_empty", "S", " ", "v"},
+                                           RefusedCase{"section_bracket", "S]x", "k", "v"},
+                                           RefusedCase{"section_empty", "", "k", "v"},
+                                           RefusedCase{"key_newline", "S", "a\nb", "v"}),
+                         test::TestNames());
 
 TEST_F(IniFileTest, EraseSectionAndDeleteKeyRemoveEveryCopy) {
   Put("[MRU]\nCount=2\n1=a\n2=b\n[Keep]\nk=v\n[mru]\n3=c\n");
@@ -229,15 +234,14 @@ TEST_P(IniTrailingCr, AValueEndingInCrSurvivesAWriteOfAnotherKey) {
   EXPECT_EQ(IniFile(path).ReadString("S", "K", "<default>"), GetParam().value);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, IniTrailingCr,
-    ::testing::Values(TrailingCrCase{"crlf_file", "[S]\r\nK=v\r\r\nJ=1\r\n", "v\r"},
-                      TrailingCrCase{"lf_file", "[S]\nK=v\r\r\nJ=1\n", "v\r"},
-                      TrailingCrCase{"two_crs", "[S]\r\nK=v\r\r\r\n", "v\r\r"},
-                      TrailingCrCase{"last_line_without_break", "[S]\nK=v\r\r", "v\r"},
-                      TrailingCrCase{"only_cr", "[S]\r\nK=\r\r\n", "\r"},
-                      TrailingCrCase{"plain_crlf_line_break", "[S]\r\nK=v\r\n", "v"}),
-    test::TestNames());
+INSTANTIATE_TEST_SUITE_P(Cases, IniTrailingCr,
+                         ::testing::Values(TrailingCrCase{"crlf_file", "[S]\r\nK=v\r\r\nJ=1\r\n", "v\r"},
+                                           TrailingCrCase{"lf_file", "[S]\nK=v\r\r\nJ=1\n", "v\r"},
+                                           TrailingCrCase{"two_crs", "[S]\r\nK=v\r\r\r\n", "v\r\r"},
+                                           TrailingCrCase{"last_line_without_break", "[S]\nK=v\r\r", "v\r"},
+                                           TrailingCrCase{"only_cr", "[S]\r\nK=\r\r\n", "\r"},
+                                           TrailingCrCase{"plain_crlf_line_break", "[S]\r\nK=v\r\n", "v"}),
+                         test::TestNames());
 
 TEST_F(IniFileTest, AReplacedValueLosesTheOldTrailingCr) {
   Put("[S]\r\nK=v\r\r\n");

@@ -26,9 +26,9 @@ int ModeOf(const fs::path& p) {
 struct KeysCase {
   const char* name;
   const char* callerUmask;
-  bool staleTemporary;    // a keys.ini.tmp of mode 0644 is left from an earlier run
-  bool linkedTemporary;   // keys.ini.tmp is a link to a file elsewhere
-  bool readableKeyFile;   // a keys.ini of mode 0644 exists already
+  bool staleTemporary;   // a keys.ini.tmp of mode 0644 is left from an earlier run
+  bool linkedTemporary;  // keys.ini.tmp is a link to a file elsewhere
+  bool readableKeyFile;  // a keys.ini of mode 0644 exists already
 };
 
 void PrintTo(const KeysCase& c, std::ostream* os) {
@@ -58,9 +58,9 @@ TEST_P(MakeKeysScript, LeavesAPrivateKeyFile) {
     ::chmod(keys.c_str(), 0644);
   }
 
-  const std::string command = std::string("cd '") + test::TestHome().string() + "' && umask " + c.callerUmask +
-                              " && XDG_CONFIG_HOME='" + config.string() + "' bash '" + ZQT_SOURCE_DIR +
-                              "/scripts/make-keys.sh'";
+  const std::string command = std::string("cd '") + test::TestHome().string() + "' && umask " +
+                              c.callerUmask + " && XDG_CONFIG_HOME='" + config.string() + "' bash '" +
+                              ZQT_SOURCE_DIR + "/scripts/make-keys.sh'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
   EXPECT_EQ(ModeOf(keys), 0600);

@@ -1,5 +1,3 @@
-#include "platform/Utf8.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Utf8.h"
 #include "support/TestNames.h"
 
 namespace zqt {
@@ -164,10 +163,14 @@ TEST_P(Utf8Cutting, KeepsWholeCharacters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Utf8Cutting,
-    ::testing::Values(CutCase{"ascii", "abcdef", 3, "abc"}, CutCase{"two_byte", "h\xC3\xA9llo", 2, "h\xC3\xA9"},
+    ::testing::Values(CutCase{"ascii", "abcdef", 3, "abc"},
+                      CutCase{"two_byte", "h\xC3\xA9llo", 2, "h\xC3\xA9"},
                       CutCase{"four_byte_kept_whole", "\xF0\x9F\x98\x80x", 1, "\xF0\x9F\x98\x80"},
                       CutCase{"zero", "abc", 0, ""}, CutCase{"beyond", "\xE2\x82\xAC", 10, "\xE2\x82\xAC"},
-                      CutCase{"bad_byte_is_one_char", "\xFF\xFF" "a", 2, "\xFF\xFF"},
+                      CutCase{"bad_byte_is_one_char",
+                              "\xFF\xFF"
+                              "a",
+                              2, "\xFF\xFF"},
                       CutCase{"truncated_lead_is_one_char", "\xE2\x82\xE2\x82\xAC", 2, "\xE2\x82"}),
     test::TestNames());
 
@@ -189,19 +192,19 @@ TEST_P(Utf8Encoding, WritesShortestForm) {
   EXPECT_EQ(out, "<" + GetParam().bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Utf8Encoding,
-                         ::testing::Values(EncodeCase{"nul", 0, std::string(1, '\0')},
-                                           EncodeCase{"ascii_top", 0x7F, "\x7F"},
-                                           EncodeCase{"two_byte_lowest", 0x80, "\xC2\x80"},
-                                           EncodeCase{"two_byte_highest", 0x7FF, "\xDF\xBF"},
-                                           EncodeCase{"three_byte_lowest", 0x800, "\xE0\xA0\x80"},
-                                           EncodeCase{"euro", 0x20AC, "\xE2\x82\xAC"},
-                                           EncodeCase{"three_byte_highest", 0xFFFF, "\xEF\xBF\xBF"},
-                                           EncodeCase{"four_byte_lowest", 0x10000, "\xF0\x90\x80\x80"},
-                                           EncodeCase{"highest", 0x10FFFF, "\xF4\x8F\xBF\xBF"},
-                                           EncodeCase{"surrogate_becomes_replacement", 0xD800, "\xEF\xBF\xBD"},
-                                           EncodeCase{"beyond_max_becomes_replacement", 0x110000, "\xEF\xBF\xBD"}),
-                         test::TestNames());
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Utf8Encoding,
+    ::testing::Values(EncodeCase{"nul", 0, std::string(1, '\0')}, EncodeCase{"ascii_top", 0x7F, "\x7F"},
+                      EncodeCase{"two_byte_lowest", 0x80, "\xC2\x80"},
+                      EncodeCase{"two_byte_highest", 0x7FF, "\xDF\xBF"},
+                      EncodeCase{"three_byte_lowest", 0x800, "\xE0\xA0\x80"},
+                      EncodeCase{"euro", 0x20AC, "\xE2\x82\xAC"},
+                      EncodeCase{"three_byte_highest", 0xFFFF, "\xEF\xBF\xBF"},
+                      EncodeCase{"four_byte_lowest", 0x10000, "\xF0\x90\x80\x80"},
+                      EncodeCase{"highest", 0x10FFFF, "\xF4\x8F\xBF\xBF"},
+                      EncodeCase{"surrogate_becomes_replacement", 0xD800, "\xEF\xBF\xBD"},
+                      EncodeCase{"beyond_max_becomes_replacement", 0x110000, "\xEF\xBF\xBD"}),
+    test::TestNames());
 
 TEST(Utf8, EveryScalarValueSurvivesARoundTrip) {
   for (char32_t code = 0; code <= kMaxCodePoint; ++code) {

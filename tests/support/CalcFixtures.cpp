@@ -8,8 +8,7 @@
 
 namespace zqt::test {
 
-TIntInput SingleRateInput(double principal, double rate, double first, double last,
-                          std::uint8_t dpy) {
+TIntInput SingleRateInput(double principal, double rate, double first, double last, std::uint8_t dpy) {
   TIntInput in;
   in.StartPrincipal = principal;
   in.SingleIntRate = rate;
@@ -31,8 +30,8 @@ void WalkOnce(TIntObj& engine, TIntInput& in) {
   engine.Walk();
 }
 
-std::string WriteTestRates(const std::vector<InterestTier>& tiers, double defaultRate,
-                           std::uint8_t rule, const std::string& menu, const std::string& name) {
+std::string WriteTestRates(const std::vector<InterestTier>& tiers, double defaultRate, std::uint8_t rule,
+                           const std::string& menu, const std::string& name) {
   InterestFileHeader header;
   header.defaultRate = defaultRate;
   header.rateRule = rule;
@@ -42,9 +41,8 @@ std::string WriteTestRates(const std::vector<InterestTier>& tiers, double defaul
   return path;
 }
 
-ReportFontStyle MakeFontStyle(std::string style, std::string font, std::int32_t colour,
-                              std::int16_t size, bool bold, bool underline, bool italic,
-                              std::uint8_t charcase, bool strikeout) {
+ReportFontStyle MakeFontStyle(std::string style, std::string font, std::int32_t colour, std::int16_t size,
+                              bool bold, bool underline, bool italic, std::uint8_t charcase, bool strikeout) {
   ReportFontStyle s;
   s.style = std::move(style);
   s.font = std::move(font);

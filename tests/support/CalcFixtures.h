@@ -17,8 +17,7 @@
 namespace zqt::test {
 
 // A Daily-page calculation at one rate with both ends counting.
-TIntInput SingleRateInput(double principal, double rate, double first, double last,
-                          std::uint8_t dpy = yd365);
+TIntInput SingleRateInput(double principal, double rate, double first, double last, std::uint8_t dpy = yd365);
 
 // Points `engine` at `in` and walks the input's whole period once, the payment
 // as given: Calculate's checks and its search for a payment or an end day are
@@ -32,8 +31,7 @@ std::string WriteTestRates(const std::vector<InterestTier>& tiers, double defaul
                            const std::string& name = "rates.ci2");
 
 // A report font style with every field given.
-ReportFontStyle MakeFontStyle(std::string style, std::string font, std::int32_t colour,
-                              std::int16_t size, bool bold, bool underline, bool italic,
-                              std::uint8_t charcase, bool strikeout);
+ReportFontStyle MakeFontStyle(std::string style, std::string font, std::int32_t colour, std::int16_t size,
+                              bool bold, bool underline, bool italic, std::uint8_t charcase, bool strikeout);
 
 }  // namespace zqt::test

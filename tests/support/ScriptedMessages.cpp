@@ -16,11 +16,16 @@ std::shared_ptr<ScriptedMessages>& Current() {
 
 const char* TypeName(MsgDlgType type) {
   switch (type) {
-    case MsgDlgType::Warning: return "warning";
-    case MsgDlgType::Error: return "error";
-    case MsgDlgType::Information: return "information";
-    case MsgDlgType::Confirmation: return "confirmation";
-    case MsgDlgType::Custom: return "custom";
+    case MsgDlgType::Warning:
+      return "warning";
+    case MsgDlgType::Error:
+      return "error";
+    case MsgDlgType::Information:
+      return "information";
+    case MsgDlgType::Confirmation:
+      return "confirmation";
+    case MsgDlgType::Custom:
+      return "custom";
   }
   return "?";
 }
@@ -49,8 +54,8 @@ ModalResult ScriptedMessages::ShowMessage(const MessageBoxRequest& request) {
   if (e.type && *e.type != request.type) matches = false;
   if (!matches) {
     ADD_FAILURE() << "Box \"" << request.text << "\" (" << TypeName(request.type) << ") shown where a box"
-                  << (e.type ? std::string(" of type ") + TypeName(*e.type) : std::string())
-                  << " holding \"" << e.textPart << "\" was expected";
+                  << (e.type ? std::string(" of type ") + TypeName(*e.type) : std::string()) << " holding \""
+                  << e.textPart << "\" was expected";
     return DismissedResult(request.buttons);
   }
   return e.answer;

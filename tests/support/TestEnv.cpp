@@ -1,22 +1,23 @@
 #include "support/TestEnv.h"
-#include "support/ScriptedMessages.h"
-#include "support/AustralianIntlSettings.h"
-#include "common/dates/Clock.h"
-#include "common/dates/DateDisplayFormat.h"
-#include "common/system/DeveloperMode.h"
-#include "common/system/OperatingSystem.h"
-#include "common/system/Waypoints.h"
-#include "common/text/Html.h"
-#include "common/table/DataSetPos.h"
-#include "common/files/PathMacros.h"
-#include "common/text/ValueStack.h"
-#include "common/forms/LookupLists.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "common/dates/Clock.h"
+#include "common/dates/DateDisplayFormat.h"
+#include "common/files/PathMacros.h"
+#include "common/forms/LookupLists.h"
+#include "common/system/DeveloperMode.h"
+#include "common/system/OperatingSystem.h"
+#include "common/system/Waypoints.h"
+#include "common/table/DataSetPos.h"
+#include "common/text/Html.h"
+#include "common/text/ValueStack.h"
+#include "support/AustralianIntlSettings.h"
+#include "support/ScriptedMessages.h"
 
 namespace zqt::test {
 namespace {
@@ -74,8 +75,6 @@ std::filesystem::path TestHome() { return g_home; }
 
 void AddResetHook(std::function<void()> hook) { Hooks().push_back(std::move(hook)); }
 
-void InstallTestEnvironment() {
-  ::testing::UnitTest::GetInstance()->listeners().Append(new EnvListener);
-}
+void InstallTestEnvironment() { ::testing::UnitTest::GetInstance()->listeners().Append(new EnvListener); }
 
 }  // namespace zqt::test

@@ -1,9 +1,7 @@
 #include "common/ui/adapters/LocaleReader.h"
 
 #include <QString>
-
 #include <algorithm>
-
 #include <string>
 #include <utility>
 
@@ -39,10 +37,14 @@ QString CurrencyShape(const QString& text, const QString& symbol, const QString&
   }
   QString out;
   for (QChar c : shaped) {
-    if (c == QChar(0x1)) out += QStringLiteral("1.1");
-    else if (c == QChar(0x2)) out += QChar('$');
-    else if (IsSpaceLike(c)) out += QChar(' ');
-    else out += c;
+    if (c == QChar(0x1))
+      out += QStringLiteral("1.1");
+    else if (c == QChar(0x2))
+      out += QChar('$');
+    else if (IsSpaceLike(c))
+      out += QChar(' ');
+    else
+      out += c;
   }
   return out;
 }
@@ -56,8 +58,8 @@ int PositivePattern(const QString& shape) {
 }
 
 int NegativePattern(const QString& shape) {
-  static const char* const kPatterns[] = {"($1.1)", "-$1.1",  "$-1.1",  "$1.1-",  "(1.1$)", "-1.1$",
-                                          "1.1-$",  "1.1$-",  "-1.1 $", "-$ 1.1", "1.1 $-", "$ 1.1-",
+  static const char* const kPatterns[] = {"($1.1)", "-$1.1",  "$-1.1",   "$1.1-",  "(1.1$)", "-1.1$",
+                                          "1.1-$",  "1.1$-",  "-1.1 $",  "-$ 1.1", "1.1 $-", "$ 1.1-",
                                           "$ -1.1", "1.1- $", "($ 1.1)", "(1.1 $)"};
   for (int i = 0; i < 16; ++i) {
     if (shape == QLatin1String(kPatterns[i])) return i;
@@ -70,10 +72,14 @@ bool IsParenthesised(int pattern) { return pattern == 0 || pattern == 4 || patte
 // The ordinary minus form of negative amounts for a symbol position.
 int MinusPatternFor(int position) {
   switch (position) {
-    case 1: return 5;   // -1.1$
-    case 2: return 9;   // -$ 1.1
-    case 3: return 8;   // -1.1 $
-    default: return 1;  // -$1.1
+    case 1:
+      return 5;  // -1.1$
+    case 2:
+      return 9;  // -$ 1.1
+    case 3:
+      return 8;  // -1.1 $
+    default:
+      return 1;  // -$1.1
   }
 }
 
@@ -85,21 +91,50 @@ int32_t DiallingCodeOf(QLocale::Territory territory) {
     int32_t code;
   };
   static const Entry kCodes[] = {
-      {QLocale::Australia, 61},      {QLocale::UnitedStates, 1},    {QLocale::Canada, 2},
-      {QLocale::UnitedKingdom, 44},  {QLocale::NewZealand, 64},     {QLocale::SouthAfrica, 27},
-      {QLocale::Ireland, 353},       {QLocale::Germany, 49},        {QLocale::France, 33},
-      {QLocale::Italy, 39},          {QLocale::Spain, 34},          {QLocale::Netherlands, 31},
-      {QLocale::Belgium, 32},        {QLocale::Switzerland, 41},    {QLocale::Austria, 43},
-      {QLocale::Sweden, 46},         {QLocale::Norway, 47},         {QLocale::Denmark, 45},
-      {QLocale::Finland, 358},       {QLocale::Japan, 81},          {QLocale::China, 86},
-      {QLocale::India, 91},          {QLocale::Singapore, 65},      {QLocale::HongKong, 852},
-      {QLocale::Malaysia, 60},       {QLocale::Philippines, 63},    {QLocale::Indonesia, 62},
-      {QLocale::Brazil, 55},         {QLocale::Mexico, 52},         {QLocale::Russia, 7},
-      {QLocale::Poland, 48},         {QLocale::Portugal, 351},      {QLocale::Greece, 30},
-      {QLocale::Israel, 972},        {QLocale::UnitedArabEmirates, 971}, {QLocale::SouthKorea, 82},
-      {QLocale::Taiwan, 886},        {QLocale::Thailand, 66},       {QLocale::Vietnam, 84},
-      {QLocale::Argentina, 54},      {QLocale::Chile, 56},          {QLocale::Colombia, 57},
-      {QLocale::PapuaNewGuinea, 675}, {QLocale::Fiji, 679},
+      {QLocale::Australia, 61},
+      {QLocale::UnitedStates, 1},
+      {QLocale::Canada, 2},
+      {QLocale::UnitedKingdom, 44},
+      {QLocale::NewZealand, 64},
+      {QLocale::SouthAfrica, 27},
+      {QLocale::Ireland, 353},
+      {QLocale::Germany, 49},
+      {QLocale::France, 33},
+      {QLocale::Italy, 39},
+      {QLocale::Spain, 34},
+      {QLocale::Netherlands, 31},
+      {QLocale::Belgium, 32},
+      {QLocale::Switzerland, 41},
+      {QLocale::Austria, 43},
+      {QLocale::Sweden, 46},
+      {QLocale::Norway, 47},
+      {QLocale::Denmark, 45},
+      {QLocale::Finland, 358},
+      {QLocale::Japan, 81},
+      {QLocale::China, 86},
+      {QLocale::India, 91},
+      {QLocale::Singapore, 65},
+      {QLocale::HongKong, 852},
+      {QLocale::Malaysia, 60},
+      {QLocale::Philippines, 63},
+      {QLocale::Indonesia, 62},
+      {QLocale::Brazil, 55},
+      {QLocale::Mexico, 52},
+      {QLocale::Russia, 7},
+      {QLocale::Poland, 48},
+      {QLocale::Portugal, 351},
+      {QLocale::Greece, 30},
+      {QLocale::Israel, 972},
+      {QLocale::UnitedArabEmirates, 971},
+      {QLocale::SouthKorea, 82},
+      {QLocale::Taiwan, 886},
+      {QLocale::Thailand, 66},
+      {QLocale::Vietnam, 84},
+      {QLocale::Argentina, 54},
+      {QLocale::Chile, 56},
+      {QLocale::Colombia, 57},
+      {QLocale::PapuaNewGuinea, 675},
+      {QLocale::Fiji, 679},
   };
   for (const auto& e : kCodes) {
     if (e.territory == territory) return e.code;
@@ -138,13 +173,28 @@ std::string StoredDateFormatFromQt(const QString& qtFormat, const QString& dateS
       continue;
     }
     switch (c.unicode()) {
-      case 'd': out += 'd'; break;
-      case 'M': out += 'm'; break;
-      case 'y': out += 'y'; break;
-      case 'h': case 'H': out += 'h'; break;
-      case 'm': out += 'n'; break;
-      case 's': out += 's'; break;
-      case 'z': out += 'z'; break;
+      case 'd':
+        out += 'd';
+        break;
+      case 'M':
+        out += 'm';
+        break;
+      case 'y':
+        out += 'y';
+        break;
+      case 'h':
+      case 'H':
+        out += 'h';
+        break;
+      case 'm':
+        out += 'n';
+        break;
+      case 's':
+        out += 's';
+        break;
+      case 'z':
+        out += 'z';
+        break;
       default:
         if (c.isLetter() || c == QChar('/') || c == QChar('"')) {
           out += std::string("'") + QString(c).toStdString() + "'";

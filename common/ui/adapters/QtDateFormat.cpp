@@ -62,20 +62,38 @@ QString ToQtDateFormat(std::string_view format, const QString& dateSeparator) {
         if (!part.quoted.empty()) out += QtLiteral(FromUtf8(part.quoted));
         break;
       case Kind::AmPm:
-      case Kind::AP: out += part.upper ? QStringLiteral("AP") : QStringLiteral("ap"); break;
-      case Kind::Separator: out += FormatLiteral(separator); break;
+      case Kind::AP:
+        out += part.upper ? QStringLiteral("AP") : QStringLiteral("ap");
+        break;
+      case Kind::Separator:
+        out += FormatLiteral(separator);
+        break;
       case Kind::Other:
         out += FormatLiteral(FromUtf8(part.text));  // as it stands
         break;
       case Kind::Letters:
         switch (part.letter) {
-          case 'd': out += QString(run < 4 ? run : 4, QChar('d')); break;
-          case 'm': out += QString(run < 4 ? run : 4, QChar('M')); break;
-          case 'y': out += run <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy"); break;
-          case 'h': out += run == 1 ? QStringLiteral("h") : QStringLiteral("hh"); break;
-          case 'n': out += run == 1 ? QStringLiteral("m") : QStringLiteral("mm"); break;
-          case 's': out += run == 1 ? QStringLiteral("s") : QStringLiteral("ss"); break;
-          default: out += run == 1 ? QStringLiteral("z") : QStringLiteral("zzz"); break;
+          case 'd':
+            out += QString(run < 4 ? run : 4, QChar('d'));
+            break;
+          case 'm':
+            out += QString(run < 4 ? run : 4, QChar('M'));
+            break;
+          case 'y':
+            out += run <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
+            break;
+          case 'h':
+            out += run == 1 ? QStringLiteral("h") : QStringLiteral("hh");
+            break;
+          case 'n':
+            out += run == 1 ? QStringLiteral("m") : QStringLiteral("mm");
+            break;
+          case 's':
+            out += run == 1 ? QStringLiteral("s") : QStringLiteral("ss");
+            break;
+          default:
+            out += run == 1 ? QStringLiteral("z") : QStringLiteral("zzz");
+            break;
         }
         break;
     }
@@ -100,8 +118,11 @@ QString ToQtInputMask(std::string_view editMask, const QString& dateSeparator) {
   for (std::size_t i = 0; i < mask.size(); ++i) {
     const char c = mask[i];
     switch (c) {
-      case '!': break;  // leading blanks trimmed: Qt has no such flag
-      case '>': out += QChar('>'); break;
+      case '!':
+        break;  // leading blanks trimmed: Qt has no such flag
+      case '>':
+        out += QChar('>');
+        break;
       case '<':
         if (i + 1 < mask.size() && mask[i + 1] == '>') {
           out += QChar('!');
@@ -116,18 +137,42 @@ QString ToQtInputMask(std::string_view editMask, const QString& dateSeparator) {
           out += MaskLiteral(QString(QChar(mask[i])));
         }
         break;
-      case '0': out += QChar('9'); break;
-      case '9': out += QChar('0'); break;
-      case 'L': out += QChar('A'); break;
-      case 'l': out += QChar('a'); break;
-      case 'A': out += QChar('N'); break;
-      case 'a': out += QChar('n'); break;
-      case 'C': out += QChar('X'); break;
-      case 'c': out += QChar('x'); break;
-      case '#': out += QChar('#'); break;
-      case '/': out += MaskLiteral(separator); break;
-      case '_': out += QChar(' '); break;
-      default: out += MaskLiteral(QString(QChar(c))); break;
+      case '0':
+        out += QChar('9');
+        break;
+      case '9':
+        out += QChar('0');
+        break;
+      case 'L':
+        out += QChar('A');
+        break;
+      case 'l':
+        out += QChar('a');
+        break;
+      case 'A':
+        out += QChar('N');
+        break;
+      case 'a':
+        out += QChar('n');
+        break;
+      case 'C':
+        out += QChar('X');
+        break;
+      case 'c':
+        out += QChar('x');
+        break;
+      case '#':
+        out += QChar('#');
+        break;
+      case '/':
+        out += MaskLiteral(separator);
+        break;
+      case '_':
+        out += QChar(' ');
+        break;
+      default:
+        out += MaskLiteral(QString(QChar(c)));
+        break;
     }
   }
   out += QChar(';');

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <QString>
-
 #include <string_view>
 
 namespace zqt {

@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
-
 #include <map>
 #include <memory>
 
@@ -15,22 +14,32 @@ namespace {
 
 QMessageBox::Icon IconOf(MsgDlgType type) {
   switch (type) {
-    case MsgDlgType::Warning: return QMessageBox::Warning;
-    case MsgDlgType::Error: return QMessageBox::Critical;
-    case MsgDlgType::Information: return QMessageBox::Information;
-    case MsgDlgType::Confirmation: return QMessageBox::Question;
-    case MsgDlgType::Custom: break;
+    case MsgDlgType::Warning:
+      return QMessageBox::Warning;
+    case MsgDlgType::Error:
+      return QMessageBox::Critical;
+    case MsgDlgType::Information:
+      return QMessageBox::Information;
+    case MsgDlgType::Confirmation:
+      return QMessageBox::Question;
+    case MsgDlgType::Custom:
+      break;
   }
   return QMessageBox::NoIcon;
 }
 
 QString CaptionOf(MsgDlgType type) {
   switch (type) {
-    case MsgDlgType::Warning: return QStringLiteral("Warning");
-    case MsgDlgType::Error: return QStringLiteral("Error");
-    case MsgDlgType::Information: return QStringLiteral("Information");
-    case MsgDlgType::Confirmation: return QStringLiteral("Confirm");
-    case MsgDlgType::Custom: break;
+    case MsgDlgType::Warning:
+      return QStringLiteral("Warning");
+    case MsgDlgType::Error:
+      return QStringLiteral("Error");
+    case MsgDlgType::Information:
+      return QStringLiteral("Information");
+    case MsgDlgType::Confirmation:
+      return QStringLiteral("Confirm");
+    case MsgDlgType::Custom:
+      break;
   }
   return QApplication::applicationDisplayName();
 }

@@ -17,10 +17,10 @@ namespace {
 // "opens" it.
 bool IsDocumentName(const QString& fileName) {
   static const QStringList kDocumentSuffixes = {
-      QStringLiteral("html"), QStringLiteral("htm"),  QStringLiteral("pdf"),  QStringLiteral("txt"),
-      QStringLiteral("csv"),  QStringLiteral("eml"),  QStringLiteral("rtf"),  QStringLiteral("doc"),
-      QStringLiteral("docx"), QStringLiteral("odt"),  QStringLiteral("xls"),  QStringLiteral("xlsx"),
-      QStringLiteral("ods"),  QStringLiteral("png"),  QStringLiteral("jpg"),  QStringLiteral("jpeg"),
+      QStringLiteral("html"), QStringLiteral("htm"), QStringLiteral("pdf"), QStringLiteral("txt"),
+      QStringLiteral("csv"),  QStringLiteral("eml"), QStringLiteral("rtf"), QStringLiteral("doc"),
+      QStringLiteral("docx"), QStringLiteral("odt"), QStringLiteral("xls"), QStringLiteral("xlsx"),
+      QStringLiteral("ods"),  QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
       QStringLiteral("gif"),
   };
   return kDocumentSuffixes.contains(QFileInfo(fileName).suffix(), Qt::CaseInsensitive);
@@ -34,7 +34,8 @@ QUrl LocalDocumentUrl(const QString& path) {
   if (!info.exists() || !info.isFile() || !IsDocumentName(info.fileName())) return {};
   const QFileInfo target(info.canonicalFilePath());
   if (!target.isFile() || !IsDocumentName(target.fileName())) return {};
-  const auto anyExecute = QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+  const auto anyExecute =
+      QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
   if ((target.permissions() & anyExecute) != 0) return {};
   return QUrl::fromLocalFile(info.absoluteFilePath());
 }
@@ -42,8 +43,8 @@ QUrl LocalDocumentUrl(const QString& path) {
 // A mail draft carries an address and at most these fields; anything else
 // (an attachment of a local file above all) is dropped.
 QUrl MailUrl(const QUrl& url) {
-  static const QStringList kMailFields = {QStringLiteral("to"), QStringLiteral("cc"), QStringLiteral("subject"),
-                                          QStringLiteral("body")};
+  static const QStringList kMailFields = {QStringLiteral("to"), QStringLiteral("cc"),
+                                          QStringLiteral("subject"), QStringLiteral("body")};
   QUrlQuery kept;
   const QUrlQuery query(url);
   for (const auto& [key, value] : query.queryItems(QUrl::FullyEncoded)) {

@@ -12,7 +12,6 @@
 #pragma once
 
 #include <QUrl>
-
 #include <string>
 
 namespace zqt {

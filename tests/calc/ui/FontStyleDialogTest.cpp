@@ -1,5 +1,3 @@
-#include "calc/ui/FontStyleDialog.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,9 +7,9 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <QTimer>
-
 #include <functional>
 
+#include "calc/ui/FontStyleDialog.h"
 #include "support/CalcFixtures.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
@@ -34,10 +32,10 @@ struct Controls {
 };
 
 Controls Find(QDialog& d) {
-  return {d.findChild<QComboBox*>("fontCombo"),     d.findChild<QSpinBox*>("sizeSpin"),
-          d.findChild<QCheckBox*>("boldCheck"),     d.findChild<QCheckBox*>("italicCheck"),
+  return {d.findChild<QComboBox*>("fontCombo"),      d.findChild<QSpinBox*>("sizeSpin"),
+          d.findChild<QCheckBox*>("boldCheck"),      d.findChild<QCheckBox*>("italicCheck"),
           d.findChild<QCheckBox*>("underlineCheck"), d.findChild<QCheckBox*>("strikeoutCheck"),
-          d.findChild<QComboBox*>("colourCombo"),   d.findChild<QLabel*>("sampleLabel")};
+          d.findChild<QComboBox*>("colourCombo"),    d.findChild<QLabel*>("sampleLabel")};
 }
 
 int Occurrences(const QComboBox* combo, const QString& text) {
@@ -59,9 +57,12 @@ TEST(FontStyleDialogTest, ShowsTheStyleAndGivesItBackUnchanged) {
   };
   const Case cases[] = {
       {*FactoryFontStyle("Footer"), FontSizeLimits(5, 0)},
-      {MakeFontStyle("Body Text", installed, 0x000000FF, 11, true, true, false, 1, true), FontSizeLimits(0, 0)},
-      {MakeFontStyle("Grid Text", "No Such Family 7", 0x00123456, 300, false, false, true, 0, false), FontSizeLimits(0, 0)},
-      {MakeFontStyle("Report Title", "arial", 0x00FFFFFF, 14, true, false, true, 0, true), FontSizeLimits(8, 20)},
+      {MakeFontStyle("Body Text", installed, 0x000000FF, 11, true, true, false, 1, true),
+       FontSizeLimits(0, 0)},
+      {MakeFontStyle("Grid Text", "No Such Family 7", 0x00123456, 300, false, false, true, 0, false),
+       FontSizeLimits(0, 0)},
+      {MakeFontStyle("Report Title", "arial", 0x00FFFFFF, 14, true, false, true, 0, true),
+       FontSizeLimits(8, 20)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.style.style + " / " + c.style.font);
@@ -90,8 +91,8 @@ TEST(FontStyleDialogTest, SizesStayWithinTheLimits) {
     int expected;
   };
   const Case cases[] = {
-      {FontSizeLimits(5, 0), 400, 360}, {FontSizeLimits(5, 0), 3, 5},     {FontSizeLimits(5, 0), 361, 360},
-      {FontSizeLimits(5, 0), 5, 5},     {FontSizeLimits(0, 0), 4, 4},     {FontSizeLimits(0, 0), 0, 1},
+      {FontSizeLimits(5, 0), 400, 360},   {FontSizeLimits(5, 0), 3, 5}, {FontSizeLimits(5, 0), 361, 360},
+      {FontSizeLimits(5, 0), 5, 5},       {FontSizeLimits(0, 0), 4, 4}, {FontSizeLimits(0, 0), 0, 1},
       {FontSizeLimits(0, 0), 1000, 1000},
   };
   for (const auto& c : cases) {
@@ -103,7 +104,8 @@ TEST(FontStyleDialogTest, SizesStayWithinTheLimits) {
   }
   // A stored size below the smallest comes up at the smallest.
   FontStyleDialog dialog;
-  dialog.SetStyle(MakeFontStyle("Footer", "Arial", 0, 4, false, false, false, 0, false), FontSizeLimits(5, 0));
+  dialog.SetStyle(MakeFontStyle("Footer", "Arial", 0, 4, false, false, false, 0, false),
+                  FontSizeLimits(5, 0));
   EXPECT_EQ(dialog.Style().size, 5);
 }
 

@@ -1,11 +1,10 @@
-#include "calc/ui/QtReportFont.h"
-
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
 #include <QPen>
 
+#include "calc/ui/QtReportFont.h"
 #include "support/CalcFixtures.h"
 
 namespace zqt {
@@ -19,9 +18,12 @@ TEST(QtReportFontTest, StyleBecomesAQtFontAndColourAndBack) {
   };
   const Case cases[] = {
       {MakeFontStyle("Footer", "Arial", 0x00000000, 8, false, false, true, 0, false), QColor(0, 0, 0)},
-      {MakeFontStyle("Grid Text", "DejaVu Sans", 0x000000FF, 9, true, true, false, 1, true), QColor(255, 0, 0)},
-      {MakeFontStyle("Body Text", "Liberation Serif", 0x00804020, 72, false, true, true, 0, true), QColor(0x20, 0x40, 0x80)},
-      {MakeFontStyle("Report Title", "No Such Family", 0x00FFFFFF, 14, true, false, false, 1, false), QColor(255, 255, 255)},
+      {MakeFontStyle("Grid Text", "DejaVu Sans", 0x000000FF, 9, true, true, false, 1, true),
+       QColor(255, 0, 0)},
+      {MakeFontStyle("Body Text", "Liberation Serif", 0x00804020, 72, false, true, true, 0, true),
+       QColor(0x20, 0x40, 0x80)},
+      {MakeFontStyle("Report Title", "No Such Family", 0x00FFFFFF, 14, true, false, false, 1, false),
+       QColor(255, 255, 255)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.style.style);
@@ -35,8 +37,8 @@ TEST(QtReportFontTest, StyleBecomesAQtFontAndColourAndBack) {
     EXPECT_EQ(font.strikeOut(), c.style.strikeout);
     EXPECT_EQ(FontStyleColour(c.style), c.colour);
 
-    ReportFontStyle back = MakeFontStyle(c.style.style, "x", 7, 1, !c.style.bold, !c.style.underline, !c.style.italic,
-                                c.style.charcase, !c.style.strikeout);
+    ReportFontStyle back = MakeFontStyle(c.style.style, "x", 7, 1, !c.style.bold, !c.style.underline,
+                                         !c.style.italic, c.style.charcase, !c.style.strikeout);
     SetFontStyleFromFont(back, font, c.colour);
     EXPECT_EQ(back, c.style);
   }

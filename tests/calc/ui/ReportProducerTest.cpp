@@ -1,18 +1,4 @@
-#include "calc/ui/ReportProducer.h"
-
-#include "calc/RateFile.h"
-#include "calc/RepInt.h"
-#include "calc/ReportFonts.h"
-#include "common/dates/Dates.h"
-#include "common/dates/FreqDates.h"
-#include "common/dates/IntlSettings.h"
-#include "common/text/Messages.h"
-#include "platform/Folders.h"
-#include "support/CalcFixtures.h"
-#include "support/ScriptedMessages.h"
-#include "support/TestEnv.h"
-#include "support/TestDates.h"
-#include "support/AustralianIntlSettings.h"
+#include <gtest/gtest.h>
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -21,8 +7,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -30,12 +14,27 @@
 #include <string>
 #include <vector>
 
+#include "calc/RateFile.h"
+#include "calc/RepInt.h"
+#include "calc/ReportFonts.h"
+#include "calc/ui/ReportProducer.h"
+#include "common/dates/Dates.h"
+#include "common/dates/FreqDates.h"
+#include "common/dates/IntlSettings.h"
+#include "common/text/Messages.h"
+#include "platform/Folders.h"
+#include "support/AustralianIntlSettings.h"
+#include "support/CalcFixtures.h"
+#include "support/ScriptedMessages.h"
+#include "support/TestDates.h"
+#include "support/TestEnv.h"
+
 namespace zqt {
 namespace {
 
 using test::Boxes;
-using test::SingleRateInput;
 using test::D;
+using test::SingleRateInput;
 
 constexpr double kPtPerMm = 72.0 / 25.4;
 
@@ -86,15 +85,17 @@ struct PdfText {
       } else {
         QString w = m.captured(5);
         w.replace("&quot;", "\"").replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&");
-        words.push_back({static_cast<int>(pages.size()), m.captured(3).toDouble(),
-                         m.captured(4).toDouble(), w.toStdString()});
+        words.push_back({static_cast<int>(pages.size()), m.captured(3).toDouble(), m.captured(4).toDouble(),
+                         w.toStdString()});
       }
     }
     const std::string raw = RunTool("pdftotext", {"-layout", QString::fromStdString(file), "-"});
     for (char c : raw) {
       const bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\f';
-      if (!blank) text += c;
-      else if (!text.empty() && text.back() != ' ') text += ' ';
+      if (!blank)
+        text += c;
+      else if (!text.empty() && text.back() != ' ')
+        text += ' ';
     }
   }
 
@@ -136,7 +137,8 @@ class FakePrintUi : public TPrintUi {
   bool RunPrintDialog(QPrinter& printer) override {
     calls.push_back("dialog");
     if (!hasPrinter) {
-      EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat) << "without a printer the dialog offers a PDF file";
+      EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat)
+          << "without a printer the dialog offers a PDF file";
     }
     if (dialogAnswer && !dialogFile.empty()) printer.setOutputFileName(QString::fromStdString(dialogFile));
     return dialogAnswer;
@@ -216,18 +218,24 @@ TEST_F(ReportProducerTest, TableReportIsLandscapeAndCentred) {
     std::vector<std::string> shown;
   };
   const std::vector<Case> cases = {
-      {"single rate: six columns", SingleRateInput(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31)), 187,
+      {"single rate: six columns",
+       SingleRateInput(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31)),
+       187,
        {"Date", "Description", "Op", "Bal", "Days", "Interest", "Cl", "Bal"},
        {"31/12/2005 Interest ($1,000.00 x 10% ÷ 365 x 365 days ) $1,000.00 365 $99.99 $1,099.99",
         "Total 365 $99.99 $1,099.99"}},
-      {"rate file: the rate column", tiered, 199,
+      {"rate file: the rate column",
+       tiered,
+       199,
        {"Date", "Description", "Op", "Bal", "Days", "Rate", "Interest", "Cl", "Bal"},
        {"01/01/2005 Interest rate started at 5% (Old) 5.00%",
         "30/06/2005 Interest ($1,000.00 x 5% ÷ 365 x 181 days ) $1,000.00 181 \" $24.79 $1,024.79",
         "01/07/2005 Interest rate change to 6% (New) 6.00%"}},
-      {"compounding: the principal columns", quarterly, 245,
-       {"Date", "Description", "Op", "Bal", "Days", "Interest", "Cl", "Bal", "Cl", "Bal", "Principal",
-        "Cl", "Bal", "Interest"},
+      {"compounding: the principal columns",
+       quarterly,
+       245,
+       {"Date", "Description", "Op", "Bal", "Days", "Interest", "Cl", "Bal", "Cl", "Bal", "Principal", "Cl",
+        "Bal", "Interest"},
        {"\" Interest compounded $1,024.65 $1,024.65 $0.00", "Total 365 $103.79 $1,103.79"}},
   };
   for (const Case& c : cases) {
@@ -287,8 +295,9 @@ TEST_F(ReportProducerTest, EveryPreviewRenderingStartsAfresh) {
   engine_.Produce(rq, rdPreview);
   const PdfText first(Home("first.pdf")), again(Home("again.pdf"));
   EXPECT_EQ(first.text, again.text);
-  EXPECT_EQ(again.LineOf(1, "01/01/2005"),
-            (std::vector<std::string>{"01/01/2005", "Interest", "rate", "started", "at", "5%", "(Old)", "5.00%"}));
+  EXPECT_EQ(
+      again.LineOf(1, "01/01/2005"),
+      (std::vector<std::string>{"01/01/2005", "Interest", "rate", "started", "at", "5%", "(Old)", "5.00%"}));
 }
 
 TEST_F(ReportProducerTest, LongTableRunsOnOverNumberedPages) {
@@ -309,8 +318,8 @@ TEST_F(ReportProducerTest, LongTableRunsOnOverNumberedPages) {
     SCOPED_TRACE(page);
     const auto& sheet = pdf.pages[static_cast<std::size_t>(page - 1)];
     EXPECT_GT(sheet.width, sheet.height);
-    EXPECT_EQ(pdf.LineOf(page, "Page"), (std::vector<std::string>{"Produced", "by", "ZQT", "-", "4.0",
-                                                                  "Page", std::to_string(page)}));
+    EXPECT_EQ(pdf.LineOf(page, "Page"),
+              (std::vector<std::string>{"Produced", "by", "ZQT", "-", "4.0", "Page", std::to_string(page)}));
     EXPECT_FALSE(pdf.LineOf(page, "Description").empty()) << "heading on every page";
     EXPECT_FALSE(pdf.LineOf(page, "Smith").empty()) << "title on every page";
   }
@@ -362,7 +371,7 @@ TEST_F(ReportProducerTest, PrinterAndSetUpWithAndWithoutAPrinter) {
     bool dialogAnswer;
     std::vector<std::string> calls;
     bool warned;
-    bool printed;   // the printer's file was written
+    bool printed;  // the printer's file was written
     bool previewed;
   };
   const std::vector<Case> cases = {
@@ -371,7 +380,14 @@ TEST_F(ReportProducerTest, PrinterAndSetUpWithAndWithoutAPrinter) {
       {"no printer, dialog cancelled", rdPrinter, false, false, {"dialog"}, true, false, false},
       {"set-up then preview", rdPrintSetup, true, true, {"dialog", "preview"}, false, false, true},
       {"set-up cancelled", rdPrintSetup, true, false, {"dialog"}, false, false, false},
-      {"no printer: set-up then preview", rdPrintSetup, false, true, {"dialog", "preview"}, true, false, true},
+      {"no printer: set-up then preview",
+       rdPrintSetup,
+       false,
+       true,
+       {"dialog", "preview"},
+       true,
+       false,
+       true},
       {"preview", rdPreview, false, true, {"preview"}, false, false, true},
   };
   Calculate(SingleRateInput(1000, 0.1, D(2005, 1, 1), D(2005, 12, 31)));

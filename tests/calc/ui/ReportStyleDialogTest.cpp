@@ -1,17 +1,16 @@
-#include "calc/ui/ReportStyleDialog.h"
-
-#include "calc/RepInt.h"
-#include "common/text/Messages.h"
-#include "common/ui/NumericField.h"
-#include "ui_FRepStyle.h"
+#include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include "calc/RepInt.h"
+#include "calc/ui/ReportStyleDialog.h"
+#include "common/text/Messages.h"
+#include "common/ui/NumericField.h"
+#include "ui_FRepStyle.h"
 
 namespace zqt {
 namespace {
@@ -49,9 +48,15 @@ TEST(ReportStyleDialogTest, OnlyAStyleButtonChangesTheRequest) {
       if (c.clickShading) form.cbShading->click();
       form.edPercent->setAsInteger(c.percent);
       switch (c.close) {
-        case Close::TextButton: form.SpeedButton2->click(); break;
-        case Close::TableButton: form.SpeedButton1->click(); break;
-        case Close::Cancel: dialog.reject(); break;
+        case Close::TextButton:
+          form.SpeedButton2->click();
+          break;
+        case Close::TableButton:
+          form.SpeedButton1->click();
+          break;
+        case Close::Cancel:
+          dialog.reject();
+          break;
       }
       return dialog.result();
     });
@@ -74,7 +79,8 @@ TEST(ReportStyleDialogTest, PercentShowsOnlyWithShadedRows) {
     EXPECT_EQ(dialog.windowTitle(), "Report Style");
     EXPECT_EQ(form.cbShading->text(), "Use shaded rows");
     EXPECT_EQ(form.SpeedButton1->text(), "Table style report with columns\nand column headings.");
-    EXPECT_EQ(form.SpeedButton2->text(), "Text style report in same format as\nthe calculation results screen.");
+    EXPECT_EQ(form.SpeedButton2->text(),
+              "Text style report in same format as\nthe calculation results screen.");
     EXPECT_EQ(form.cbShading->isChecked(), shaded);
     EXPECT_EQ(form.edPercent->AsInteger(), 100);
     for (int click = 0; click < 2; ++click) {

@@ -1,10 +1,9 @@
-#include "common/dates/Clock.h"
-
 #include <gtest/gtest.h>
 
 #include <ctime>
 #include <memory>
 
+#include "common/dates/Clock.h"
 #include "common/dates/Dates.h"
 #include "support/FixedClock.h"
 #include "support/TestDates.h"

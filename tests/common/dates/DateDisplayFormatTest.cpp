@@ -22,16 +22,15 @@ TEST_P(CenturyDateFormatTest, ForcesAFourDigitYear) {
   EXPECT_EQ(CenturyDateFormat(GetParam().in), GetParam().out);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CenturyDateFormatTest,
-    ::testing::Values(CenturyCase{"TwoDigitYear", "d/mm/yy", "d/mm/yyyy"},
-                      CenturyCase{"FourDigitYear", "dd/mm/yyyy", "dd/mm/yyyy"},
-                      CenturyCase{"YearFirst", "yyyy-mm-dd", "yyyy-mm-dd"},
-                      CenturyCase{"UpperCaseYear", "M/d/YY", "M/d/yyyy"},
-                      CenturyCase{"OneDigitYear", "d. m. y", "d. m. yyyy"},
-                      CenturyCase{"NoYear", "dd/mm", "dd/mm"},
-                      CenturyCase{"QuotedYearKept", "dd 'yy' yy", "dd 'yy' yyyy"}),
-    test::TestNames{});
+INSTANTIATE_TEST_SUITE_P(Cases, CenturyDateFormatTest,
+                         ::testing::Values(CenturyCase{"TwoDigitYear", "d/mm/yy", "d/mm/yyyy"},
+                                           CenturyCase{"FourDigitYear", "dd/mm/yyyy", "dd/mm/yyyy"},
+                                           CenturyCase{"YearFirst", "yyyy-mm-dd", "yyyy-mm-dd"},
+                                           CenturyCase{"UpperCaseYear", "M/d/YY", "M/d/yyyy"},
+                                           CenturyCase{"OneDigitYear", "d. m. y", "d. m. yyyy"},
+                                           CenturyCase{"NoYear", "dd/mm", "dd/mm"},
+                                           CenturyCase{"QuotedYearKept", "dd 'yy' yy", "dd 'yy' yyyy"}),
+                         test::TestNames{});
 
 TEST(DateDisplayFormatTest, StartsDayFirstAndIsCutTo20Characters) {
   EXPECT_EQ(DateDisplayFormat(), "dd/mm/yyyy");

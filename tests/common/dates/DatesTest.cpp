@@ -1,5 +1,3 @@
-#include "common/dates/Dates.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,10 +9,11 @@
 #include <vector>
 
 #include "common/dates/DateFormat.h"
+#include "common/dates/Dates.h"
 #include "common/dates/IntlSettings.h"
+#include "support/FixedClock.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestDates.h"
-#include "support/FixedClock.h"
 
 namespace zqt {
 namespace {
@@ -65,16 +64,9 @@ TEST(SafeDecodeDateTest, PartsOrFirstOfYearOne) {
     int y, m, d;
   };
   const Case cases[] = {
-      {2, 1900, 1, 1},
-      {45351.75, 2024, 2, 29},
-      {0, 1899, 12, 30},
-      {-1.5, 1899, 12, 29},
-      {-693593, 1, 1, 1},
-      {2958465.9, 9999, 12, 31},
-      {-693594, 1, 1, 1},
-      {2958466, 1, 1, 1},
-      {1e300, 1, 1, 1},
-      {std::nan(""), 1, 1, 1},
+      {2, 1900, 1, 1},    {45351.75, 2024, 2, 29},   {0, 1899, 12, 30},  {-1.5, 1899, 12, 29},
+      {-693593, 1, 1, 1}, {2958465.9, 9999, 12, 31}, {-693594, 1, 1, 1}, {2958466, 1, 1, 1},
+      {1e300, 1, 1, 1},   {std::nan(""), 1, 1, 1},
   };
   for (const auto& c : cases) {
     int y = 0, m = 0, d = 0;
@@ -236,14 +228,24 @@ TEST(DateFormatTest, SplitsAFormatIntoItsPieces) {
   };
   const std::vector<Case> cases = {
       {"dd/MMM/yyyy",
-       {{Kind::Letters, "dd", 'd', 2}, {Kind::Separator, "/", 0, 0}, {Kind::Letters, "MMM", 'm', 3},
-        {Kind::Separator, "/", 0, 0}, {Kind::Letters, "yyyy", 'y', 4}}},
+       {{Kind::Letters, "dd", 'd', 2},
+        {Kind::Separator, "/", 0, 0},
+        {Kind::Letters, "MMM", 'm', 3},
+        {Kind::Separator, "/", 0, 0},
+        {Kind::Letters, "yyyy", 'y', 4}}},
       {"h:nn AM/PM a/p",
-       {{Kind::Letters, "h", 'h', 1}, {Kind::Other, ":", 0, 0}, {Kind::Letters, "nn", 'n', 2},
-        {Kind::Other, " ", 0, 0}, {Kind::AmPm, "AM/PM", 0, 0}, {Kind::Other, " ", 0, 0},
+       {{Kind::Letters, "h", 'h', 1},
+        {Kind::Other, ":", 0, 0},
+        {Kind::Letters, "nn", 'n', 2},
+        {Kind::Other, " ", 0, 0},
+        {Kind::AmPm, "AM/PM", 0, 0},
+        {Kind::Other, " ", 0, 0},
         {Kind::AP, "a/p", 0, 0}}},
-      {"'d\"m' \"y's\"z", {{Kind::Quoted, "'d\"m'", 0, 0}, {Kind::Other, " ", 0, 0}, {Kind::Quoted, "\"y's\"", 0, 0},
-                          {Kind::Letters, "z", 'z', 1}}},
+      {"'d\"m' \"y's\"z",
+       {{Kind::Quoted, "'d\"m'", 0, 0},
+        {Kind::Other, " ", 0, 0},
+        {Kind::Quoted, "\"y's\"", 0, 0},
+        {Kind::Letters, "z", 'z', 1}}},
       {"d 'open", {{Kind::Letters, "d", 'd', 1}, {Kind::Other, " ", 0, 0}, {Kind::Quoted, "'open", 0, 0}}},
       {"dé", {{Kind::Letters, "d", 'd', 1}, {Kind::Other, "é", 0, 0}}},
       {"", {}},
@@ -300,8 +302,8 @@ TEST(AddMonthsTest, ProgramsMonthRules) {
       {0, 12, D(2024, 2, 29), D(2025, 2, 28)},
       {0, -13, D(2024, 1, 15), D(2022, 12, 15)},
       {-5, 1, D(2024, 1, 15), D(2024, 2, 15)},
-      {5, 0, 45351.25, 45351.25},            // no move: time kept
-      {0, 1, 45351.25, D(2024, 3, 29)},      // a move drops the time
+      {5, 0, 45351.25, 45351.25},        // no move: time kept
+      {0, 1, 45351.25, D(2024, 3, 29)},  // a move drops the time
       {0, 1, D(9999, 12, 1), 0},
       {0, -1, D(1, 1, 15), 0},
       {0, std::numeric_limits<int>::max(), D(2024, 1, 1), 0},
@@ -402,12 +404,20 @@ TEST(DayCountTest, DaysInRange) {
   };
   const double jan1 = D(2024, 1, 1), jan10 = D(2024, 1, 10);
   const Case cases[] = {
-      {true, true, jan1, jan10, 10},       {false, false, jan1, jan10, 8},     {true, false, jan1, jan10, 9},
-      {false, true, jan1, jan10, 9},       {true, true, jan10, jan1, 10},      {false, false, jan10, jan1, 8},
-      {true, false, jan10, jan1, 9},       {false, true, jan10, jan1, 9},      {false, false, jan1, jan1, 1},
-      {true, true, jan1 + 0.2, jan1 + 0.9, 1}, {true, true, jan1 + 0.9, jan10 + 0.1, 10},
+      {true, true, jan1, jan10, 10},
+      {false, false, jan1, jan10, 8},
+      {true, false, jan1, jan10, 9},
+      {false, true, jan1, jan10, 9},
+      {true, true, jan10, jan1, 10},
+      {false, false, jan10, jan1, 8},
+      {true, false, jan10, jan1, 9},
+      {false, true, jan10, jan1, 9},
+      {false, false, jan1, jan1, 1},
+      {true, true, jan1 + 0.2, jan1 + 0.9, 1},
+      {true, true, jan1 + 0.9, jan10 + 0.1, 10},
   };
-  for (const auto& c : cases) EXPECT_EQ(DaysInRange(c.incFirst, c.incLast, c.a, c.b), c.expected) << c.a << " " << c.b;
+  for (const auto& c : cases)
+    EXPECT_EQ(DaysInRange(c.incFirst, c.incLast, c.a, c.b), c.expected) << c.a << " " << c.b;
 }
 
 TEST(DayCountTest, DayDiff) {
@@ -425,8 +435,9 @@ TEST(DayCountTest, WholeYearsBetween) {
     int32_t years;
   };
   const Case cases[] = {
-      {D(2024, 2, 29), D(2025, 2, 28), 0}, {D(2024, 2, 29), D(2025, 3, 1), 1}, {D(2023, 1, 1), D(2024, 1, 1), 1},
-      {D(2020, 5, 15), D(2023, 5, 14), 2}, {D(2020, 5, 15), D(2023, 5, 15), 3}, {D(2023, 5, 15), D(2020, 5, 15), 3},
+      {D(2024, 2, 29), D(2025, 2, 28), 0}, {D(2024, 2, 29), D(2025, 3, 1), 1},
+      {D(2023, 1, 1), D(2024, 1, 1), 1},   {D(2020, 5, 15), D(2023, 5, 14), 2},
+      {D(2020, 5, 15), D(2023, 5, 15), 3}, {D(2023, 5, 15), D(2020, 5, 15), 3},
       {D(2023, 5, 15), D(2023, 5, 15), 0}, {D(2020, 5, 15), D(2023, 4, 30), 2},
   };
   for (const auto& c : cases) EXPECT_EQ(WholeYearsBetween(c.a, c.b), c.years) << c.a << " " << c.b;
@@ -438,8 +449,9 @@ TEST(DaysPerYearTest, Bases) {
     double basisDays, on2024, on2023;
   };
   const Case cases[] = {
-      {0, 365.25, 366, 365}, {1, 365.25, 365.25, 365.25}, {2, 366, 366, 366}, {3, 365, 365, 365},
-      {4, 360, 360, 360},    {5, 0, 0, 0},                {200, 0, 0, 0},
+      {0, 365.25, 366, 365}, {1, 365.25, 365.25, 365.25}, {2, 366, 366, 366},
+      {3, 365, 365, 365},    {4, 360, 360, 360},          {5, 0, 0, 0},
+      {200, 0, 0, 0},
   };
   for (const auto& c : cases) {
     const auto b = static_cast<TY2D>(c.basis);
@@ -462,12 +474,13 @@ TEST(DaysPerYearTest, SpanAveragesCalendarYears) {
       {0, 1000, 2000, 365.25},
       {0, 1000.5, D(2024, 3, 1), 365.25},  // the time of day does not lift day 1000 above it
       {0, 1001.25, D(2024, 3, 1) + 0.5, (365.0 * 92 + 366 * 31) / 123},  // 1902 to 2024
-      {0, D(2024, 6, 30), D(2023, 7, 1), 365.5},  // reversed: the same years
+      {0, D(2024, 6, 30), D(2023, 7, 1), 365.5},                         // reversed: the same years
       {3, D(2023, 7, 1), D(2024, 6, 30), 365},
       {7, D(2023, 7, 1), D(2024, 6, 30), 0},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(DaysPerYearSpan(static_cast<TY2D>(c.basis), c.first, c.last), c.expected) << c.basis << " " << c.first;
+    EXPECT_EQ(DaysPerYearSpan(static_cast<TY2D>(c.basis), c.first, c.last), c.expected)
+        << c.basis << " " << c.first;
   }
 }
 
@@ -500,23 +513,23 @@ TEST(DateRangeSpanTest, AnalysesRanges) {
        "inclusive", D(2023, 7, 1), D(2024, 6, 30), ""},
       {"both excluded", D(2023, 5, 5), D(2023, 5, 6), false, false, 0, true, -2, 0, 0, 0, 0, 0, "exclusive",
        D(2023, 5, 6), D(2023, 5, 5), kOrder},
-      {"single day", D(2023, 5, 5), D(2023, 5, 5), false, true, 0, true, 1, 1, 1 / 365.0, 0, 0, 0, "inclusive",
-       D(2023, 5, 5), D(2023, 5, 5), ""},
+      {"single day", D(2023, 5, 5), D(2023, 5, 5), false, true, 0, true, 1, 1, 1 / 365.0, 0, 0, 0,
+       "inclusive", D(2023, 5, 5), D(2023, 5, 5), ""},
       {"single day not counted", D(2023, 5, 5), D(2023, 5, 5), false, true, 0, false, -1, 0, 0, 0, 0, 0,
        "inclusive", D(2023, 5, 6), D(2023, 5, 5), kNothing},
       {"months and days", D(2023, 1, 10), D(2023, 3, 15), true, true, 3, true, 0, 65, 64 / 365.0, 0, 2, 6,
        "inclusive", D(2023, 1, 10), D(2023, 3, 15), ""},
-      {"reversed", D(2023, 3, 15), D(2023, 1, 10), true, true, 3, true, 0, 65, 64 / 365.0, 0, 2, 6, "inclusive",
-       D(2023, 1, 10), D(2023, 3, 15), ""},
-      {"with times", D(2023, 1, 10) + 0.7, D(2023, 3, 15) + 0.2, true, true, 3, true, 0, 65, 64 / 365.0, 0, 2, 6,
+      {"reversed", D(2023, 3, 15), D(2023, 1, 10), true, true, 3, true, 0, 65, 64 / 365.0, 0, 2, 6,
        "inclusive", D(2023, 1, 10), D(2023, 3, 15), ""},
-      {"month end", D(2023, 1, 31), D(2023, 3, 1), true, true, 3, true, 0, 30, 29 / 365.0, 0, 1, 2, "inclusive",
-       D(2023, 1, 31), D(2023, 3, 1), ""},
+      {"with times", D(2023, 1, 10) + 0.7, D(2023, 3, 15) + 0.2, true, true, 3, true, 0, 65, 64 / 365.0, 0, 2,
+       6, "inclusive", D(2023, 1, 10), D(2023, 3, 15), ""},
+      {"month end", D(2023, 1, 31), D(2023, 3, 1), true, true, 3, true, 0, 30, 29 / 365.0, 0, 1, 2,
+       "inclusive", D(2023, 1, 31), D(2023, 3, 1), ""},
       {"same day of month", D(2023, 1, 10), D(2023, 3, 10), true, true, 3, true, 0, 60, 59 / 365.0, 0, 2, 0,
        "inclusive", D(2023, 1, 10), D(2023, 3, 10), ""},
       {"over years", D(2020, 3, 15), D(2023, 1, 10), true, true, 1, true, 0,
-       static_cast<int32_t>(D(2023, 1, 10) - D(2020, 3, 15)) + 1, (D(2023, 1, 10) - D(2020, 3, 15)) / 365.25, 2, 9,
-       27, "inclusive", D(2020, 3, 15), D(2023, 1, 10), ""},
+       static_cast<int32_t>(D(2023, 1, 10) - D(2020, 3, 15)) + 1, (D(2023, 1, 10) - D(2020, 3, 15)) / 365.25,
+       2, 9, 27, "inclusive", D(2020, 3, 15), D(2023, 1, 10), ""},
       {"first excluded", D(2024, 1, 1), D(2024, 1, 10), false, true, 3, true, 0, 9, 8 / 365.0, 0, 0, 9,
        "excludes First day but includes Last day", D(2024, 1, 2), D(2024, 1, 10), ""},
       {"last excluded", D(2024, 1, 1), D(2024, 1, 10), true, false, 3, true, 0, 9, 8 / 365.0, 0, 0, 9,
@@ -527,16 +540,17 @@ TEST(DateRangeSpanTest, AnalysesRanges) {
        D(2023, 5, 6), D(2023, 5, 6), ""},
       {"no basis", D(2023, 1, 10), D(2023, 3, 15), true, true, 5, true, 0, 65, 0, 0, 2, 6, "inclusive",
        D(2023, 1, 10), D(2023, 3, 15), ""},
-      {"no basis single day", D(2023, 1, 10), D(2023, 1, 10), true, true, 9, true, 1, 1, 0, 0, 0, 0, "inclusive",
-       D(2023, 1, 10), D(2023, 1, 10), ""},
+      {"no basis single day", D(2023, 1, 10), D(2023, 1, 10), true, true, 9, true, 1, 1, 0, 0, 0, 0,
+       "inclusive", D(2023, 1, 10), D(2023, 1, 10), ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     double first = c.first, last = c.last, effFirst = -1, effLast = -1, years = -1;
     int32_t dayCount = -1, wholeYears = -1, months = -1, days = -1;
     std::string inclusion = "x", message = "x";
-    const int32_t code = DateRangeSpan(first, last, c.incFirst, c.incLast, static_cast<TY2D>(c.basis), false, c.single,
-                                       effFirst, effLast, dayCount, years, wholeYears, months, days, inclusion, message);
+    const int32_t code =
+        DateRangeSpan(first, last, c.incFirst, c.incLast, static_cast<TY2D>(c.basis), false, c.single,
+                      effFirst, effLast, dayCount, years, wholeYears, months, days, inclusion, message);
     EXPECT_EQ(code, c.code);
     EXPECT_EQ(dayCount, c.dayCount);
     EXPECT_DOUBLE_EQ(years, c.years);
@@ -663,7 +677,8 @@ TEST(YearsInRangeTest, WholeYearsAndTexts) {
       {D(2023, 1, 10), D(2023, 3, 15), 5, 5, "0"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(YearsText(true, true, c.places, c.first, c.last, static_cast<TY2D>(c.basis)), c.text) << c.first;
+    EXPECT_EQ(YearsText(true, true, c.places, c.first, c.last, static_cast<TY2D>(c.basis)), c.text)
+        << c.first;
   }
   IntlSettings().DecimalSeparator = ",";
   EXPECT_EQ(YearsText(true, true, 4, D(2023, 1, 1), D(2023, 7, 1), yd36525), "0,4955");

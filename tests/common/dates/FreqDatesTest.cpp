@@ -1,5 +1,3 @@
-#include "common/dates/FreqDates.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "common/dates/Dates.h"
+#include "common/dates/FreqDates.h"
 #include "common/text/MyStringList.h"
 #include "support/TestDates.h"
 
@@ -94,9 +93,12 @@ std::ostream& operator<<(std::ostream& os, const Call& c) {
 
 std::vector<Call> Walk(int kind, int n, double first, double last, double sync, int firstMode, int lastMode) {
   std::vector<Call> calls;
-  ForEachFrequencyDate(static_cast<uint8_t>(kind), n, first, last, sync,
-                       [&calls](double d, double f, double l) { calls.push_back({d, f, l}); },
-                       static_cast<uint8_t>(firstMode), static_cast<uint8_t>(lastMode));
+  ForEachFrequencyDate(
+      static_cast<uint8_t>(kind), n, first, last, sync,
+      [&calls](double d, double f, double l) {
+        calls.push_back({d, f, l});
+      },
+      static_cast<uint8_t>(firstMode), static_cast<uint8_t>(lastMode));
   return calls;
 }
 
@@ -130,32 +132,97 @@ TEST(ForEachFrequencyDateTest, WalksSeriesAcrossTheRange) {
       {"sync after first, neighbours", 3, 1, feb15, aug15, D(2024, 5, 10), 1, 1,
        plus(monthly10, {D(2024, 9, 10), D(2024, 2, 10)})},
       {"sync before first", 3, 1, feb15, aug15, D(2023, 5, 10), 0, 0, monthly10},
-      {"sync before first, neighbour", 3, 1, feb15, aug15, D(2023, 5, 10), 1, 0, plus(monthly10, {D(2024, 2, 10)})},
+      {"sync before first, neighbour", 3, 1, feb15, aug15, D(2023, 5, 10), 1, 0,
+       plus(monthly10, {D(2024, 2, 10)})},
       {"sync on 31 December 1899", 3, 1, feb15, aug15, D(1899, 12, 31), 2, 2, {}},
-      {"sync before day 0: anchored on the first day", 3, 1, feb15, aug15, D(1899, 6, 1), 0, 0,
+      {"sync before day 0: anchored on the first day",
+       3,
+       1,
+       feb15,
+       aug15,
+       D(1899, 6, 1),
+       0,
+       0,
        {feb15, D(2024, 3, 15), D(2024, 4, 15), D(2024, 5, 15), D(2024, 6, 15), D(2024, 7, 15), aug15}},
       {"sync on MinDate", 3, 1, feb15, aug15, D(1900, 1, 1), 2, 2, {}},
       {"sync just after MinDate", 3, 1, feb15, aug15, D(1900, 1, 10), 0, 0, monthly10},
       {"no step", 3, 0, feb15, aug15, D(2024, 5, 10), 2, 2, {}},
       {"negative step", 3, -1, feb15, aug15, D(2024, 5, 10), 0, 0, monthly10},
-      {"edges hit", 3, 1, D(2024, 1, 10), D(2024, 4, 10), D(2024, 1, 10), 2, 2,
+      {"edges hit",
+       3,
+       1,
+       D(2024, 1, 10),
+       D(2024, 4, 10),
+       D(2024, 1, 10),
+       2,
+       2,
        {D(2024, 1, 10), D(2024, 2, 10), D(2024, 3, 10), D(2024, 4, 10)}},
-      {"fortnights", 2, 2, D(2024, 1, 1), D(2024, 1, 31), D(2024, 1, 3), 2, 2,
+      {"fortnights",
+       2,
+       2,
+       D(2024, 1, 1),
+       D(2024, 1, 31),
+       D(2024, 1, 3),
+       2,
+       2,
        {D(2024, 1, 3), D(2024, 1, 17), D(2024, 1, 31), D(2024, 1, 1)}},
-      {"days", 1, 10, D(2024, 1, 1), D(2024, 1, 31), 0, 0, 2,
+      {"days",
+       1,
+       10,
+       D(2024, 1, 1),
+       D(2024, 1, 31),
+       0,
+       0,
+       2,
        {D(2024, 1, 1), D(2024, 1, 11), D(2024, 1, 21), D(2024, 1, 31)}},
-      {"financial years", 10, 1, D(2022, 1, 1), D(2024, 12, 31), 0, 2, 2,
+      {"financial years",
+       10,
+       1,
+       D(2022, 1, 1),
+       D(2024, 12, 31),
+       0,
+       2,
+       2,
        {D(2022, 6, 30), D(2023, 6, 30), D(2024, 6, 30), D(2024, 12, 31), D(2022, 1, 1)}},
       {"half-year starts", 11, 1, D(2024, 2, 1), D(2025, 3, 1), 0, 0, 0, {D(2024, 7, 1), D(2025, 1, 1)}},
-      {"years keep the 29 February drift", 4, 1, D(2024, 2, 29), D(2028, 12, 31), D(2024, 2, 29), 0, 0,
+      {"years keep the 29 February drift",
+       4,
+       1,
+       D(2024, 2, 29),
+       D(2028, 12, 31),
+       D(2024, 2, 29),
+       0,
+       0,
        {D(2024, 2, 29), D(2025, 2, 28), D(2026, 2, 28), D(2027, 2, 28), D(2028, 2, 28)}},
-      {"the drift also comes from the step back", 4, 1, D(2024, 1, 1), D(2028, 12, 31), D(2024, 2, 29), 0, 0,
+      {"the drift also comes from the step back",
+       4,
+       1,
+       D(2024, 1, 1),
+       D(2028, 12, 31),
+       D(2024, 2, 29),
+       0,
+       0,
        {D(2024, 2, 28), D(2025, 2, 28), D(2026, 2, 28), D(2027, 2, 28), D(2028, 2, 28)}},
-      {"times are cut", 6, 1, feb15 + 0.5, aug15 + 0.5, 0, 2, 2, {D(2024, 3, 31), D(2024, 6, 30), aug15, feb15}},
+      {"times are cut",
+       6,
+       1,
+       feb15 + 0.5,
+       aug15 + 0.5,
+       0,
+       2,
+       2,
+       {D(2024, 3, 31), D(2024, 6, 30), aug15, feb15}},
       {"no day above 0", 6, 1, -5, 0, 0, 2, 2, {}},
       // Day 0 (30 December 1899) is a real day the step back passes through.
       {"days back through day 0", 1, 1, -3, 3, 3, 0, 0, {-3, -2, -1, 0, 1, 2, 3}},
-      {"months back through day 0", 3, 1, D(1899, 12, 1), D(1900, 2, 28), D(1900, 1, 30), 0, 0,
+      {"months back through day 0",
+       3,
+       1,
+       D(1899, 12, 1),
+       D(1900, 2, 28),
+       D(1900, 1, 30),
+       0,
+       0,
        {D(1899, 12, 30), D(1900, 1, 30), D(1900, 2, 28)}},
       {"kind none", 0, 1, feb15, aug15, 0, 2, 2, {}},
   };
@@ -166,8 +233,10 @@ TEST(ForEachFrequencyDateTest, WalksSeriesAcrossTheRange) {
 
 TEST(ForEachFrequencyDateTest, HandsTheRangeWithEachDate) {
   const double feb15 = D(2024, 2, 15), aug15 = D(2024, 8, 15);
-  const std::vector<Call> expected = {
-      {D(2024, 3, 31), feb15, aug15}, {D(2024, 6, 30), feb15, aug15}, {aug15, aug15, aug15}, {feb15, feb15, feb15}};
+  const std::vector<Call> expected = {{D(2024, 3, 31), feb15, aug15},
+                                      {D(2024, 6, 30), feb15, aug15},
+                                      {aug15, aug15, aug15},
+                                      {feb15, feb15, feb15}};
   EXPECT_EQ(Walk(6, 1, feb15, aug15, 0, 2, 2), expected);
 }
 
@@ -181,14 +250,42 @@ TEST(ForEachFrequencyDateTest, EndsForKindsThatDoNotMoveDates) {
 
 TEST(ForEachFrequencyDateTest, EndsAtTheEndOfTheCalendar) {
   const WalkCase cases[] = {
-      {"financial years to 9999", 10, 1, D(9998, 1, 1), D(9999, 12, 31), 0, 0, 2,
+      {"financial years to 9999",
+       10,
+       1,
+       D(9998, 1, 1),
+       D(9999, 12, 31),
+       0,
+       0,
+       2,
        {D(9998, 6, 30), D(9999, 6, 30), D(9999, 12, 31)}},
-      {"no series date after the range", 10, 1, D(9998, 1, 1), D(9999, 12, 31), 0, 0, 1,
+      {"no series date after the range",
+       10,
+       1,
+       D(9998, 1, 1),
+       D(9999, 12, 31),
+       0,
+       0,
+       1,
        {D(9998, 6, 30), D(9999, 6, 30)}},
-      {"calendar years", 9, 1, D(9997, 1, 1), D(9999, 12, 31), 0, 0, 0,
+      {"calendar years",
+       9,
+       1,
+       D(9997, 1, 1),
+       D(9999, 12, 31),
+       0,
+       0,
+       0,
        {D(9997, 12, 31), D(9998, 12, 31), D(9999, 12, 31)}},
       {"years", 4, 1, D(9998, 3, 1), D(9999, 12, 31), D(9998, 3, 1), 0, 0, {D(9998, 3, 1), D(9999, 3, 1)}},
-      {"months past the last day", 3, 1, D(9999, 10, 1), 1e12, D(9999, 10, 1), 0, 0,
+      {"months past the last day",
+       3,
+       1,
+       D(9999, 10, 1),
+       1e12,
+       D(9999, 10, 1),
+       0,
+       0,
        {D(9999, 10, 1), D(9999, 11, 1), D(9999, 12, 1)}},
       {"a snap beyond 9999", 10, 1, D(9999, 7, 1), D(9999, 12, 31), 0, 0, 0, {}},
   };
@@ -224,7 +321,8 @@ TEST(CollectDateInRangeTest, GathersEachDayOnce) {
   TMyStringlist list;
   ForEachFrequencyDate(
       fqNMonth, 1, D(2024, 1, 10), D(2024, 4, 10), D(2024, 1, 10),
-      [&list](double d, double f, double l) { CollectDateInRange(&list, l, f, d); }, kEdgeNeighbour, kEdgeRangeDay);
+      [&list](double d, double f, double l) { CollectDateInRange(&list, l, f, d); }, kEdgeNeighbour,
+      kEdgeRangeDay);
   // The first-day neighbour is 10 January itself, already in the list.
   ASSERT_EQ(list.Count(), 4);
   const char* texts[] = {"20240110", "20240210", "20240310", "20240410"};

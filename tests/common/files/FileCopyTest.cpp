@@ -1,5 +1,3 @@
-#include "common/files/FileCopy.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -8,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "common/files/FileCopy.h"
 #include "platform/AtomicFile.h"
 #include "support/TestEnv.h"
 #include "support/TestNames.h"
@@ -68,61 +67,62 @@ TEST_P(CopyFileCheckedCases, ReportsTheOutcomeAndNeverLosesTheOldTarget) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CopyFileCheckedCases,
-    ::testing::Values(
-        CopyCase{"new_target", [](const std::string& d) { return d + "/t.dat"; }, "", AtomicStep::None, 0, true},
-        CopyCase{"replaces_target",
-                 [](const std::string& d) {
-                   Put(d + "/t.dat", "old");
-                   return d + "/t.dat";
-                 },
-                 "", AtomicStep::None, 0, true},
-        CopyCase{"makes_missing_folders", [](const std::string& d) { return d + "/x/y/z/t.dat"; }, "",
-                 AtomicStep::None, 0, true},
-        CopyCase{"no_source",
-                 [](const std::string& d) {
-                   Put(d + "/t.dat", "old");
-                   return d + "/t.dat";
-                 },
-                 "missing.dat", AtomicStep::None, 1, false},
-        CopyCase{"source_is_a_folder",
-                 [](const std::string& d) {
-                   fs::create_directories(d + "/srcdir");
-                   return d + "/t.dat";
-                 },
-                 "srcdir", AtomicStep::None, 1, false},
-        CopyCase{"folder_blocked_by_a_file",
-                 [](const std::string& d) {
-                   Put(d + "/blocker", "file, not folder");
-                   return d + "/blocker/t.dat";
-                 },
-                 "", AtomicStep::None, 2, false},
-        CopyCase{"cannot_save",
-                 [](const std::string& d) {
-                   Put(d + "/t.dat", "old");
-                   return d + "/t.dat";
-                 },
-                 "", AtomicStep::Write, 3, false},
-        CopyCase{"cannot_create_the_copy",
-                 [](const std::string& d) {
-                   Put(d + "/t.dat", "old");
-                   return d + "/t.dat";
-                 },
-                 "", AtomicStep::Create, 3, false},
-        CopyCase{"old_target_cannot_be_replaced",
-                 [](const std::string& d) {
-                   Put(d + "/t.dat", "old");
-                   return d + "/t.dat";
-                 },
-                 "", AtomicStep::Replace, -1, false},
-        CopyCase{"target_is_a_folder",
-                 [](const std::string& d) {
-                   fs::create_directories(d + "/t.dat/inner");
-                   return d + "/t.dat";
-                 },
-                 "", AtomicStep::None, -1, false}),
-    test::TestNames());
+INSTANTIATE_TEST_SUITE_P(Cases, CopyFileCheckedCases,
+                         ::testing::Values(CopyCase{"new_target",
+                                                    [](const std::string& d) { return d + "/t.dat"; }, "",
+                                                    AtomicStep::None, 0, true},
+                                           CopyCase{"replaces_target",
+                                                    [](const std::string& d) {
+                                                      Put(d + "/t.dat", "old");
+                                                      return d + "/t.dat";
+                                                    },
+                                                    "", AtomicStep::None, 0, true},
+                                           CopyCase{"makes_missing_folders",
+                                                    [](const std::string& d) { return d + "/x/y/z/t.dat"; },
+                                                    "", AtomicStep::None, 0, true},
+                                           CopyCase{"no_source",
+                                                    [](const std::string& d) {
+                                                      Put(d + "/t.dat", "old");
+                                                      return d + "/t.dat";
+                                                    },
+                                                    "missing.dat", AtomicStep::None, 1, false},
+                                           CopyCase{"source_is_a_folder",
+                                                    [](const std::string& d) {
+                                                      fs::create_directories(d + "/srcdir");
+                                                      return d + "/t.dat";
+                                                    },
+                                                    "srcdir", AtomicStep::None, 1, false},
+                                           CopyCase{"folder_blocked_by_a_file",
+                                                    [](const std::string& d) {
+                                                      Put(d + "/blocker", "file, not folder");
+                                                      return d + "/blocker/t.dat";
+                                                    },
+                                                    "", AtomicStep::None, 2, false},
+                                           CopyCase{"cannot_save",
+                                                    [](const std::string& d) {
+                                                      Put(d + "/t.dat", "old");
+                                                      return d + "/t.dat";
+                                                    },
+                                                    "", AtomicStep::Write, 3, false},
+                                           CopyCase{"cannot_create_the_copy",
+                                                    [](const std::string& d) {
+                                                      Put(d + "/t.dat", "old");
+                                                      return d + "/t.dat";
+                                                    },
+                                                    "", AtomicStep::Create, 3, false},
+                                           CopyCase{"old_target_cannot_be_replaced",
+                                                    [](const std::string& d) {
+                                                      Put(d + "/t.dat", "old");
+                                                      return d + "/t.dat";
+                                                    },
+                                                    "", AtomicStep::Replace, -1, false},
+                                           CopyCase{"target_is_a_folder",
+                                                    [](const std::string& d) {
+                                                      fs::create_directories(d + "/t.dat/inner");
+                                                      return d + "/t.dat";
+                                                    },
+                                                    "", AtomicStep::None, -1, false}),
+                         test::TestNames());
 
 TEST_F(FileCopyTest, AFolderTargetStaysAsItWas) {
   fs::create_directories(dir + "/t.dat/inner");
@@ -132,7 +132,7 @@ TEST_F(FileCopyTest, AFolderTargetStaysAsItWas) {
 
 struct RotateCase {
   const char* name;
-  std::string file;        // relative
+  std::string file;  // relative
   std::string extensions;
   std::vector<std::pair<std::string, std::string>> before;  // relative name, content
   std::vector<std::pair<std::string, std::string>> after;
@@ -164,7 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "~i2;~i3",
                    {{"a.ci2", "v3"}, {"a.~i2", "v2"}, {"a.~i3", "v1"}},
                    {{"a.ci2", "v3"}, {"a.~i2", "v3"}, {"a.~i3", "v2"}}},
-        RotateCase{"dots_given", "a.ci2", ".~i2, .~i3", {{"a.ci2", "v2"}, {"a.~i2", "v1"}},
+        RotateCase{"dots_given",
+                   "a.ci2",
+                   ".~i2, .~i3",
+                   {{"a.ci2", "v2"}, {"a.~i2", "v1"}},
                    {{"a.~i2", "v2"}, {"a.~i3", "v1"}}},
         RotateCase{"missing_middle_copy_skipped",
                    "a.ci2",

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -158,13 +157,13 @@ TEST_P(FileChecksumTest, IsTheStandardCrc32) {
   EXPECT_EQ(FileChecksum(file), GetParam().crc);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FileChecksumTest,
-    ::testing::Values(ChecksumCase{"Empty", "", 0}, ChecksumCase{"Abc", "abc", 0x352441C2u},
-                      ChecksumCase{"CheckValue", "123456789", 0xCBF43926u},
-                      ChecksumCase{"OneFullBlock", std::string(4096, 'a'), 0x9C99DC73u},
-                      ChecksumCase{"SeveralBlocks", Pattern(10000), 0xA5BB3071u}),
-    test::TestNames{});
+INSTANTIATE_TEST_SUITE_P(Cases, FileChecksumTest,
+                         ::testing::Values(ChecksumCase{"Empty", "", 0},
+                                           ChecksumCase{"Abc", "abc", 0x352441C2u},
+                                           ChecksumCase{"CheckValue", "123456789", 0xCBF43926u},
+                                           ChecksumCase{"OneFullBlock", std::string(4096, 'a'), 0x9C99DC73u},
+                                           ChecksumCase{"SeveralBlocks", Pattern(10000), 0xA5BB3071u}),
+                         test::TestNames{});
 
 TEST(FileChecksumTest, AFileThatCannotBeOpenedGivesZero) {
   EXPECT_EQ(FileChecksum(TestPath("missing.bin")), 0u);

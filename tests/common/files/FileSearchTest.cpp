@@ -1,7 +1,5 @@
-#include "common/files/FileSearch.h"
-
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/files/FileSearch.h"
 #include "common/text/Csv.h"
 #include "support/TestEnv.h"
 #include "support/TestNames.h"
@@ -40,9 +39,9 @@ struct WalkCase {
   const char* name;
   int flags;
   int maxDepth;
-  std::vector<std::string> files;          // relative, in visiting order
-  int folders;                             // folders entered
-  std::vector<std::string> folderCalls;    // relative
+  std::vector<std::string> files;        // relative, in visiting order
+  int folders;                           // folders entered
+  std::vector<std::string> folderCalls;  // relative
 };
 
 void PrintTo(const WalkCase& c, std::ostream* os) {
@@ -59,8 +58,8 @@ TEST_P(SearchFileTreeCases, ReportsFilesAndFoldersAsTheFlagsSay) {
   SearchFileTree(
       root + "/", counters,
       [&](const std::string&, const std::string& full, int, int, int) { files.push_back(rel(full)); },
-      [&](const std::string&, const std::string& full, int, int, int) { folderCalls.push_back(rel(full)); }, nullptr,
-      nullptr, c.flags, c.maxDepth);
+      [&](const std::string&, const std::string& full, int, int, int) { folderCalls.push_back(rel(full)); },
+      nullptr, nullptr, c.flags, c.maxDepth);
   EXPECT_EQ(files, c.files);
   EXPECT_EQ(counters.folders, c.folders);
   EXPECT_EQ(counters.files, static_cast<int>(c.files.size()));
@@ -71,13 +70,24 @@ TEST_P(SearchFileTreeCases, ReportsFilesAndFoldersAsTheFlagsSay) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SearchFileTreeCases,
     ::testing::Values(
-        WalkCase{"recurse_files", 3, 100,
-                 {".hidden", "a.ci2", "b.txt", "Sub1/c.ci2", "Sub1/Deep/d.ci2", "sub2/e.CI2"}, 4,
+        WalkCase{"recurse_files",
+                 3,
+                 100,
+                 {".hidden", "a.ci2", "b.txt", "Sub1/c.ci2", "Sub1/Deep/d.ci2", "sub2/e.CI2"},
+                 4,
                  {"Sub1", "Sub1/Deep", "sub2"}},
-        WalkCase{"recurse_top_files_only", 5, 100, {".hidden", "a.ci2", "b.txt"}, 4,
+        WalkCase{"recurse_top_files_only",
+                 5,
+                 100,
+                 {".hidden", "a.ci2", "b.txt"},
+                 4,
                  {"Sub1", "Sub1/Deep", "sub2"}},
         WalkCase{"depth_one_reads_only_the_start", 3, 1, {".hidden", "a.ci2", "b.txt"}, 1, {"Sub1", "sub2"}},
-        WalkCase{"depth_two", 3, 2, {".hidden", "a.ci2", "b.txt", "Sub1/c.ci2", "sub2/e.CI2"}, 3,
+        WalkCase{"depth_two",
+                 3,
+                 2,
+                 {".hidden", "a.ci2", "b.txt", "Sub1/c.ci2", "sub2/e.CI2"},
+                 3,
                  {"Sub1", "Sub1/Deep", "sub2"}},
         WalkCase{"folders_only", 1, 100, {}, 4, {"Sub1", "Sub1/Deep", "sub2"}}),
     test::TestNames());
@@ -122,7 +132,8 @@ TEST_F(FileTree, AFolderLinkBackUpTheTreeIsNotWalkedAgain) {
   fs::create_directory_symlink(root, P("Sub1/loop"));
   std::vector<std::string> found;
   FindFilesToList(root, "ci2", true, found);
-  EXPECT_EQ(found, (std::vector<std::string>{P("a.ci2"), P("Sub1/c.ci2"), P("Sub1/Deep/d.ci2"), P("sub2/e.CI2")}));
+  EXPECT_EQ(found,
+            (std::vector<std::string>{P("a.ci2"), P("Sub1/c.ci2"), P("Sub1/Deep/d.ci2"), P("sub2/e.CI2")}));
 }
 
 struct MaskCase {
@@ -154,7 +165,8 @@ TEST_P(FindFilesToListCases, SelectsByExtensionWithoutRegardToCase) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FindFilesToListCases,
     ::testing::Values(
-        MaskCase{"all", "*", true, {".hidden", "a.ci2", "b.txt", "Sub1/c.ci2", "Sub1/Deep/d.ci2", "sub2/e.CI2"}},
+        MaskCase{
+            "all", "*", true, {".hidden", "a.ci2", "b.txt", "Sub1/c.ci2", "Sub1/Deep/d.ci2", "sub2/e.CI2"}},
         MaskCase{"three_marks", "???", false, {".hidden", "a.ci2", "b.txt"}},
         MaskCase{"extension", "CI2", true, {"a.ci2", "Sub1/c.ci2", "Sub1/Deep/d.ci2", "sub2/e.CI2"}},
         MaskCase{"extension_top", "ci2", false, {"a.ci2"}},
@@ -182,8 +194,8 @@ TEST_F(FileTree, FindFilesInFoldersTextFormJoinsPathAndFolder) {
   std::string text;
   const int count = FindFilesInFolders(P("sub2") + ";" + P("Sub1/Deep"), "", text, 100);
   EXPECT_EQ(count, 2);
-  EXPECT_EQ(SplitCsv(text),
-            (std::vector<std::string>{P("sub2/e.CI2") + "{}" + P("sub2"), P("Sub1/Deep/d.ci2") + "{}" + P("Sub1/Deep")}));
+  EXPECT_EQ(SplitCsv(text), (std::vector<std::string>{P("sub2/e.CI2") + "{}" + P("sub2"),
+                                                      P("Sub1/Deep/d.ci2") + "{}" + P("Sub1/Deep")}));
 }
 
 TEST_F(FileTree, AnUpperCaseFolderKeepsItsCaseInThePath) {
@@ -191,7 +203,8 @@ TEST_F(FileTree, AnUpperCaseFolderKeepsItsCaseInThePath) {
   std::ofstream(P("TAX RATES/Qld.ci2")) << "x";
   std::vector<FoundFile> found;
   FindFilesInFolders(root, "CI2", found, 100);
-  EXPECT_NE(std::find_if(found.begin(), found.end(), [&](const FoundFile& f) { return f.path == P("TAX RATES/Qld.ci2"); }),
+  EXPECT_NE(std::find_if(found.begin(), found.end(),
+                         [&](const FoundFile& f) { return f.path == P("TAX RATES/Qld.ci2"); }),
             found.end());
 }
 

@@ -1,5 +1,3 @@
-#include "common/files/FilesMenu.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/files/FilesMenu.h"
 #include "common/text/Strings.h"
 #include "support/TestEnv.h"
 #include "support/TestNames.h"
@@ -24,7 +23,7 @@ struct Node {
 
 class FakeMenu : public FilesMenuTarget {
  public:
-  Node root;      // the menu that holds the anchor
+  Node root;  // the menu that holds the anchor
   Node* anchor = nullptr;
   bool hasParent = true;
   bool hotkeysManual = false;
@@ -95,8 +94,8 @@ class FilesMenuTest : public ::testing::Test {
  protected:
   std::string lib = (zqt::test::TestHome() / "Lib").string();
   void SetUp() override {
-    for (const char* f : {"Commonwealth.ci2", "TAX RATES/qld.ci2", "TAX RATES/nsw.ci2", "notes.txt",
-                          "TAX RATES/old/x.CI2"}) {
+    for (const char* f :
+         {"Commonwealth.ci2", "TAX RATES/qld.ci2", "TAX RATES/nsw.ci2", "notes.txt", "TAX RATES/old/x.CI2"}) {
       const fs::path p = fs::path(lib) / f;
       fs::create_directories(p.parent_path());
       std::ofstream(p) << f;
@@ -139,12 +138,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ShapeCase{"submenus_per_folder", [](FilesMenuOptions&) {},
                   "Open...|Rate files|Commonwealth.ci2|Tax Rates{nsw.ci2|Old{x.CI2}|qld.ci2}|-|Exit", 7},
-        ShapeCase{"flat",
-                  [](FilesMenuOptions& o) { o.submenus = false; },
+        ShapeCase{"flat", [](FilesMenuOptions& o) { o.submenus = false; },
                   "Open...|Rate files|Commonwealth.ci2|nsw.ci2|x.CI2|qld.ci2|-|Exit", 5},
         ShapeCase{"filter_refuses_separator_and_a_file",
                   [](FilesMenuOptions& o) {
-                    o.filter = [](const std::string& p) { return p != "-" && p.find("nsw") == std::string::npos; };
+                    o.filter = [](const std::string& p) {
+                      return p != "-" && p.find("nsw") == std::string::npos;
+                    };
                   },
                   "Open...|Rate files|Commonwealth.ci2|Tax Rates{Old{x.CI2}|qld.ci2}|Exit", 5},
         ShapeCase{"caption_call_back",
@@ -153,9 +153,9 @@ INSTANTIATE_TEST_SUITE_P(
                       return p == "-" ? std::string("-") : fs::path(p).stem().string() + " rates";
                     };
                   },
-                  "Open...|Rate files|Commonwealth rates|Tax Rates{nsw rates|Old{x rates}|qld rates}|-|Exit", 7},
-        ShapeCase{"from_level_one",
-                  [](FilesMenuOptions& o) { o.firstLevel = 1; },
+                  "Open...|Rate files|Commonwealth rates|Tax Rates{nsw rates|Old{x rates}|qld rates}|-|Exit",
+                  7},
+        ShapeCase{"from_level_one", [](FilesMenuOptions& o) { o.firstLevel = 1; },
                   // The separator entry has one part only, so it is passed over like the top file.
                   "Open...|Rate files|nsw.ci2|Old{x.CI2}|qld.ci2|Exit", 4}),
     test::TestNames());

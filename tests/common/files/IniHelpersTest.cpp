@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "common/dates/Dates.h"
-#include "common/files/IniHelpers.h"
 #include "common/dates/IntlSettings.h"
+#include "common/files/IniHelpers.h"
 #include "common/files/PathMacros.h"
 #include "platform/AtomicFile.h"
 #include "platform/IniFile.h"
-#include "support/TestEnv.h"
 #include "support/AustralianIntlSettings.h"
-#include "support/TestNames.h"
 #include "support/TestDates.h"
+#include "support/TestEnv.h"
+#include "support/TestNames.h"
 
 namespace zqt {
 namespace {
@@ -67,9 +67,10 @@ TEST_P(IniRWIntReadTest, Reads) {
 INSTANTIATE_TEST_SUITE_P(Table, IniRWIntReadTest,
                          ::testing::Values(IntCase{"42", 0, 42}, IntCase{"-7", 0, -7},
                                            IntCase{"<missing>", 15, 15}, IntCase{"abc", 15, 15},
-                                           IntCase{"", 3, 3}, IntCase{"$1F", 0, 31},
-                                           IntCase{"0x10", 0, 16}),
-    [](const auto& row) { return test::CaseName(row.param.stored, row.param.defaultValue); });
+                                           IntCase{"", 3, 3}, IntCase{"$1F", 0, 31}, IntCase{"0x10", 0, 16}),
+                         [](const auto& row) {
+                           return test::CaseName(row.param.stored, row.param.defaultValue);
+                         });
 
 TEST(IniRWInt, WritesDecimalAndReadsBack) {
   IniFile ini(IniPath());
@@ -102,12 +103,11 @@ TEST_P(IniRWBoolReadTest, Reads) {
   EXPECT_EQ(v, c.read) << c.stored;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, IniRWBoolReadTest,
-                         ::testing::Values(BoolCase{"1", false, true}, BoolCase{"0", true, false},
-                                           BoolCase{"2", false, true}, BoolCase{"-1", false, true},
-                                           BoolCase{"yes", true, true}, BoolCase{"yes", false, false},
-                                           BoolCase{"<missing>", true, true},
-                                           BoolCase{"<missing>", false, false}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, IniRWBoolReadTest,
+    ::testing::Values(BoolCase{"1", false, true}, BoolCase{"0", true, false}, BoolCase{"2", false, true},
+                      BoolCase{"-1", false, true}, BoolCase{"yes", true, true}, BoolCase{"yes", false, false},
+                      BoolCase{"<missing>", true, true}, BoolCase{"<missing>", false, false}),
     [](const auto& row) { return test::CaseName(row.param.stored, row.param.defaultValue); });
 
 TEST(IniRWBool, WritesOneAndZero) {
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Table, IniRWByteReadTest,
                          ::testing::Values(ByteCase{"300", 0, 44}, ByteCase{"256", 7, 0},
                                            ByteCase{"-1", 0, 255}, ByteCase{"4", 0, 4},
                                            ByteCase{"<missing>", 9, 9}, ByteCase{"x", 9, 9}),
-    [](const auto& row) { return test::CaseName("stored", row.param.stored); });
+                         [](const auto& row) { return test::CaseName("stored", row.param.stored); });
 
 struct RangeCase {
   std::string stored;
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Table, IniRWByteInRangeTest,
                          ::testing::Values(RangeCase{"0", 0}, RangeCase{"3", 3}, RangeCase{"4", 4},
                                            RangeCase{"5", 1}, RangeCase{"7", 1}, RangeCase{"-1", 1},
                                            RangeCase{"260", 1}, RangeCase{"abc", 1}, RangeCase{"", 1}),
-    [](const auto& row) { return test::CaseName("stored", row.param.stored); });
+                         [](const auto& row) { return test::CaseName("stored", row.param.stored); });
 
 TEST(IniRWByteInRange, WritesLikeAByte) {
   IniFile ini(IniPath());
@@ -252,20 +252,17 @@ TEST_P(IniRWFloatTest, WritesTenGroupedDecimalsAndReadsBackCut) {
   EXPECT_EQ(r, c.readBack) << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, IniRWFloatTest,
-                         ::testing::Values(FloatCase{1234.5, "1,234.5000000000", 1234.5},
-                                           FloatCase{1.0 / 3.0, "0.3333333333", 0.3333333333},
-                                           FloatCase{10, "10.0000000000", 10},
-                                           FloatCase{-1234567.25, "-1,234,567.2500000000", -1234567.25},
-                                           FloatCase{0, "0.0000000000", 0},
-                                           FloatCase{1e17, "100,000,000,000,000,000.0000000000", 1e17},
-                                           FloatCase{1e180, GroupedPowerOfTen(180), 1e180},
-                                           // Past 255 characters: the shortest exact text.
-                                           FloatCase{1e200, "1e+200", 1e200},
-                                           FloatCase{1.2345678901234567e189, "1.2345678901234567e+189",
-                                                     1.2345678901234567e189},
-                                           FloatCase{-1.7976931348623157e308, "-1.7976931348623157e+308",
-                                                     -1.7976931348623157e308}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, IniRWFloatTest,
+    ::testing::Values(
+        FloatCase{1234.5, "1,234.5000000000", 1234.5}, FloatCase{1.0 / 3.0, "0.3333333333", 0.3333333333},
+        FloatCase{10, "10.0000000000", 10}, FloatCase{-1234567.25, "-1,234,567.2500000000", -1234567.25},
+        FloatCase{0, "0.0000000000", 0}, FloatCase{1e17, "100,000,000,000,000,000.0000000000", 1e17},
+        FloatCase{1e180, GroupedPowerOfTen(180), 1e180},
+        // Past 255 characters: the shortest exact text.
+        FloatCase{1e200, "1e+200", 1e200},
+        FloatCase{1.2345678901234567e189, "1.2345678901234567e+189", 1.2345678901234567e189},
+        FloatCase{-1.7976931348623157e308, "-1.7976931348623157e+308", -1.7976931348623157e308}),
     [](const auto& row) { return test::CaseName("value", row.param.value); });
 
 TEST(IniRWFloat, LargeValuesReadBackExactly) {
@@ -312,8 +309,7 @@ class IniRWFloatReadTest : public ::testing::TestWithParam<FloatReadCase> {};
 
 TEST_P(IniRWFloatReadTest, Reads) {
   const FloatReadCase& c = GetParam();
-  WriteRaw(c.stored == "<missing>" ? std::string()
-                                   : "[" + std::string(kSec) + "]\nRate=" + c.stored + "\n");
+  WriteRaw(c.stored == "<missing>" ? std::string() : "[" + std::string(kSec) + "]\nRate=" + c.stored + "\n");
   IniFile ini(IniPath());
   double v = -1;
   IniRWFloat(ini, kSec, "Rate", true, c.defaultValue, v);
@@ -321,14 +317,11 @@ TEST_P(IniRWFloatReadTest, Reads) {
   EXPECT_EQ(v, c.read) << c.stored;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, IniRWFloatReadTest,
-                         ::testing::Values(FloatReadCase{"<missing>", 10, 10},
-                                           FloatReadCase{"<missing>", 1.0 / 3.0, 0.3333333333},
-                                           FloatReadCase{"abc", 10, 0},
-                                           FloatReadCase{"nan", 10, 0},
-                                           FloatReadCase{"1e999", 10, 0},
-                                           FloatReadCase{"12.345678901234", 0, 12.3456789012},
-                                           FloatReadCase{"$5.25", 0, 5.25}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, IniRWFloatReadTest,
+    ::testing::Values(FloatReadCase{"<missing>", 10, 10}, FloatReadCase{"<missing>", 1.0 / 3.0, 0.3333333333},
+                      FloatReadCase{"abc", 10, 0}, FloatReadCase{"nan", 10, 0}, FloatReadCase{"1e999", 10, 0},
+                      FloatReadCase{"12.345678901234", 0, 12.3456789012}, FloatReadCase{"$5.25", 0, 5.25}),
     [](const auto& row) { return test::CaseName(row.param.stored, row.param.defaultValue); });
 
 // ---- Dates ----------------------------------------------------------------
@@ -397,30 +390,27 @@ INSTANTIATE_TEST_SUITE_P(
         DateReadCase{"old file, format kept", "From=05/03/2024\n", "dd/mm/yyyy", 0, D(2024, 3, 5)},
         DateReadCase{"old file, other format", "From=05/03/2024\n", "mm/dd/yyyy", 0, D(2024, 5, 3)},
         // ... unless that format cannot read it: then the other order is taken.
-        DateReadCase{"old file, unreadable in format", "From=25/03/2024\n", "mm/dd/yyyy", 0,
-                     D(2024, 3, 25)},
+        DateReadCase{"old file, unreadable in format", "From=25/03/2024\n", "mm/dd/yyyy", 0, D(2024, 3, 25)},
         DateReadCase{"old file, iso order", "From=2024/03/25\n", "dd/mm/yyyy", 0, D(2024, 3, 25)},
         // The companion counts only while the short text still holds its date.
-        DateReadCase{"companion", "From=05/03/2024\nFrom.iso=2024-03-05\n", "mm/dd/yyyy", 0,
-                     D(2024, 3, 5)},
+        DateReadCase{"companion", "From=05/03/2024\nFrom.iso=2024-03-05\n", "mm/dd/yyyy", 0, D(2024, 3, 5)},
         DateReadCase{"two-digit year", "From=05/03/24\nFrom.iso=2024-03-05\n", "mm/dd/yyyy", 0,
                      D(2024, 3, 5)},
         DateReadCase{"stale companion", "From=06/03/2024\nFrom.iso=2024-03-05\n", "dd/mm/yyyy", 0,
                      D(2024, 3, 6)},
         DateReadCase{"bad companion", "From=05/03/2024\nFrom.iso=2024-02-30\n", "dd/mm/yyyy", 0,
                      D(2024, 3, 5)},
-        DateReadCase{"no date beats companion", "From=00/00/0000\nFrom.iso=2024-03-05\n",
-                     "dd/mm/yyyy", D(2020, 1, 1), 0},
+        DateReadCase{"no date beats companion", "From=00/00/0000\nFrom.iso=2024-03-05\n", "dd/mm/yyyy",
+                     D(2020, 1, 1), 0},
         // A digit group too long for a day, month or year makes the text no date,
         // whatever the companion says.
         DateReadCase{"ten-digit year beside companion", "From=2/3/2999999923\nFrom.iso=2024-03-02\n",
                      "dd/mm/yyyy", D(2020, 1, 1), 0},
         DateReadCase{"ten-digit day beside companion", "From=2999999902/3/2024\nFrom.iso=2024-03-02\n",
                      "dd/mm/yyyy", D(2020, 1, 1), 0},
-        DateReadCase{"twenty-digit year", "From=2/3/99999999999999999999\n", "dd/mm/yyyy",
-                     D(2020, 1, 1), 0},
-        DateReadCase{"ten-digit month, other format", "From=2/4294967299/2024\n", "mm/dd/yyyy",
-                     D(2020, 1, 1), 0}),
+        DateReadCase{"twenty-digit year", "From=2/3/99999999999999999999\n", "dd/mm/yyyy", D(2020, 1, 1), 0},
+        DateReadCase{"ten-digit month, other format", "From=2/4294967299/2024\n", "mm/dd/yyyy", D(2020, 1, 1),
+                     0}),
     [](const auto& row) { return test::CaseName(row.param.what); });
 
 TEST(IniRWDate, DayZeroRoundTrips) {
@@ -454,7 +444,8 @@ TEST(IniWrites, AFailedWriteIsReportedByEveryRoutine) {
       {"checked", [&] { return IniRWChecked(ini, kSec, "C", false, false, &item); }},
       {"date", [&] { return IniRWDate(ini, kSec, "D", false, 0, d); }},
       {"string", [&] { return IniRWString(ini, kSec, "S", false, "", s); }},
-      {"list", [&] {
+      {"list",
+       [&] {
          StringList l;
          l.Add("a");
          return IniWriteStrings(l, "MRU", IniPath());
@@ -508,8 +499,9 @@ TEST(NumberedList, AShorterListReplacesALongerOne) {
 }
 
 TEST(NumberedList, OnlyKeysAboveZeroCount) {
-  WriteRaw("[MRU]\nCount=9\n0=zero\n-1=minus\nabc=letters\n$A=ten\n2=two\n 007 =seven\nnoequals\n"
-           "[Other]\n1=elsewhere\n");
+  WriteRaw(
+      "[MRU]\nCount=9\n0=zero\n-1=minus\nabc=letters\n$A=ten\n2=two\n 007 =seven\nnoequals\n"
+      "[Other]\n1=elsewhere\n");
   StringList read;
   IniReadNumbered(read, "MRU", IniPath());
   const std::vector<std::pair<std::string, int64_t>> expected = {{"ten", 10}, {"two", 2}, {"seven", 7}};

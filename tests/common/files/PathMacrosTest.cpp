@@ -1,11 +1,10 @@
-#include "common/files/PathMacros.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/files/PathMacros.h"
 #include "support/TestNames.h"
 
 namespace zqt {

@@ -27,10 +27,14 @@ namespace {
 std::string PathName(std::string_view path) {
   std::string spelled;
   for (char c : path) {
-    if (c == '/') spelled += " slash ";
-    else if (c == '\\') spelled += " backslash ";
-    else if (c == ' ') spelled += " sp ";
-    else spelled += c;
+    if (c == '/')
+      spelled += " slash ";
+    else if (c == '\\')
+      spelled += " backslash ";
+    else if (c == ' ')
+      spelled += " sp ";
+    else
+      spelled += c;
   }
   return test::CaseName(std::string_view(spelled));
 }
@@ -45,11 +49,10 @@ void PrintTo(const TextCase& c, std::ostream* os) { test::PrintFields(os, c.in, 
 class TidyPathSlashTest : public ::testing::TestWithParam<TextCase> {};
 TEST_P(TidyPathSlashTest, Tidies) { EXPECT_EQ(TidyPathSlash(GetParam().in), GetParam().out); }
 INSTANTIATE_TEST_SUITE_P(Cases, TidyPathSlashTest,
-                         ::testing::Values(TextCase{"", "/"}, TextCase{"   ", "/"},
-                                           TextCase{"/a/b", "/a/b/"}, TextCase{"/a/b/", "/a/b/"},
-                                           TextCase{"  //a///b//  ", "/a/b/"},
+                         ::testing::Values(TextCase{"", "/"}, TextCase{"   ", "/"}, TextCase{"/a/b", "/a/b/"},
+                                           TextCase{"/a/b/", "/a/b/"}, TextCase{"  //a///b//  ", "/a/b/"},
                                            TextCase{"rel//x", "rel/x/"}),
-    [](const auto& row) { return PathName(row.param.in); });
+                         [](const auto& row) { return PathName(row.param.in); });
 
 class TidyPathNoSlashTest : public ::testing::TestWithParam<TextCase> {};
 TEST_P(TidyPathNoSlashTest, Tidies) { EXPECT_EQ(TidyPathNoSlash(GetParam().in), GetParam().out); }
@@ -57,20 +60,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, TidyPathNoSlashTest,
                          ::testing::Values(TextCase{"  /A//A///B/ ", "/A/A/B"}, TextCase{"", ""},
                                            TextCase{"/a/b//", "/a/b"}, TextCase{"/", "/"},
                                            TextCase{"///", "/"}, TextCase{"a", "a"}),
-    [](const auto& row) { return PathName(row.param.in); });
+                         [](const auto& row) { return PathName(row.param.in); });
 
 class NormalizeSlashesTest : public ::testing::TestWithParam<TextCase> {};
-TEST_P(NormalizeSlashesTest, Normalises) {
-  EXPECT_EQ(NormalizeSlashes(GetParam().in), GetParam().out);
-}
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NormalizeSlashesTest,
-    ::testing::Values(TextCase{"\\data\\lib\\Rates.ci2", "/data/lib/Rates.ci2"},
-                      TextCase{"/a//b", "/a/b"},
-                      // One pass: a run of three separators leaves two.
-                      TextCase{"/a///b", "/a//b"}, TextCase{"/a\\\\\\b", "/a//b"},
-                      TextCase{"/a////b", "/a//b"}, TextCase{"", ""}),
-    [](const auto& row) { return PathName(row.param.in); });
+TEST_P(NormalizeSlashesTest, Normalises) { EXPECT_EQ(NormalizeSlashes(GetParam().in), GetParam().out); }
+INSTANTIATE_TEST_SUITE_P(Cases, NormalizeSlashesTest,
+                         ::testing::Values(TextCase{"\\data\\lib\\Rates.ci2", "/data/lib/Rates.ci2"},
+                                           TextCase{"/a//b", "/a/b"},
+                                           // One pass: a run of three separators leaves two.
+                                           TextCase{"/a///b", "/a//b"}, TextCase{"/a\\\\\\b", "/a//b"},
+                                           TextCase{"/a////b", "/a//b"}, TextCase{"", ""}),
+                         [](const auto& row) { return PathName(row.param.in); });
 
 TEST(NormalizeSlashes, ReducesDoublesInPathsLongerThanAShortText) {
   std::string longPart(300, 'x');
@@ -82,14 +82,11 @@ TEST(NormalizeSlashes, ReducesDoublesInPathsLongerThanAShortText) {
 class ExtractFolderTest : public ::testing::TestWithParam<TextCase> {};
 TEST_P(ExtractFolderTest, Extracts) { EXPECT_EQ(ExtractFolder(GetParam().in), GetParam().out); }
 INSTANTIATE_TEST_SUITE_P(Cases, ExtractFolderTest,
-                         ::testing::Values(TextCase{"file.txt", ""},
-                                           TextCase{"/x", "/"},
-                                           TextCase{"/A/B/", "/A"},
-                                           TextCase{"/A/B/c.txt", "/A/B"},
+                         ::testing::Values(TextCase{"file.txt", ""}, TextCase{"/x", "/"},
+                                           TextCase{"/A/B/", "/A"}, TextCase{"/A/B/c.txt", "/A/B"},
                                            TextCase{"\"/My Files/c.txt\"", "/My Files"},
-                                           TextCase{"  /a//b//c.ci2 ", "/a/b"},
-                                           TextCase{"rel/c.txt", "rel"}),
-    [](const auto& row) { return PathName(row.param.in); });
+                                           TextCase{"  /a//b//c.ci2 ", "/a/b"}, TextCase{"rel/c.txt", "rel"}),
+                         [](const auto& row) { return PathName(row.param.in); });
 
 TEST(ExtractFolder, KeepsLongPathsWhole) {
   std::string folder = "/" + std::string(400, 'd');
@@ -102,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExtractPathPartTest,
                          ::testing::Values(TextCase{"name.txt", ""}, TextCase{"/a/b.txt", "/a/"},
                                            TextCase{"\"/a b/c\"", "/a b/"},
                                            TextCase{"http://host/docs/m.pdf", "http://host/docs/"}),
-    [](const auto& row) { return PathName(row.param.in); });
+                         [](const auto& row) { return PathName(row.param.in); });
 
 struct UrlCase {
   std::string text;
@@ -117,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, IsUrlTest,
                                            UrlCase{"see ftp://x", true}, UrlCase{"https:x", true},
                                            UrlCase{"/home/u/http/file", false},
                                            UrlCase{"/data/lib/a.ci2", false}, UrlCase{"", false}),
-    [](const auto& row) { return test::CaseName(row.param.text); });
+                         [](const auto& row) { return test::CaseName(row.param.text); });
 
 namespace fs = std::filesystem;
 
@@ -160,16 +157,13 @@ INSTANTIATE_TEST_SUITE_P(
         MakerCase{"CommonVuk", GetCommonVukFolder, [] { return DataHome() + "/Brenmor/VUK"; }, true},
         MakerCase{"CommonVukCommon", GetCommonVukCommonFolder,
                   [] { return DataHome() + "/Brenmor/VUK/Common"; }, true},
-        MakerCase{"ProgramFilesVuk", GetProgramFilesVukFolder,
-                  [] { return DataHome() + "/Brenmor/VUK"; }, true},
+        MakerCase{"ProgramFilesVuk", GetProgramFilesVukFolder, [] { return DataHome() + "/Brenmor/VUK"; },
+                  true},
         MakerCase{"ProgramFilesVukCommon", GetProgramFilesVukCommonFolder,
                   [] { return DataHome() + "/Brenmor/VUK/Common"; }, true},
-        MakerCase{"ProductData", GetProductDataFolder,
-                  [] { return DataHome() + "/Brenmor/VUK/ZQT"; }, false},
-        MakerCase{"RatesLib", GetRatesLibFolder, [] { return DataHome() + "/Brenmor/VUK/ZQT/Lib"; },
-                  true},
-        MakerCase{"RatesData", GetRatesDataFolder, [] { return DataHome() + "/Brenmor/VUK/K7Q"; },
-                  false}),
+        MakerCase{"ProductData", GetProductDataFolder, [] { return DataHome() + "/Brenmor/VUK/ZQT"; }, false},
+        MakerCase{"RatesLib", GetRatesLibFolder, [] { return DataHome() + "/Brenmor/VUK/ZQT/Lib"; }, true},
+        MakerCase{"RatesData", GetRatesDataFolder, [] { return DataHome() + "/Brenmor/VUK/K7Q"; }, false}),
     [](const auto& row) { return test::CaseName(row.param.what); });
 
 TEST(RatesLibFolder, IsMadeAgainAtEveryCall) {
@@ -202,8 +196,7 @@ TEST_P(SpecialFolderTest, MapsToTheSystemFolder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SpecialFolderTest,
-    ::testing::Values(SpecialCase{kCsidlAppData, ConfigHome},
-                      SpecialCase{kCsidlCommonAppData, DataHome},
+    ::testing::Values(SpecialCase{kCsidlAppData, ConfigHome}, SpecialCase{kCsidlCommonAppData, DataHome},
                       SpecialCase{kCsidlLocalAppData, [] { return Home() + "/.local/state"; }},
                       SpecialCase{kCsidlDesktop, [] { return DesktopFolder(); }},
                       SpecialCase{kCsidlPersonal, [] { return DocumentsFolder(); }},
@@ -248,9 +241,8 @@ INSTANTIATE_TEST_SUITE_P(Table, MakerIniStampTest,
                          ::testing::Values(StampCase{2011, 3, 7, 9, 5, 33, "Mon 7 Mar 2011 9:05:33"},
                                            StampCase{2024, 2, 29, 0, 0, 0, "Thu 29 Feb 2024 0:00:00"},
                                            StampCase{2000, 1, 1, 12, 30, 5, "Sat 1 Jan 2000 12:30:05"},
-                                           StampCase{1999, 12, 31, 23, 59, 59,
-                                                     "Fri 31 Dec 1999 23:59:59"}),
-    [](const auto& row) { return test::CaseName(row.param.text); });
+                                           StampCase{1999, 12, 31, 23, 59, 59, "Fri 31 Dec 1999 23:59:59"}),
+                         [](const auto& row) { return test::CaseName(row.param.text); });
 
 TEST(EnsureMakerIni, CreatesTheFileOnceWithItsCreationStamp) {
   std::string path = EnsureMakerIni();
@@ -258,9 +250,9 @@ TEST(EnsureMakerIni, CreatesTheFileOnceWithItsCreationStamp) {
   ASSERT_TRUE(fs::exists(path));
   IniFile ini(path);
   std::string created = ini.ReadString("System", "Created", "");
-  EXPECT_TRUE(std::regex_match(
-      created, std::regex("(Sun|Mon|Tue|Wed|Thu|Fri|Sat) [0-9]{1,2} [A-Z][a-z]{2} [0-9]{4} "
-                          "[0-9]{1,2}:[0-9]{2}:[0-9]{2}")))
+  EXPECT_TRUE(
+      std::regex_match(created, std::regex("(Sun|Mon|Tue|Wed|Thu|Fri|Sat) [0-9]{1,2} [A-Z][a-z]{2} [0-9]{4} "
+                                           "[0-9]{1,2}:[0-9]{2}:[0-9]{2}")))
       << created;
   // An existing file is left as it is.
   ASSERT_TRUE(ini.WriteString("System", "Created", "kept"));
@@ -443,8 +435,7 @@ INSTANTIATE_TEST_SUITE_P(
         // <USR> does not occur in <USRRAT>: names carry both brackets.
         ExpandCase{"<USR>=/u;<USRRAT>=/u/Custom Rates", "<USRRAT>/x", "/u/Custom Rates/x"},
         // The first listed name that occurs wins, and only once.
-        ExpandCase{"<A>=/a;<B>=/b", "<B>/<A>/x", "<B>/a/x"},
-        ExpandCase{"<A>=/a", "<A>/<A>/x", "/a/<A>/x"},
+        ExpandCase{"<A>=/a;<B>=/b", "<B>/<A>/x", "<B>/a/x"}, ExpandCase{"<A>=/a", "<A>/<A>/x", "/a/<A>/x"},
         // An unknown macro is kept: the path never moves to the root.
         ExpandCase{"<LIB>=/data/lib", "<XYZ>/a.ci2", "<XYZ>/a.ci2"},
         ExpandCase{"", "<XYZ>\\a.ci2", "<XYZ>/a.ci2"},
@@ -457,8 +448,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExpandCase{"<USR>=/home/u/Smith, John;<LIB>=/l", "<LIB>/a", "/l/a"},
         ExpandCase{"<X>=\"/odd;name\";<Y>=/y", "<X>/f", "/odd;name/f"},
         // Without a macro the path is only normalised.
-        ExpandCase{"<LIB>=/l", "\\Data\\\\File.CI2", "/Data/File.CI2"},
-        ExpandCase{"<LIB>=/l", "", ""},
+        ExpandCase{"<LIB>=/l", "\\Data\\\\File.CI2", "/Data/File.CI2"}, ExpandCase{"<LIB>=/l", "", ""},
         // An address gets the folder but keeps its slashes.
         ExpandCase{"<WEB>=http://host/docs", "<WEB>/a.pdf", "http://host/docs//a.pdf"},
         ExpandCase{"<LIB>=/l", "https://host//a", "https://host//a"}),

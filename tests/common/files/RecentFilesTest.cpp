@@ -1,5 +1,3 @@
-#include "common/files/RecentFiles.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "common/files/PathMacros.h"
+#include "common/files/RecentFiles.h"
 #include "platform/IniFile.h"
 #include "support/TestEnv.h"
 
@@ -60,7 +59,8 @@ TEST(RecentFiles, SaveLoadAndErase) {
   WriteRaw("[MRU]\nCount=4\n3=/data/Lib/three\n1=<LIB>/one.ci2\n2=/data/Lib/two\n4=/data/Lib/four\n");
   RecentFiles three(3);
   three.Load(IniPath());
-  EXPECT_EQ(three.Files(), (std::vector<std::string>{"/data/Lib/one.ci2", "/data/Lib/two", "/data/Lib/three"}));
+  EXPECT_EQ(three.Files(),
+            (std::vector<std::string>{"/data/Lib/one.ci2", "/data/Lib/two", "/data/Lib/three"}));
 
   ASSERT_TRUE(three.Erase(IniPath()));
   EXPECT_TRUE(three.Files().empty());
@@ -80,7 +80,7 @@ TEST(RecentFiles, StoredNamesStayInsideTheKnownFolders) {
   mru.SetKnownFolders({"/home/u/Chosen"});
   mru.Load(IniPath());
   EXPECT_EQ(mru.Files(), (std::vector<std::string>{"/home/u/Custom Rates/mine.ci2", "/home/u/Chosen/x.ci2",
-                                                    "/data/Lib/<LIB>/odd.ci2", "/data/Lib/AU.ci2"}));
+                                                   "/data/Lib/<LIB>/odd.ci2", "/data/Lib/AU.ci2"}));
 }
 
 }  // namespace

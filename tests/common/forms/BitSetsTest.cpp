@@ -53,10 +53,18 @@ void CheckIntegerSet(int element, bool testable) {
 TEST_P(BitSetTest, TouchesOnlyTheElementsBit) {
   const auto& c = GetParam();
   switch (c.width) {
-    case 1: CheckIntegerSet<uint8_t>(c.element, true); break;
-    case 2: CheckIntegerSet<uint16_t>(c.element, true); break;
-    case 4: CheckIntegerSet<uint32_t>(c.element, true); break;
-    case 8: CheckIntegerSet<uint64_t>(c.element, false); break;
+    case 1:
+      CheckIntegerSet<uint8_t>(c.element, true);
+      break;
+    case 2:
+      CheckIntegerSet<uint16_t>(c.element, true);
+      break;
+    case 4:
+      CheckIntegerSet<uint32_t>(c.element, true);
+      break;
+    case 8:
+      CheckIntegerSet<uint64_t>(c.element, false);
+      break;
     case 32: {
       for (const uint8_t fill : {uint8_t{0}, uint8_t{0xFF}}) {
         Set256 set;
@@ -74,16 +82,16 @@ TEST_P(BitSetTest, TouchesOnlyTheElementsBit) {
       }
       break;
     }
-    default: FAIL() << "no set of width " << c.width;
+    default:
+      FAIL() << "no set of width " << c.width;
   }
 }
 
 // Each row is named after its set's width in bytes and the element.
 INSTANTIATE_TEST_SUITE_P(Cases, BitSetTest,
-                         ::testing::Values(SetCase{1, 0}, SetCase{1, 7}, SetCase{2, 9},
-                                           SetCase{2, 15}, SetCase{4, 0}, SetCase{4, 31},
-                                           SetCase{8, 40}, SetCase{8, 63}, SetCase{32, 0},
-                                           SetCase{32, 40}, SetCase{32, 255}),
+                         ::testing::Values(SetCase{1, 0}, SetCase{1, 7}, SetCase{2, 9}, SetCase{2, 15},
+                                           SetCase{4, 0}, SetCase{4, 31}, SetCase{8, 40}, SetCase{8, 63},
+                                           SetCase{32, 0}, SetCase{32, 40}, SetCase{32, 255}),
                          [](const ::testing::TestParamInfo<SetCase>& row) {
                            return "Bytes" + test::CaseName(row.param.width) + "Element" +
                                   test::CaseName(row.param.element);

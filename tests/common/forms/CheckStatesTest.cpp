@@ -1,5 +1,3 @@
-#include "common/forms/CheckStates.h"
-
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -7,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/forms/CheckStates.h"
 #include "support/TestNames.h"
 
 namespace zqt {
@@ -47,14 +46,13 @@ TEST_P(CheckListSaveTest, KeepsAsManyAsFit) {
   EXPECT_EQ(array, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, CheckListSaveTest,
-    ::testing::Values(CheckSaveCase{4, {-7, -7, -7, -7, -7, -7, -7, -7}},
-                      CheckSaveCase{7, {-7, -7, -7, -7, -7, -7, -7, -7}},
-                      CheckSaveCase{8, {1, 10, -7, -7, -7, -7, -7, -7}},
-                      CheckSaveCase{16, {3, 10, 12, 13, -7, -7, -7, -7}},
-                      CheckSaveCase{32, {5, 10, 12, 13, 14, 15, -7, -7}}),
-    [](const auto& row) { return test::CaseName(row.param.bytes, "bytes"); });
+INSTANTIATE_TEST_SUITE_P(Table, CheckListSaveTest,
+                         ::testing::Values(CheckSaveCase{4, {-7, -7, -7, -7, -7, -7, -7, -7}},
+                                           CheckSaveCase{7, {-7, -7, -7, -7, -7, -7, -7, -7}},
+                                           CheckSaveCase{8, {1, 10, -7, -7, -7, -7, -7, -7}},
+                                           CheckSaveCase{16, {3, 10, 12, 13, -7, -7, -7, -7}},
+                                           CheckSaveCase{32, {5, 10, 12, 13, 14, 15, -7, -7}}),
+                         [](const auto& row) { return test::CaseName(row.param.bytes, "bytes"); });
 
 TEST(CheckListRestore, ChecksTheStoredObjectsOnly) {
   FakeCheckList list({{10, false}, {11, true}, {12, false}, {12, false}, {13, false}});

@@ -1,5 +1,3 @@
-#include "common/forms/FieldTransfer.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,6 +6,8 @@
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "common/forms/FieldTransfer.h"
 
 namespace zqt {
 namespace {
@@ -18,8 +18,8 @@ TEST(FieldTransferTest, ObjectPrefixIsCaseSensitiveAtTheStart) {
     bool object;
   };
   const Case cases[] = {
-      {"_iDPY", true},   {"objStyle", true}, {"obj", true},       {"_i", true},     {"OBJStyle", false},
-      {"_IDPY", false},  {"cbObj", false},   {"x_iDPY", false},   {"", false},      {"ob", false},
+      {"_iDPY", true},  {"objStyle", true}, {"obj", true},     {"_i", true}, {"OBJStyle", false},
+      {"_IDPY", false}, {"cbObj", false},   {"x_iDPY", false}, {"", false},  {"ob", false},
   };
   for (const auto& c : cases) EXPECT_EQ(HasObjectPrefix(c.name), c.object) << c.name;
 }
@@ -31,14 +31,14 @@ TEST(FieldTransferTest, SetPrefixGivesTheSetSizeForItsKindOfControl) {
     int bytes;
   };
   const Case cases[] = {
-      {"cb1Flags", TSetControl::CheckBox, 1},    {"cb2Flags", TSetControl::CheckBox, 2},
-      {"cb4Flags", TSetControl::CheckBox, 4},    {"cb3Flags", TSetControl::CheckBox, 0},
-      {"cb8Flags", TSetControl::CheckBox, 0},    {"CB2Flags", TSetControl::CheckBox, 0},
-      {"cbFirstDay", TSetControl::CheckBox, 0},  {"rb2Flags", TSetControl::CheckBox, 0},
-      {"rb1Mode", TSetControl::RadioButton, 1},  {"rb4Mode", TSetControl::RadioButton, 4},
-      {"cb1Mode", TSetControl::RadioButton, 0},  {"mi1View", TSetControl::MenuItem, 1},
-      {"mi2View", TSetControl::MenuItem, 2},     {"mi4View", TSetControl::MenuItem, 0},
-      {"cb", TSetControl::CheckBox, 0},          {"", TSetControl::MenuItem, 0},
+      {"cb1Flags", TSetControl::CheckBox, 1},   {"cb2Flags", TSetControl::CheckBox, 2},
+      {"cb4Flags", TSetControl::CheckBox, 4},   {"cb3Flags", TSetControl::CheckBox, 0},
+      {"cb8Flags", TSetControl::CheckBox, 0},   {"CB2Flags", TSetControl::CheckBox, 0},
+      {"cbFirstDay", TSetControl::CheckBox, 0}, {"rb2Flags", TSetControl::CheckBox, 0},
+      {"rb1Mode", TSetControl::RadioButton, 1}, {"rb4Mode", TSetControl::RadioButton, 4},
+      {"cb1Mode", TSetControl::RadioButton, 0}, {"mi1View", TSetControl::MenuItem, 1},
+      {"mi2View", TSetControl::MenuItem, 2},    {"mi4View", TSetControl::MenuItem, 0},
+      {"cb", TSetControl::CheckBox, 0},         {"", TSetControl::MenuItem, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(SetPrefixBytes(c.name, c.control), c.bytes) << c.name;
 }
@@ -76,18 +76,25 @@ TEST(FieldTransferTest, WidthCodeFollowsTheVariable) {
       {"32-bit", [](Fields& f) { return TFieldRef(f.i32); }, TFieldRef::Kind::Int32, 4},
       {"float", [](Fields& f) { return TFieldRef(f.f); }, TFieldRef::Kind::Float, 8},
       {"currency", [](Fields& f) { return TFieldRef::Currency(f.money); }, TFieldRef::Kind::Currency, -8},
-      {"text of 64", [](Fields& f) { return TFieldRef::ShortText(f.text, 64); }, TFieldRef::Kind::ShortText, 65},
-      {"text of 255", [](Fields& f) { return TFieldRef::ShortText(f.text, 255); }, TFieldRef::Kind::ShortText, 256},
-      {"text of 300 is 255", [](Fields& f) { return TFieldRef::ShortText(f.text, 300); }, TFieldRef::Kind::ShortText, 256},
+      {"text of 64", [](Fields& f) { return TFieldRef::ShortText(f.text, 64); }, TFieldRef::Kind::ShortText,
+       65},
+      {"text of 255", [](Fields& f) { return TFieldRef::ShortText(f.text, 255); }, TFieldRef::Kind::ShortText,
+       256},
+      {"text of 300 is 255", [](Fields& f) { return TFieldRef::ShortText(f.text, 300); },
+       TFieldRef::Kind::ShortText, 256},
       {"text of any length", [](Fields& f) { return TFieldRef::Text(f.text); }, TFieldRef::Kind::Text, 4},
-      {"buffer", [](Fields& f) { return TFieldRef::CharBuffer(f.buffer.data(), f.buffer.size()); }, TFieldRef::Kind::CharBuffer, 300},
+      {"buffer", [](Fields& f) { return TFieldRef::CharBuffer(f.buffer.data(), f.buffer.size()); },
+       TFieldRef::Kind::CharBuffer, 300},
       {"null buffer", [](Fields&) { return TFieldRef::CharBuffer(nullptr, 300); }, TFieldRef::Kind::None, 0},
-      {"empty buffer", [](Fields& f) { return TFieldRef::CharBuffer(f.buffer.data(), 0); }, TFieldRef::Kind::None, 0},
+      {"empty buffer", [](Fields& f) { return TFieldRef::CharBuffer(f.buffer.data(), 0); },
+       TFieldRef::Kind::None, 0},
       {"bit 9 of 16", [](Fields& f) { return TFieldRef::SetBit(f.set16, 9); }, TFieldRef::Kind::SetBit, 9},
       {"bit 16 of 16", [](Fields& f) { return TFieldRef::SetBit(f.set16, 16); }, TFieldRef::Kind::None, 0},
       {"bit -1", [](Fields& f) { return TFieldRef::SetBit(f.set16, -1); }, TFieldRef::Kind::None, 0},
-      {"set of 32 bytes", [](Fields& f) { return TFieldRef::ByteSet(f.bytes.data(), 32); }, TFieldRef::Kind::ByteSet, 32},
-      {"check states", [](Fields& f) { return TFieldRef::CheckStates(f.states.data(), 16); }, TFieldRef::Kind::CheckStates, 16},
+      {"set of 32 bytes", [](Fields& f) { return TFieldRef::ByteSet(f.bytes.data(), 32); },
+       TFieldRef::Kind::ByteSet, 32},
+      {"check states", [](Fields& f) { return TFieldRef::CheckStates(f.states.data(), 16); },
+       TFieldRef::Kind::CheckStates, 16},
       {"nothing", [](Fields&) { return TFieldRef(); }, TFieldRef::Kind::None, 0},
   };
   for (const auto& c : cases) {
@@ -105,11 +112,36 @@ TEST(FieldTransferTest, IntegerByWidthReadsTheVariablesBytes) {
     std::int32_t signedByte;    // ReadSignedInt
   };
   const Case cases[] = {
-      {"byte 200", [](Fields& f) { f.u8 = 200; return TFieldRef(f.u8); }, 200, -56},
-      {"signed byte -1", [](Fields& f) { f.i8 = -1; return TFieldRef(f.i8); }, 255, -1},
-      {"Boolean true", [](Fields& f) { f.flag = true; return TFieldRef(f.flag); }, 1, 1},
-      {"16-bit -300", [](Fields& f) { f.i16 = -300; return TFieldRef(f.i16); }, -300, -300},
-      {"32-bit 70000", [](Fields& f) { f.i32 = 70000; return TFieldRef(f.i32); }, 70000, 70000},
+      {"byte 200",
+       [](Fields& f) {
+         f.u8 = 200;
+         return TFieldRef(f.u8);
+       },
+       200, -56},
+      {"signed byte -1",
+       [](Fields& f) {
+         f.i8 = -1;
+         return TFieldRef(f.i8);
+       },
+       255, -1},
+      {"Boolean true",
+       [](Fields& f) {
+         f.flag = true;
+         return TFieldRef(f.flag);
+       },
+       1, 1},
+      {"16-bit -300",
+       [](Fields& f) {
+         f.i16 = -300;
+         return TFieldRef(f.i16);
+       },
+       -300, -300},
+      {"32-bit 70000",
+       [](Fields& f) {
+         f.i32 = 70000;
+         return TFieldRef(f.i32);
+       },
+       70000, 70000},
   };
   for (const auto& c : cases) {
     Fields v;
@@ -132,14 +164,21 @@ TEST(FieldTransferTest, IntegerWriteKeepsTheBytesThatFit) {
   };
   const Case cases[] = {
       {"byte 3", 3, [](Fields& f) { return TFieldRef(f.u8); }, [](const Fields& f) { return f.u8; }, 3},
-      {"byte 0x1FF", 0x1FF, [](Fields& f) { return TFieldRef(f.u8); }, [](const Fields& f) { return f.u8; }, 0xFF},
+      {"byte 0x1FF", 0x1FF, [](Fields& f) { return TFieldRef(f.u8); }, [](const Fields& f) { return f.u8; },
+       0xFF},
       {"byte -1", -1, [](Fields& f) { return TFieldRef(f.u8); }, [](const Fields& f) { return f.u8; }, 255},
-      {"signed byte 200", 200, [](Fields& f) { return TFieldRef(f.i8); }, [](const Fields& f) { return f.i8; }, -56},
-      {"Boolean 2", 2, [](Fields& f) { return TFieldRef(f.flag); }, [](const Fields& f) { return f.flag; }, 1},
-      {"Boolean 256", 256, [](Fields& f) { return TFieldRef(f.flag); }, [](const Fields& f) { return f.flag; }, 0},
-      {"16-bit 70000", 70000, [](Fields& f) { return TFieldRef(f.i16); }, [](const Fields& f) { return f.i16; }, 4464},
-      {"16-bit -2", -2, [](Fields& f) { return TFieldRef(f.i16); }, [](const Fields& f) { return f.i16; }, -2},
-      {"32-bit -70000", -70000, [](Fields& f) { return TFieldRef(f.i32); }, [](const Fields& f) { return f.i32; }, -70000},
+      {"signed byte 200", 200, [](Fields& f) { return TFieldRef(f.i8); },
+       [](const Fields& f) { return f.i8; }, -56},
+      {"Boolean 2", 2, [](Fields& f) { return TFieldRef(f.flag); }, [](const Fields& f) { return f.flag; },
+       1},
+      {"Boolean 256", 256, [](Fields& f) { return TFieldRef(f.flag); },
+       [](const Fields& f) { return f.flag; }, 0},
+      {"16-bit 70000", 70000, [](Fields& f) { return TFieldRef(f.i16); },
+       [](const Fields& f) { return f.i16; }, 4464},
+      {"16-bit -2", -2, [](Fields& f) { return TFieldRef(f.i16); }, [](const Fields& f) { return f.i16; },
+       -2},
+      {"32-bit -70000", -70000, [](Fields& f) { return TFieldRef(f.i32); },
+       [](const Fields& f) { return f.i32; }, -70000},
   };
   for (const auto& c : cases) {
     Fields v;
@@ -241,7 +280,7 @@ TEST(FieldTransferTest, SetBitReadsAndWritesOneBitOfItsSet) {
     std::uint8_t s8 = static_cast<std::uint8_t>(c.before);
     std::uint16_t s16 = static_cast<std::uint16_t>(c.before);
     std::uint32_t s32 = c.before;
-    TFieldRef ref = c.bytes == 1 ? TFieldRef::SetBit(s8, c.bit)
+    TFieldRef ref = c.bytes == 1   ? TFieldRef::SetBit(s8, c.bit)
                     : c.bytes == 2 ? TFieldRef::SetBit(s16, c.bit)
                                    : TFieldRef::SetBit(s32, c.bit);
     EXPECT_EQ(ref.SetBytes(), c.bytes) << c.what;
@@ -302,12 +341,8 @@ TEST(FieldTransferTest, CurrencyHoldsTheValueTimesTenThousand) {
     std::int64_t stored;
   };
   const Case cases[] = {
-      {1234.5678, 12345678},
-      {1.00005, 10001},    // half away from zero on the decimal value
-      {-1.00005, -10001},
-      {0.00004, 0},
-      {-0.00005, -1},
-      {100.0, 1000000},
+      {1234.5678, 12345678}, {1.00005, 10001},  // half away from zero on the decimal value
+      {-1.00005, -10001},    {0.00004, 0},     {-0.00005, -1}, {100.0, 1000000},
   };
   for (const auto& c : cases) {
     std::int64_t money = -99;

@@ -1,5 +1,3 @@
-#include "common/forms/FormDefaults.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/forms/FormDefaults.h"
 #include "common/text/CursorStack.h"
 
 namespace zqt {

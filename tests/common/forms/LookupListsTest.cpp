@@ -122,8 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DefaultExclusionCase{ltRelDate, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
                       DefaultExclusionCase{ltFrequency, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
                       DefaultExclusionCase{
-                          ltPronounCase,
-                          {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}}),
+                          ltPronounCase, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}}),
     [](const auto& row) { return test::CaseName("list", row.param.type); });
 
 TEST(LookupListsTest, FrequencyExclusionsKeepTheOrdinals) {
@@ -287,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(Positions, CsvItemAtTest,
                                            CsvAtCase{"a;;c", 2, "c"}, CsvAtCase{"a;;c", 3, ""},
                                            CsvAtCase{"a;;c", -1, ""}, CsvAtCase{"\"x, y\";z", 0, "x, y"},
                                            CsvAtCase{";one", 1, "one"}),
-    [](const auto& row) { return test::CaseName(row.param.csv, row.param.position); });
+                         [](const auto& row) { return test::CaseName(row.param.csv, row.param.position); });
 
 TEST(LookupListsTest, SplitKeepsOrDropsEmptyPieces) {
   EXPECT_EQ(SplitLookupCsv("a;; b ;", true), (std::vector<std::string>{"a", "", "b", ""}));
@@ -363,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, DropDownCountTest,
                                            DropDownCase{30, 8, 30}, DropDownCase{31, 8, 30},
                                            DropDownCase{5, 8, 30}, DropDownCase{12, 12, 30},
                                            DropDownCase{0, 8, 30}),
-    [](const auto& row) { return test::CaseName(row.param.items, row.param.current); });
+                         [](const auto& row) { return test::CaseName(row.param.items, row.param.current); });
 
 // ---- Tables and the loader ----
 

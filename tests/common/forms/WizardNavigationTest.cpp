@@ -1,11 +1,10 @@
-#include "common/forms/WizardNavigation.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "common/forms/WizardNavigation.h"
 #include "support/TestNames.h"
 
 namespace zqt {
@@ -34,10 +33,11 @@ TEST_P(WizardNavigateCases, ChoosesThePageAndSetsTheButtons) {
   const auto& c = GetParam();
   std::optional<bool> askedBack;
   std::function<int(bool)> cb;
-  if (c.chosen) cb = [&](bool back) {
-    askedBack = back;
-    return *c.chosen;
-  };
+  if (c.chosen)
+    cb = [&](bool back) {
+      askedBack = back;
+      return *c.chosen;
+    };
   const WizardStep s = WizardNavigate(c.current, c.count, c.tag, "Finished", "Back", cb, c.alwaysEnable);
   EXPECT_EQ(s.page, c.expected.page);
   EXPECT_EQ(s.nextCaption, c.expected.nextCaption);
@@ -55,11 +55,19 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, WizardNavigateCases,
     ::testing::Values(
         NavCase{"forward_from_first", 0, 4, 1, std::nullopt, false, {1, "Next", "Back", false, true, true}},
-        NavCase{"forward_to_before_last", 1, 4, 1, std::nullopt, false, {2, "Finish", "Back", true, true, true}},
+        NavCase{
+            "forward_to_before_last", 1, 4, 1, std::nullopt, false, {2, "Finish", "Back", true, true, true}},
         NavCase{"forward_to_last", 2, 4, 1, std::nullopt, false, {3, "Finished", "Back", true, false, true}},
-        NavCase{"forward_stops_at_last", 3, 4, 1, std::nullopt, false, {3, "Finished", "Back", true, false, true}},
+        NavCase{"forward_stops_at_last",
+                3,
+                4,
+                1,
+                std::nullopt,
+                false,
+                {3, "Finished", "Back", true, false, true}},
         NavCase{"back_to_first", 1, 4, -1, std::nullopt, false, {0, "Next", "Back", false, true, false}},
-        NavCase{"back_stops_at_first", 0, 4, -1, std::nullopt, false, {0, "Next", "Back", false, true, false}},
+        NavCase{
+            "back_stops_at_first", 0, 4, -1, std::nullopt, false, {0, "Next", "Back", false, true, false}},
         NavCase{"other_tag_stays", 2, 4, 0, std::nullopt, false, {2, "Finish", "Back", true, true, true}},
         NavCase{"always_enable", 3, 4, 0, std::nullopt, true, {3, "Finished", "Back", true, true, true}},
         NavCase{"call_back_chooses", 0, 4, 1, 3, false, {3, "Finished", "Back", true, false, true}},

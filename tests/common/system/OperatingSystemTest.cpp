@@ -23,9 +23,8 @@ struct GenerationCase {
 };
 
 void PrintTo(const GenerationCase& c, std::ostream* os) {
-  test::PrintFields(os, c.name, static_cast<int>(c.info.platform), c.info.major, c.info.minor,
-                    c.info.build, c.info.servicePack, c.info.managementText.value_or("(none)"),
-                    static_cast<int>(c.code));
+  test::PrintFields(os, c.name, static_cast<int>(c.info.platform), c.info.major, c.info.minor, c.info.build,
+                    c.info.servicePack, c.info.managementText.value_or("(none)"), static_cast<int>(c.code));
 }
 
 OsVersionInfo Nt(int major, int minor, int build, std::optional<std::string> wmi) {
@@ -55,24 +54,23 @@ TEST_P(ClassifyWindowsVersionTest, GivesTheGenerationCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClassifyWindowsVersionTest,
-    ::testing::Values(
-        GenerationCase{"Win95", Nine(0, ""), 1}, GenerationCase{"Win98", Nine(10, ""), 2},
-        GenerationCase{"Win98SE", Nine(10, " A "), 3}, GenerationCase{"WinMe", Nine(90, ""), 5},
-        GenerationCase{"Unknown9x", Nine(50, ""), 0},
-        GenerationCase{"NT351", Nt(3, 51, 1057, std::nullopt), 4},
-        GenerationCase{"NT4", Nt(4, 0, 1381, std::nullopt), 4},
-        GenerationCase{"Win2000", Nt(5, 0, 2195, "5.0.2195"), 6},
-        GenerationCase{"XP", Nt(5, 1, 2600, "5.1.2600"), 7},
-        GenerationCase{"Server2003", Nt(5, 2, 3790, "5.2.3790"), 0},
-        GenerationCase{"Vista", Nt(6, 0, 6002, "6.0.6002"), 8},
-        GenerationCase{"Win7", Nt(6, 1, 7601, "6.1.7601"), 9},
-        // Without a compatibility manifest the version call says 6.2.
-        GenerationCase{"Win10", Nt(6, 2, 9200, "10.0.19045"), 10},
-        GenerationCase{"ManagementSays7", Nt(6, 2, 9200, "6.1.7601"), 9},
-        GenerationCase{"ManagementSaysVista", Nt(6, 2, 9200, "6.0.6002"), 8},
-        GenerationCase{"NoManagementObject", Nt(6, 1, 7601, ""), 10},
-        GenerationCase{"Win81NoService", Nt(6, 3, 9600, std::nullopt), 10},
-        GenerationCase{"OtherSystem", OsVersionInfo{}, 0}),
+    ::testing::Values(GenerationCase{"Win95", Nine(0, ""), 1}, GenerationCase{"Win98", Nine(10, ""), 2},
+                      GenerationCase{"Win98SE", Nine(10, " A "), 3}, GenerationCase{"WinMe", Nine(90, ""), 5},
+                      GenerationCase{"Unknown9x", Nine(50, ""), 0},
+                      GenerationCase{"NT351", Nt(3, 51, 1057, std::nullopt), 4},
+                      GenerationCase{"NT4", Nt(4, 0, 1381, std::nullopt), 4},
+                      GenerationCase{"Win2000", Nt(5, 0, 2195, "5.0.2195"), 6},
+                      GenerationCase{"XP", Nt(5, 1, 2600, "5.1.2600"), 7},
+                      GenerationCase{"Server2003", Nt(5, 2, 3790, "5.2.3790"), 0},
+                      GenerationCase{"Vista", Nt(6, 0, 6002, "6.0.6002"), 8},
+                      GenerationCase{"Win7", Nt(6, 1, 7601, "6.1.7601"), 9},
+                      // Without a compatibility manifest the version call says 6.2.
+                      GenerationCase{"Win10", Nt(6, 2, 9200, "10.0.19045"), 10},
+                      GenerationCase{"ManagementSays7", Nt(6, 2, 9200, "6.1.7601"), 9},
+                      GenerationCase{"ManagementSaysVista", Nt(6, 2, 9200, "6.0.6002"), 8},
+                      GenerationCase{"NoManagementObject", Nt(6, 1, 7601, ""), 10},
+                      GenerationCase{"Win81NoService", Nt(6, 3, 9600, std::nullopt), 10},
+                      GenerationCase{"OtherSystem", OsVersionInfo{}, 0}),
     test::TestNames{});
 
 TEST(WindowsGenerationTest, ThisSystemIsNotRecognisedAndNeverCached) {
@@ -130,15 +128,13 @@ TEST_P(IsEnglishUSLocaleTest, ReadsTheUsersLocale) {
   EXPECT_EQ(IsEnglishUSLocale(), c.us) << c.lcAll << "|" << c.lcMessages << "|" << c.lang;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, IsEnglishUSLocaleTest,
-                         ::testing::Values(LocaleCase{"", "", "en_US.UTF-8", true},
-                                           LocaleCase{"", "", "en_US", true},
-                                           LocaleCase{"", "", "en_AU.UTF-8", false},
-                                           LocaleCase{"", "", "es_US.UTF-8", false},
-                                           LocaleCase{"en_AU.UTF-8", "", "en_US.UTF-8", false},
-                                           LocaleCase{"", "en_US.UTF-8", "de_DE", true},
-                                           LocaleCase{"", "", "en_USX", false},
-                                           LocaleCase{"", "", "C", false}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, IsEnglishUSLocaleTest,
+    ::testing::Values(LocaleCase{"", "", "en_US.UTF-8", true}, LocaleCase{"", "", "en_US", true},
+                      LocaleCase{"", "", "en_AU.UTF-8", false}, LocaleCase{"", "", "es_US.UTF-8", false},
+                      LocaleCase{"en_AU.UTF-8", "", "en_US.UTF-8", false},
+                      LocaleCase{"", "en_US.UTF-8", "de_DE", true}, LocaleCase{"", "", "en_USX", false},
+                      LocaleCase{"", "", "C", false}),
     [](const auto& row) { return test::CaseName(row.param.lcAll, row.param.lcMessages, row.param.lang); });
 
 }  // namespace

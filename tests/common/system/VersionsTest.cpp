@@ -36,8 +36,7 @@ TEST_P(PackVersionTest, PacksAndSplits) {
 // Each row is named after its version, "4_0_2_15" for 4.0.2.15.
 INSTANTIATE_TEST_SUITE_P(Cases, PackVersionTest,
                          ::testing::Values(PackCase{4, 0, 2, 15, 4000215}, PackCase{0, 0, 0, 0, 0},
-                                           PackCase{5, 29, 0, 1, 5290001},
-                                           PackCase{99, 99, 99, 99, 99999999},
+                                           PackCase{5, 29, 0, 1, 5290001}, PackCase{99, 99, 99, 99, 99999999},
                                            PackCase{2147, 48, 36, 47, 2147483647}),
                          [](const ::testing::TestParamInfo<PackCase>& row) {
                            const PackCase& c = row.param;
@@ -66,10 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FormatVersionTest,
     ::testing::Values(FormatCase{0, 4, 0, 2, 15, "4.0.2.15"}, FormatCase{1, 4, 0, 2, 15, "4.0.15"},
                       FormatCase{2, 4, 0, 2, 15, "4.0"}, FormatCase{3, 4, 0, 2, 15, "4.0.2"},
-                      FormatCase{4, 4, 0, 2, 15, "4000215"},
-                      FormatCase{5, 4, 0, 2, 15, "4,0,2,15"}, FormatCase{6, 4, 0, 2, 15, "4020"},
-                      FormatCase{6, 12, 3, 4, 5, "1234"}, FormatCase{6, 1, 0, 0, 7, "1000"},
-                      FormatCase{7, 4, 0, 2, 15, "4.0.2 Build 15"},
+                      FormatCase{4, 4, 0, 2, 15, "4000215"}, FormatCase{5, 4, 0, 2, 15, "4,0,2,15"},
+                      FormatCase{6, 4, 0, 2, 15, "4020"}, FormatCase{6, 12, 3, 4, 5, "1234"},
+                      FormatCase{6, 1, 0, 0, 7, "1000"}, FormatCase{7, 4, 0, 2, 15, "4.0.2 Build 15"},
                       FormatCase{7, 4, 0, 2, 0, "4.0.2"}, FormatCase{8, 4, 0, 2, 15, "15"},
                       FormatCase{9, 4, 0, 2, 15, "4"}, FormatCase{10, 4, 0, 2, 15, "0"},
                       FormatCase{11, 4, 0, 2, 15, "2"}, FormatCase{12, 4, 0, 2, 15, ""},
@@ -89,9 +87,7 @@ void PrintTo(const PackTextCase& c, std::ostream* os) { test::PrintFields(os, c.
 
 class PackVersionTextTest : public ::testing::TestWithParam<PackTextCase> {};
 
-TEST_P(PackVersionTextTest, PacksTheDottedText) {
-  EXPECT_EQ(PackVersionText(GetParam().in), GetParam().out);
-}
+TEST_P(PackVersionTextTest, PacksTheDottedText) { EXPECT_EQ(PackVersionText(GetParam().in), GetParam().out); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PackVersionTextTest,
                          ::testing::Values(PackTextCase{"ThreeParts", "4.0.2", "4000200"},
@@ -109,9 +105,7 @@ struct InfoCase {
   std::string out;
 };
 
-void PrintTo(const InfoCase& c, std::ostream* os) {
-  test::PrintFields(os, c.name, c.text, c.code, c.out);
-}
+void PrintTo(const InfoCase& c, std::ostream* os) { test::PrintFields(os, c.name, c.text, c.code, c.out); }
 
 class FormatVersionInfoTextTest : public ::testing::TestWithParam<InfoCase> {};
 
@@ -120,16 +114,15 @@ TEST_P(FormatVersionInfoTextTest, ReadsFourParts) {
   EXPECT_EQ(FormatVersionInfoText(c.text, c.code), c.out);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FormatVersionInfoTextTest,
-    ::testing::Values(InfoCase{"CommentDropped", "4.0.2.15 (beta)", 0, "4.0.2.15"},
-                      InfoCase{"BlanksIgnored", "4. 0 .2", 0, "4.0.2.0"},
-                      InfoCase{"TwoParts", "5.29", 2, "5.29"},
-                      InfoCase{"EmptyPartIsZero", "4..2.15", 0, "4.0.2.15"},
-                      InfoCase{"Empty", "", 0, "0.0.0.0"},
-                      InfoCase{"OnlyAComment", "(built by hand)", 7, "0.0.0"},
-                      InfoCase{"FifthPartIgnored", "4.1.3.7.9", 7, "4.1.3 Build 7"}),
-    test::TestNames{});
+INSTANTIATE_TEST_SUITE_P(Cases, FormatVersionInfoTextTest,
+                         ::testing::Values(InfoCase{"CommentDropped", "4.0.2.15 (beta)", 0, "4.0.2.15"},
+                                           InfoCase{"BlanksIgnored", "4. 0 .2", 0, "4.0.2.0"},
+                                           InfoCase{"TwoParts", "5.29", 2, "5.29"},
+                                           InfoCase{"EmptyPartIsZero", "4..2.15", 0, "4.0.2.15"},
+                                           InfoCase{"Empty", "", 0, "0.0.0.0"},
+                                           InfoCase{"OnlyAComment", "(built by hand)", 7, "0.0.0"},
+                                           InfoCase{"FifthPartIgnored", "4.1.3.7.9", 7, "4.1.3 Build 7"}),
+                         test::TestNames{});
 
 TEST(VersionOfFileTest, OnlyTheProgramCarriesAVersion) {
   const std::string missing = (test::TestHome() / "missing.bin").string();

@@ -1,11 +1,10 @@
-#include "common/table/DataSetPos.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "common/table/DataSetPos.h"
 #include "common/table/MemTable.h"
 
 namespace zqt {

@@ -1,9 +1,8 @@
-#include "common/table/FieldGetters.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "common/table/FieldGetters.h"
 #include "common/table/MemTable.h"
 
 namespace zqt {

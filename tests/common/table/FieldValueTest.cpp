@@ -1,5 +1,3 @@
-#include "common/table/FieldValue.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "common/table/FieldValue.h"
 #include "support/TestNames.h"
 
 namespace zqt {
@@ -24,7 +23,9 @@ struct PictureCase {
   const char* expected;
 };
 
-void PrintTo(const PictureCase& c, std::ostream* os) { test::PrintFields(os, c.picture, c.value, c.expected); }
+void PrintTo(const PictureCase& c, std::ostream* os) {
+  test::PrintFields(os, c.picture, c.value, c.expected);
+}
 
 class NumberPicture : public ::testing::TestWithParam<PictureCase> {};
 

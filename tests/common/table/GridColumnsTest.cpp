@@ -1,10 +1,9 @@
-#include "common/table/GridColumns.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "common/table/GridColumns.h"
 #include "support/TestNames.h"
 
 namespace zqt {

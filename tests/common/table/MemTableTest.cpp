@@ -1,5 +1,3 @@
-#include "common/table/MemTable.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "common/dates/Dates.h"
+#include "common/table/MemTable.h"
 #include "support/TestNames.h"
 
 namespace zqt {
@@ -109,7 +108,7 @@ TEST_F(MemTableTest, FieldLookupIgnoresCaseAndNamesTheTableInItsError) {
 TEST(MemTableFields, StructureChangesOnlyWhileClosed) {
   MemTable t;
   const MemField& s = t.AddField("S", FieldKind::String);
-  EXPECT_EQ(s.Size(), 20);  // the default size of a text field
+  EXPECT_EQ(s.Size(), 20);                                           // the default size of a text field
   EXPECT_THROW(t.AddField("s", FieldKind::Integer), MemTableError);  // same name, other case
   EXPECT_THROW(t.AddField("", FieldKind::Integer), MemTableError);
   t.Open();
@@ -185,7 +184,8 @@ Shown ValueText(const MemValue& value) {
 }
 
 void PrintTo(const WriteCase& c, std::ostream* os) {
-  test::PrintFields(os, c.what, static_cast<int>(c.kind), c.size, ValueText(c.input), ValueText(c.expected), c.error);
+  test::PrintFields(os, c.what, static_cast<int>(c.kind), c.size, ValueText(c.input), ValueText(c.expected),
+                    c.error);
 }
 
 class MemTableWrite : public ::testing::TestWithParam<WriteCase> {};
@@ -212,9 +212,11 @@ TEST_P(MemTableWrite, ConvertsOrRefusesAndKeepsTheOldValue) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, MemTableWrite,
     ::testing::Values(
-        WriteCase{"text cut to its size", FieldKind::String, 5, std::string("abcdefg"), std::string("abcde"), false},
-        WriteCase{"cut counts characters", FieldKind::String, 3, std::string("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"),
-                  std::string("\xC3\xA9\xC3\xA9\xC3\xA9"), false},
+        WriteCase{"text cut to its size", FieldKind::String, 5, std::string("abcdefg"), std::string("abcde"),
+                  false},
+        WriteCase{"cut counts characters", FieldKind::String, 3,
+                  std::string("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"), std::string("\xC3\xA9\xC3\xA9\xC3\xA9"),
+                  false},
         WriteCase{"empty text is null", FieldKind::String, 5, std::string(""), MemValue{}, false},
         WriteCase{"memo is not cut", FieldKind::Memo, 0, std::string(300, 'x'), std::string(300, 'x'), false},
         WriteCase{"number into text", FieldKind::String, 10, std::int64_t{42}, std::string("42"), false},
@@ -224,15 +226,18 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"word negative", FieldKind::Word, 0, std::int64_t{-1}, {}, true},
         WriteCase{"word top", FieldKind::Word, 0, std::int64_t{65535}, std::int64_t{65535}, false},
         WriteCase{"integer over 32 bits", FieldKind::Integer, 0, std::int64_t{2147483648LL}, {}, true},
-        WriteCase{"large int", FieldKind::LargeInt, 0, std::int64_t{1LL << 40}, std::int64_t{1LL << 40}, false},
+        WriteCase{"large int", FieldKind::LargeInt, 0, std::int64_t{1LL << 40}, std::int64_t{1LL << 40},
+                  false},
         WriteCase{"integer from text", FieldKind::Integer, 0, std::string(" 42 "), std::int64_t{42}, false},
         WriteCase{"integer from bad text", FieldKind::Integer, 0, std::string("4x"), {}, true},
         WriteCase{"integer from 2.5 rounds to even", FieldKind::Integer, 0, 2.5, std::int64_t{2}, false},
         WriteCase{"integer from 3.5 rounds to even", FieldKind::Integer, 0, 3.5, std::int64_t{4}, false},
         WriteCase{"float from text", FieldKind::Float, 0, std::string("1.5e3"), 1500.0, false},
         WriteCase{"float from bad text", FieldKind::Float, 0, std::string("abc"), {}, true},
-        WriteCase{"float refuses infinity", FieldKind::Float, 0, std::numeric_limits<double>::infinity(), {}, true},
-        WriteCase{"float refuses NaN", FieldKind::Currency, 0, std::numeric_limits<double>::quiet_NaN(), {}, true},
+        WriteCase{
+            "float refuses infinity", FieldKind::Float, 0, std::numeric_limits<double>::infinity(), {}, true},
+        WriteCase{
+            "float refuses NaN", FieldKind::Currency, 0, std::numeric_limits<double>::quiet_NaN(), {}, true},
         WriteCase{"empty text into float is null", FieldKind::Float, 0, std::string("  "), MemValue{}, false},
         WriteCase{"boolean from Yes", FieldKind::Boolean, 0, std::string("Yes"), true, false},
         WriteCase{"boolean from 0", FieldKind::Boolean, 0, std::string("0"), false, false},
@@ -281,7 +286,8 @@ struct ReadCase {
 };
 
 void PrintTo(const ReadCase& c, std::ostream* os) {
-  test::PrintFields(os, c.what, static_cast<int>(c.kind), ValueText(c.stored), c.asString, c.asInteger, c.asBoolean);
+  test::PrintFields(os, c.what, static_cast<int>(c.kind), ValueText(c.stored), c.asString, c.asInteger,
+                    c.asBoolean);
 }
 
 class MemTableRead : public ::testing::TestWithParam<ReadCase> {};
@@ -307,7 +313,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"2.5 rounds to even", FieldKind::Float, 2.5, "2.5", 2, true},
                       ReadCase{"boolean", FieldKind::Boolean, true, "True", 1, true},
                       ReadCase{"text number", FieldKind::String, std::string("17"), "17", 17, false},
-                      ReadCase{"text with blanks", FieldKind::String, std::string(" -3 "), " -3 ", -3, false}),
+                      ReadCase{"text with blanks", FieldKind::String, std::string(" -3 "), " -3 ", -3,
+                               false}),
     [](const auto& row) { return test::CaseName(row.param.what); });
 
 TEST(MemTableValues, ReadingATextThatIsNoNumberFails) {
@@ -379,7 +386,8 @@ INSTANTIATE_TEST_SUITE_P(
         DisplayCase{"float without format", FieldKind::Float, "", 0.1 + 0.2, "0.3"},
         DisplayCase{"currency without format", FieldKind::Currency, "", -1234.5, "-$1,234.50"},
         DisplayCase{"date by notation", FieldKind::Date, "dd/mm/yyyy", MemDate{38534}, "01/07/2005"},
-        DisplayCase{"date with day name", FieldKind::DateTime, "ddd dd/mm/yyyy", MemDate{38534}, "Fri 01/07/2005"},
+        DisplayCase{"date with day name", FieldKind::DateTime, "ddd dd/mm/yyyy", MemDate{38534},
+                    "Fri 01/07/2005"},
         DisplayCase{"date without format", FieldKind::Date, "", MemDate{38534}, "01/07/2005"},
         DisplayCase{"Boolean", FieldKind::Boolean, "", true, "True"},
         DisplayCase{"null", FieldKind::Float, "0.00", MemValue{}, ""},
@@ -452,9 +460,7 @@ struct EventCase {
   std::vector<std::string> expected;
 };
 
-void PrintTo(const EventCase& c, std::ostream* os) {
-  test::PrintFields(os, c.what, c.expected);
-}
+void PrintTo(const EventCase& c, std::ostream* os) { test::PrintFields(os, c.what, c.expected); }
 
 class MemTableEventOrder : public ::testing::TestWithParam<EventCase> {};
 
@@ -501,8 +507,8 @@ INSTANTIATE_TEST_SUITE_P(
                     table.Insert();
                     table.Cancel();
                   },
-                  {"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll", "BeforeCancel",
-                   "AfterCancel", "AfterScroll"}},
+                  {"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll",
+                   "BeforeCancel", "AfterCancel", "AfterScroll"}},
         EventCase{"edit and post",
                   [](MemTable& table) {
                     table.Edit();
@@ -516,7 +522,8 @@ INSTANTIATE_TEST_SUITE_P(
                     table.Cancel();
                   },
                   {"BeforeEdit", "AfterEdit", "BeforeCancel", "AfterCancel"}},
-        EventCase{"delete", [](MemTable& table) { table.Delete(); },
+        EventCase{"delete",
+                  [](MemTable& table) { table.Delete(); },
                   {"BeforeDelete", "BeforeScroll", "AfterDelete", "AfterScroll"}},
         EventCase{"next", [](MemTable& table) { table.Next(); }, {"BeforeScroll", "AfterScroll"}},
         EventCase{"prior at the first row does nothing", [](MemTable& table) { table.Prior(); }, {}},
@@ -601,27 +608,27 @@ void EditToNine(MemTable& t) {
 
 INSTANTIATE_TEST_SUITE_P(
     Handlers, MemTableVetoTest,
-    ::testing::Values(
-        VetoCase{"before insert", &MemTableEvents::BeforeInsert, Nothing, [](MemTable& table) { table.Insert(); },
-                 DataSetState::Browse},
-        VetoCase{"new record", &MemTableEvents::OnNewRecord, Nothing, [](MemTable& table) { table.Append(); },
-                 DataSetState::Browse},
-        VetoCase{"before edit", &MemTableEvents::BeforeEdit, Nothing, [](MemTable& table) { table.Edit(); },
-                 DataSetState::Browse},
-        VetoCase{"before delete", &MemTableEvents::BeforeDelete, Nothing, [](MemTable& table) { table.Delete(); },
-                 DataSetState::Browse},
-        VetoCase{"before scroll", &MemTableEvents::BeforeScroll, Nothing, [](MemTable& table) { table.Next(); },
-                 DataSetState::Browse},
-        VetoCase{"before scroll of a locate", &MemTableEvents::BeforeScroll, Nothing,
-                 [](MemTable& table) { table.Locate("N", std::int64_t{3}); }, DataSetState::Browse},
-        VetoCase{"before post keeps the edit pending", &MemTableEvents::BeforePost, EditToNine,
-                 [](MemTable& table) { table.Post(); }, DataSetState::Edit},
-        VetoCase{"before post when moving", &MemTableEvents::BeforePost, EditToNine, [](MemTable& table) { table.Next(); },
-                 DataSetState::Edit},
-        VetoCase{"before cancel", &MemTableEvents::BeforeCancel, EditToNine, [](MemTable& table) { table.Cancel(); },
-                 DataSetState::Edit},
-        VetoCase{"before delete while editing", &MemTableEvents::BeforeDelete, EditToNine,
-                 [](MemTable& table) { table.Delete(); }, DataSetState::Edit}),
+    ::testing::Values(VetoCase{"before insert", &MemTableEvents::BeforeInsert, Nothing,
+                               [](MemTable& table) { table.Insert(); }, DataSetState::Browse},
+                      VetoCase{"new record", &MemTableEvents::OnNewRecord, Nothing,
+                               [](MemTable& table) { table.Append(); }, DataSetState::Browse},
+                      VetoCase{"before edit", &MemTableEvents::BeforeEdit, Nothing,
+                               [](MemTable& table) { table.Edit(); }, DataSetState::Browse},
+                      VetoCase{"before delete", &MemTableEvents::BeforeDelete, Nothing,
+                               [](MemTable& table) { table.Delete(); }, DataSetState::Browse},
+                      VetoCase{"before scroll", &MemTableEvents::BeforeScroll, Nothing,
+                               [](MemTable& table) { table.Next(); }, DataSetState::Browse},
+                      VetoCase{"before scroll of a locate", &MemTableEvents::BeforeScroll, Nothing,
+                               [](MemTable& table) { table.Locate("N", std::int64_t{3}); },
+                               DataSetState::Browse},
+                      VetoCase{"before post keeps the edit pending", &MemTableEvents::BeforePost, EditToNine,
+                               [](MemTable& table) { table.Post(); }, DataSetState::Edit},
+                      VetoCase{"before post when moving", &MemTableEvents::BeforePost, EditToNine,
+                               [](MemTable& table) { table.Next(); }, DataSetState::Edit},
+                      VetoCase{"before cancel", &MemTableEvents::BeforeCancel, EditToNine,
+                               [](MemTable& table) { table.Cancel(); }, DataSetState::Edit},
+                      VetoCase{"before delete while editing", &MemTableEvents::BeforeDelete, EditToNine,
+                               [](MemTable& table) { table.Delete(); }, DataSetState::Edit}),
     [](const auto& row) { return test::CaseName(row.param.what); });
 
 TEST(MemTableVeto, SilentVetoCarriesNoMessageToShow) {
@@ -741,7 +748,8 @@ TEST_F(MemTableTest, InsertGoesBeforeTheCurrentRowInAnUnsortedTable) {
   EXPECT_EQ(Current(), "b");
   // Storage order is the same order.
   std::vector<std::string> stored;
-  for (std::size_t i = 0; i < t.StoredRowCount(); ++i) stored.push_back(std::get<std::string>(t.StoredValue(i, 1)));
+  for (std::size_t i = 0; i < t.StoredRowCount(); ++i)
+    stored.push_back(std::get<std::string>(t.StoredValue(i, 1)));
   EXPECT_EQ(stored, Names());
   ExpectViewConsistent();
 }
@@ -760,7 +768,8 @@ TEST_F(MemTableTest, ManyInsertsAtOnePlaceKeepTheirOrder) {
   expected.push_back("last");
   EXPECT_EQ(Names(), expected);
   std::vector<std::string> stored;
-  for (std::size_t i = 0; i < t.StoredRowCount(); ++i) stored.push_back(std::get<std::string>(t.StoredValue(i, 1)));
+  for (std::size_t i = 0; i < t.StoredRowCount(); ++i)
+    stored.push_back(std::get<std::string>(t.StoredValue(i, 1)));
   EXPECT_EQ(stored, expected);
   EXPECT_EQ(Walk(), expected);
   ExpectViewConsistent();
@@ -875,7 +884,8 @@ TEST_P(MemTableLocate, FindsTheFirstMatchingRowInViewOrder) {
   t.AddField("Name", FieldKind::String, 20);
   t.AddField("Num", FieldKind::Integer);
   t.Open();
-  const std::vector<std::pair<std::string, int>> rows = {{"Zeta", 1}, {"alpha", 2}, {"Alphabet", 2}, {"beta", 3}};
+  const std::vector<std::pair<std::string, int>> rows = {
+      {"Zeta", 1}, {"alpha", 2}, {"Alphabet", 2}, {"beta", 3}};
   for (const auto& [n, v] : rows) t.AppendRow({MemValue{}, n, std::int64_t{v}});
   t.SetSortedField("Name");
   t.Last();
@@ -894,8 +904,10 @@ INSTANTIATE_TEST_SUITE_P(
         LocateCase{"case ignored", "Name", {std::string("ZETA")}, {true, false}, "Zeta"},
         LocateCase{"partial key", "Name", {std::string("Alph")}, {false, true}, "Alphabet"},
         LocateCase{"partial key without case", "Name", {std::string("ALPH")}, {true, true}, "alpha"},
-        LocateCase{"two fields", "Name;Num", {std::string("alphabet"), std::int64_t{2}}, {true, false}, "Alphabet"},
-        LocateCase{"two fields, no row has both", "Name;Num", {std::string("beta"), std::int64_t{2}}, {}, ""}),
+        LocateCase{
+            "two fields", "Name;Num", {std::string("alphabet"), std::int64_t{2}}, {true, false}, "Alphabet"},
+        LocateCase{
+            "two fields, no row has both", "Name;Num", {std::string("beta"), std::int64_t{2}}, {}, ""}),
     [](const auto& row) { return test::CaseName(row.param.what); });
 
 TEST_F(MemTableTest, LocateOfAMissingFieldFailsWithoutMoving) {
@@ -1120,7 +1132,7 @@ TEST_F(MemTableTest, ListenersHearRowChangesInPairsAndNothingWhileControlsAreOff
   t.Post();
   t.Delete();
   EXPECT_EQ(rec.log, (std::vector<std::string>{"about-insert 0", "insert 0", "changed 1", "about-remove 1",
-                                                "remove 1"}));
+                                               "remove 1"}));
   rec.log.clear();
   t.DisableControls();
   t.DisableControls();

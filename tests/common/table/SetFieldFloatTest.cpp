@@ -1,8 +1,7 @@
-#include "common/table/SetFieldFloat.h"
-
 #include <gtest/gtest.h>
 
 #include "common/table/MemTable.h"
+#include "common/table/SetFieldFloat.h"
 #include "support/TestNames.h"
 
 namespace zqt {

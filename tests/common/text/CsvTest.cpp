@@ -1,10 +1,9 @@
-#include "common/text/Csv.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "common/text/Csv.h"
 #include "common/text/MyStringList.h"
 
 namespace zqt {
@@ -32,7 +31,7 @@ TEST(SplitCsvTest, SplitsAtCommaOrSemicolonOutsideQuotes) {
       {"a, \"b;c\" ,,d", false, false, {"a", "b;c", "d"}},
       {"a, \"b;c\" ,,d", false, true, {"a", "b;c", "", "d"}},
       {"  padded  ;\ttab\t", false, false, {"padded", "tab"}},
-      {"\"\"", false, true, {""}},                   // a pair of quotes is an empty item
+      {"\"\"", false, true, {""}},  // a pair of quotes is an empty item
       {"\"unclosed;still one", false, false, {"unclosed;still one"}},
       {"a;", false, true, {"a", ""}},
   };
@@ -65,7 +64,11 @@ TEST(SplitCsvExTest, OwnDelimiterAndEquals) {
       {"a,b|c", "|", false, {"a,b", "c"}},
       {"name=x|y", "|", true, {"name", "x", "y"}},
       {"name=x;y", "", true, {"name", "x", "y"}},
-      {"a\xC2\xA7" "b", "\xC2\xA7", false, {"a", "b"}},  // a delimiter beyond ASCII is one character
+      {"a\xC2\xA7"
+       "b",
+       "\xC2\xA7",
+       false,
+       {"a", "b"}},  // a delimiter beyond ASCII is one character
   };
   for (const auto& c : cases) {
     Items out;
@@ -105,11 +108,8 @@ TEST(CsvFieldTest, ItemAtIndexKeepingEmptyItems) {
 
 TEST(CsvListsIntersectTest, AnyCommonItemWithoutCase) {
   const std::vector<std::tuple<std::string, std::string, bool>> cases = {
-      {"A; b", "c,B", true},
-      {"a", "", false},
-      {"", "", false},
-      {"x,y", "z", false},
-      {"\"a;b\"", "b", false},  // a quoted item is one item
+      {"A; b", "c,B", true}, {"a", "", false},        {"", "", false},
+      {"x,y", "z", false},   {"\"a;b\"", "b", false},  // a quoted item is one item
   };
   for (const auto& [a, b, expected] : cases) EXPECT_EQ(CsvListsIntersect(a, b), expected) << a << " / " << b;
 }

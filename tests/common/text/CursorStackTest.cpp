@@ -1,10 +1,10 @@
-#include "common/text/CursorStack.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <stdexcept>
 #include <vector>
+
+#include "common/text/CursorStack.h"
 
 namespace zqt {
 namespace {
@@ -34,13 +34,9 @@ TEST_F(CursorStackTest, PopsRestoreWhatPushesSaved) {
     TCursor expected;
   };
   const std::vector<Case> cases = {
-      {1, 1, crHandPoint},
-      {2, 3, crDefault},      // one pop too many: the default cursor
+      {1, 1, crHandPoint},     {2, 3, crDefault},  // one pop too many: the default cursor
       {129, 129, crDefault},  // the 129th push saved nothing, so the last pop finds the stack empty
-      {129, 128, crHandPoint},
-      {128, 128, crHandPoint},
-      {0, 1, crDefault},
-      {3, 0, crHourGlass},
+      {129, 128, crHandPoint}, {128, 128, crHandPoint}, {0, 1, crDefault}, {3, 0, crHourGlass},
   };
   for (const auto& c : cases) {
     ResetCursorStack();

@@ -11,8 +11,7 @@ namespace zqt {
 namespace {
 
 TEST(NewGuidStrTest, IsABracedLowerCaseRandomGuid) {
-  static const std::regex form(
-      "\\{[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}\\}");
+  static const std::regex form("\\{[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}\\}");
   std::set<std::string> seen;
   for (int i = 0; i < 50; ++i) {
     const std::string g = NewGuidStr();
@@ -33,9 +32,7 @@ void PrintTo(const Md5Case& c, std::ostream* os) { test::PrintFields(os, c.name,
 
 class Md5HexUpperTest : public ::testing::TestWithParam<Md5Case> {};
 
-TEST_P(Md5HexUpperTest, DigestsTheWindows1252Bytes) {
-  EXPECT_EQ(Md5HexUpper(GetParam().in), GetParam().out);
-}
+TEST_P(Md5HexUpperTest, DigestsTheWindows1252Bytes) { EXPECT_EQ(Md5HexUpper(GetParam().in), GetParam().out); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Md5HexUpperTest,

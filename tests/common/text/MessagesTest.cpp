@@ -1,5 +1,3 @@
-#include "common/text/Messages.h"
-
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "common/text/CursorStack.h"
+#include "common/text/Messages.h"
 #include "support/ScriptedMessages.h"
 
 namespace zqt {
@@ -17,11 +16,7 @@ using test::Boxes;
 
 TEST(ExpandBarsTest, DoubleBarsBecomeLineBreaks) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"one||two", "one\r\ntwo"},
-      {"a|||b", "a\r\n|b"},
-      {"||||", "\r\n\r\n"},
-      {"a|b", "a|b"},
-      {"", ""},
+      {"one||two", "one\r\ntwo"}, {"a|||b", "a\r\n|b"}, {"||||", "\r\n\r\n"}, {"a|b", "a|b"}, {"", ""},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(ExpandBars(in), out) << in;
 }
@@ -33,7 +28,7 @@ TEST(BoxPositionTest, CentredOverTheMainWindow) {
   };
   const std::vector<Case> cases = {
       {{100, 200, 300, 100}, 40, 185},
-      {{0, 200, 300, 100}, 0, 185},  // not -60
+      {{0, 200, 300, 100}, 0, 185},   // not -60
       {{50, 0, 1000, 50}, 340, -40},  // top is not corrected
       {{-500, -100, 301, 131}, 0, -100},
   };
@@ -127,8 +122,8 @@ TEST(MessagesTest, WrappedInfoBreaksLongLines) {
 
 TEST(DismissedResultTest, ClosingABoxAnswersCancelThenNoThenOk) {
   const std::vector<std::pair<MsgDlgButtons, ModalResult>> cases = {
-      {mbYesNoCancel, mrCancel}, {mbYesNo, mrNo}, {mbOK, mrOk}, {mbOKCancel, mrCancel}, {0u, mrCancel},
-      {mbAbort | mbRetry | mbIgnore, mrCancel}};
+      {mbYesNoCancel, mrCancel}, {mbYesNo, mrNo}, {mbOK, mrOk},
+      {mbOKCancel, mrCancel},    {0u, mrCancel},  {mbAbort | mbRetry | mbIgnore, mrCancel}};
   for (const auto& [buttons, result] : cases) EXPECT_EQ(DismissedResult(buttons), result) << buttons;
 }
 
@@ -184,10 +179,12 @@ TEST(MessagesTest, WithoutSinkBoxesAreAnsweredAsClosed) {
 TEST(ScriptedMessagesTest, UnexpectedBoxFailsAndAnswersAsClosed) {
   test::ScriptedMessages scripted;
   ModalResult r = mrNone;
-  EXPECT_NONFATAL_FAILURE(r = scripted.ShowMessage({"Overwrite file?", MsgDlgType::Confirmation, mbYesNoCancel}),
-                          "Overwrite file?");
+  EXPECT_NONFATAL_FAILURE(
+      r = scripted.ShowMessage({"Overwrite file?", MsgDlgType::Confirmation, mbYesNoCancel}),
+      "Overwrite file?");
   EXPECT_EQ(r, mrCancel);
-  EXPECT_NONFATAL_FAILURE(r = scripted.ShowMessage({"Delete?", MsgDlgType::Confirmation, mbYesNo}), "Delete?");
+  EXPECT_NONFATAL_FAILURE(r = scripted.ShowMessage({"Delete?", MsgDlgType::Confirmation, mbYesNo}),
+                          "Delete?");
   EXPECT_EQ(r, mrNo);
 }
 

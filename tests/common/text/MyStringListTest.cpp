@@ -1,9 +1,9 @@
-#include "common/text/MyStringList.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "common/text/MyStringList.h"
 
 namespace zqt {
 namespace {

@@ -1,5 +1,3 @@
-#include "common/text/Numbers.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "common/dates/IntlSettings.h"
+#include "common/text/Numbers.h"
 #include "support/AustralianIntlSettings.h"
 
 namespace zqt {
@@ -50,8 +49,14 @@ TEST(IntlTextToIntTest, ReadsSettingTexts) {
 }
 
 TEST(IntlSettingsTest, ReadCutsTextsAndKeepsFieldWidths) {
-  TIntlSource src{{"sCurrency", "EUR123"}, {"sDecimal", ",,"},      {"sThousand", "\xE2\x80\xAF" "x"},
-                  {"iNegCurr", "$0f"},     {"iCurrDigits", "258"}, {"iCountry", "44"},
+  TIntlSource src{{"sCurrency", "EUR123"},
+                  {"sDecimal", ",,"},
+                  {"sThousand",
+                   "\xE2\x80\xAF"
+                   "x"},
+                  {"iNegCurr", "$0f"},
+                  {"iCurrDigits", "258"},
+                  {"iCountry", "44"},
                   {"sDate", ".-"}};
   TIntlSettings s;
   s.ListSeparator = ";";
@@ -66,7 +71,8 @@ TEST(IntlSettingsTest, ReadCutsTextsAndKeepsFieldWidths) {
   EXPECT_EQ(s.DateSeparator, ".");
   EXPECT_EQ(s.Country, 44);
 
-  TIntlSource euros{{"sCurrency", "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"}};
+  TIntlSource euros{
+      {"sCurrency", "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"}};
   ReadIntlSettings(s, euros);
   EXPECT_EQ(s.CurrencySymbol, "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC");
 }
@@ -122,8 +128,8 @@ TEST(IntlSettingsTest, AuGroupCountries) {
     int32_t country;
     bool au;
   };
-  const Case cases[] = {{61, true}, {2, true},   {27, true}, {44, true}, {64, true},
-                        {1, false}, {0, false},  {33, false}, {49, false}, {610, false}};
+  const Case cases[] = {{61, true}, {2, true},  {27, true},  {44, true},  {64, true},
+                        {1, false}, {0, false}, {33, false}, {49, false}, {610, false}};
   for (const auto& c : cases) {
     IntlSettings().Country = c.country;
     EXPECT_EQ(IsAuGroupCountry(), c.au) << c.country;
@@ -152,7 +158,7 @@ TEST(RoundToPlacesTest, RoundsHalfAwayFromZeroOnTheDecimalValue) {
       {2.5, 0, 3.0},
       {-2.5, 0, -3.0},
       {0.4999999, 0, 0.0},
-      {9.995, 2, 9.99},    // 9.99499999999999922...
+      {9.995, 2, 9.99},      // 9.99499999999999922...
       {999.995, 2, 1000.0},  // 999.99500000000000455...
       {0.285, 2, 0.28},
       {0.1 + 0.2, 2, 0.3},
@@ -183,8 +189,10 @@ double RoundBySeventeenDecimals(double value, int places) {
   if (up) {
     std::size_t i = digits.size();
     while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
-    if (i == 0) digits.insert(digits.begin(), '1');
-    else ++digits[i - 1];
+    if (i == 0)
+      digits.insert(digits.begin(), '1');
+    else
+      ++digits[i - 1];
   }
   const std::string back = digits + "e-" + std::to_string(places);
   double v = 0;
@@ -247,7 +255,8 @@ TEST(RoundToPlacesTest, NeverGivesNegativeZero) {
 
 TEST(RoundToPlacesTest, NonFiniteValuesComeBackUnchanged) {
   EXPECT_TRUE(std::isnan(RoundToPlaces(std::nan(""), 2)));
-  EXPECT_EQ(RoundToPlaces(std::numeric_limits<double>::infinity(), 2), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(RoundToPlaces(std::numeric_limits<double>::infinity(), 2),
+            std::numeric_limits<double>::infinity());
 }
 
 TEST(RoundByModeTest, OnlyModeOneRounds) {
@@ -272,24 +281,15 @@ TEST(ExpandExponentTest, WritesPlainDecimals) {
     const char* expected;
   };
   const Case cases[] = {
-      {"1.5E-3", "0.0015"},
-      {"-2.5E3", "-2500"},
-      {"1E-7", "0.0000001"},
-      {"1.23456789012345E15", "1234567890123450"},
-      {"1.5E1", "15"},
-      {"1.5E2", "150"},
-      {"1.5e+2", "150"},
-      {" 1.5e2 ", "150"},
-      {"15E-3", "0.015"},
-      {"15E3", "15000"},
-      {"0.15E1", "1.5"},
-      {"-1E0", "-1"},
-      {"1.5E", "1.5"},
-      {"1.5Ex", "1.5"},
-      {"12.5", "12.5"},
-      {"-12.5", "-12.5"},
-      {"abc", "ABC"},
-      {"", ""},
+      {"1.5E-3", "0.0015"},  {"-2.5E3", "-2500"},
+      {"1E-7", "0.0000001"}, {"1.23456789012345E15", "1234567890123450"},
+      {"1.5E1", "15"},       {"1.5E2", "150"},
+      {"1.5e+2", "150"},     {" 1.5e2 ", "150"},
+      {"15E-3", "0.015"},    {"15E3", "15000"},
+      {"0.15E1", "1.5"},     {"-1E0", "-1"},
+      {"1.5E", "1.5"},       {"1.5Ex", "1.5"},
+      {"12.5", "12.5"},      {"-12.5", "-12.5"},
+      {"abc", "ABC"},        {"", ""},
       {"$1E3", "$1E3"},
   };
   for (const auto& c : cases) EXPECT_EQ(ExpandExponent(c.text), c.expected) << c.text;
@@ -389,9 +389,17 @@ TEST(ParseFloatTest, ReadsMachineTexts) {
     double expected;
   };
   const Case cases[] = {
-      {"1,234.50", 1234.5},    {"", 0.0},         {"abc", 0.0},        {"-12.5e2", -1250.0},
-      {"$1,234.56", 1234.56},  {"1-2", 0.0},      {"1.5E-3", 0.0015},  {"  42  ", 42.0},
-      {"1e999", 0.0},          {"-", 0.0},        {"0.0001369863", 0.0001369863},
+      {"1,234.50", 1234.5},
+      {"", 0.0},
+      {"abc", 0.0},
+      {"-12.5e2", -1250.0},
+      {"$1,234.56", 1234.56},
+      {"1-2", 0.0},
+      {"1.5E-3", 0.0015},
+      {"  42  ", 42.0},
+      {"1e999", 0.0},
+      {"-", 0.0},
+      {"0.0001369863", 0.0001369863},
       {"1,000,000,000,000,000,000,000.00", 1e21},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseFloat(c.text), c.expected) << c.text;
@@ -484,8 +492,8 @@ double CutByFifteenDigits(double value, int places) {
   const long keep = static_cast<long>(exp) + 1 + places;
   if (keep <= 0) return 0.0;
   if (keep < static_cast<long>(digits.size())) digits.resize(static_cast<std::size_t>(keep));
-  const std::string back = (neg ? "-" : "") + digits + "e" +
-                           std::to_string(exp + 1 - static_cast<long>(digits.size()));
+  const std::string back =
+      (neg ? "-" : "") + digits + "e" + std::to_string(exp + 1 - static_cast<long>(digits.size()));
   double v = 0;
   std::from_chars(back.data(), back.data() + back.size(), v);
   return v == 0 ? 0.0 : v;
@@ -512,7 +520,8 @@ TEST(CutDecimalsTest, NothingLeftIsPositiveZeroAndNonFiniteIsUnchanged) {
   EXPECT_EQ(r, 0.0);
   EXPECT_FALSE(std::signbit(r));
   EXPECT_TRUE(std::isnan(CutDecimals(2, std::nan(""))));
-  EXPECT_EQ(CutDecimals(2, -std::numeric_limits<double>::infinity()), -std::numeric_limits<double>::infinity());
+  EXPECT_EQ(CutDecimals(2, -std::numeric_limits<double>::infinity()),
+            -std::numeric_limits<double>::infinity());
 }
 
 TEST(CutQuotientTest, DailyRates) {
@@ -526,11 +535,12 @@ TEST(CutQuotientTest, DailyRates) {
       {365.25, 0.05, 0.0001368925},
       {360, 0.1, 0.0002777777},
       {366, 0.0, 0.0},
-      {0, 5.0, 0.0},        // no divisor: no rate rather than an infinity
-      {0, 0.0, 0.0},        // nor a NaN
-      {1e-320, 1e300, 0.0}, // a quotient beyond the doubles
+      {0, 5.0, 0.0},         // no divisor: no rate rather than an infinity
+      {0, 0.0, 0.0},         // nor a NaN
+      {1e-320, 1e300, 0.0},  // a quotient beyond the doubles
   };
-  for (const auto& c : cases) EXPECT_EQ(CutQuotient(c.divisor, c.dividend), c.expected) << c.dividend << "/" << c.divisor;
+  for (const auto& c : cases)
+    EXPECT_EQ(CutQuotient(c.divisor, c.dividend), c.expected) << c.dividend << "/" << c.divisor;
 }
 
 TEST(PercentTextTest, CutsToEightDecimals) {
@@ -538,7 +548,8 @@ TEST(PercentTextTest, CutsToEightDecimals) {
     double value;
     const char* expected;
   };
-  const Case cases[] = {{0.0525, "0.0525%"}, {0.123456789, "0.12345678%"}, {5.0, "5%"}, {0.1, "0.1%"}, {0.0, "0%"}};
+  const Case cases[] = {
+      {0.0525, "0.0525%"}, {0.123456789, "0.12345678%"}, {5.0, "5%"}, {0.1, "0.1%"}, {0.0, "0%"}};
   for (const auto& c : cases) EXPECT_EQ(PercentText(c.value), c.expected) << c.value;
 }
 
@@ -546,8 +557,8 @@ TEST(PercentTextTest, CutsToEightDecimals) {
 
 TEST(FormatMoneyTest, NegativePatterns) {
   const char* expected[] = {
-      "($1,234.50)", "-$1,234.50", "$-1,234.50", "$1,234.50-", "(1,234.50$)", "-1,234.50$",
-      "1,234.50-$",  "1,234.50$-", "-1,234.50$", "-$1,234.50", "1,234.50$-",  "$1,234.50-",
+      "($1,234.50)", "-$1,234.50", "$-1,234.50",  "$1,234.50-",  "(1,234.50$)", "-1,234.50$",
+      "1,234.50-$",  "1,234.50$-", "-1,234.50$",  "-$1,234.50",  "1,234.50$-",  "$1,234.50-",
       "$-1,234.50",  "1,234.50-$", "($1,234.50)", "(1,234.50$)",
   };
   for (int pattern = 0; pattern < 16; ++pattern) {
@@ -565,7 +576,8 @@ TEST(FormatMoneyTest, SymbolPositions) {
     uint8_t position;
     const char* expected;
   };
-  const Case cases[] = {{0, "$1,234.50"}, {1, "1,234.50$"}, {2, "$1,234.50"}, {3, "1,234.50$"}, {4, "$1,234.50"}};
+  const Case cases[] = {
+      {0, "$1,234.50"}, {1, "1,234.50$"}, {2, "$1,234.50"}, {3, "1,234.50$"}, {4, "$1,234.50"}};
   for (const auto& c : cases) {
     IntlSettings().CurrencyFormat = c.position;
     EXPECT_EQ(FormatMoney(1234.5), c.expected) << int(c.position);
@@ -578,14 +590,10 @@ TEST(FormatMoneyTest, Amounts) {
     const char* expected;
   };
   const Case cases[] = {
-      {0.0, "$0.00"},
-      {1.005, "$1.00"},  // stored just below the half
-      {1.125, "$1.13"},
-      {-0.004, "$0.00"},  // rounds to nothing: not negative
-      {-0.005, "-$0.01"},
-      {1234567.891, "$1,234,567.89"},
-      {999.995, "$1,000.00"},
-      {12.3, "$12.30"},
+      {0.0, "$0.00"},         {1.005, "$1.00"},   // stored just below the half
+      {1.125, "$1.13"},       {-0.004, "$0.00"},  // rounds to nothing: not negative
+      {-0.005, "-$0.01"},     {1234567.891, "$1,234,567.89"},
+      {999.995, "$1,000.00"}, {12.3, "$12.30"},
       {std::nan(""), "$0"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatMoney(c.value), c.expected) << c.value;
@@ -707,7 +715,8 @@ std::string CutTextByText(int places, double v) {
   const TextDecimal d = CutBaseByText(v);
   std::string whole, frac;
   for (int i = 0; i < std::max(d.point, 1); ++i)
-    whole.push_back(i < d.point && i < static_cast<int>(d.digits.size()) ? d.digits[static_cast<std::size_t>(i)] : '0');
+    whole.push_back(
+        i < d.point && i < static_cast<int>(d.digits.size()) ? d.digits[static_cast<std::size_t>(i)] : '0');
   for (int i = d.point; i < static_cast<int>(d.digits.size()); ++i)
     frac.push_back(i < 0 ? '0' : d.digits[static_cast<std::size_t>(i)]);
   while (!frac.empty() && frac.back() == '0') frac.pop_back();
@@ -802,11 +811,20 @@ TEST(NumbersExactnessTest, ManyValuesMatchTheTextDefinition) {
   for (int i = 0; i < 20000; ++i) {
     double v = amount(rng);
     switch (i % 5) {
-      case 1: v = std::round(v * 100) / 100; break;
-      case 2: v = std::round(v * 1e8) / 1e8; break;
-      case 3: v = v / (i % 2 ? 365 : 366); break;
-      case 4: v = std::ldexp(static_cast<double>(i % 97) - 48, i % 80 - 60); break;
-      default: break;
+      case 1:
+        v = std::round(v * 100) / 100;
+        break;
+      case 2:
+        v = std::round(v * 1e8) / 1e8;
+        break;
+      case 3:
+        v = v / (i % 2 ? 365 : 366);
+        break;
+      case 4:
+        v = std::ldexp(static_cast<double>(i % 97) - 48, i % 80 - 60);
+        break;
+      default:
+        break;
     }
     SCOPED_TRACE(testing::Message() << std::setprecision(17) << v);
     ASSERT_EQ(CutDecimals(2, v), CutByText(2, v));

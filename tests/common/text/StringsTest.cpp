@@ -1,5 +1,3 @@
-#include "common/text/Strings.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,6 +5,8 @@
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "common/text/Strings.h"
 
 namespace zqt {
 namespace {
@@ -53,7 +53,9 @@ TEST(SafeStrToInt64Test, ReadsOnlyTheFirst255Characters) {
 
 TEST(IntToShortStrTest, WritesDecimal) {
   const std::vector<std::pair<std::int64_t, std::string>> cases = {
-      {0, "0"}, {-5, "-5"}, {1234567, "1234567"},
+      {0, "0"},
+      {-5, "-5"},
+      {1234567, "1234567"},
       {std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"}};
   for (const auto& [v, s] : cases) {
     EXPECT_EQ(IntToShortStr(v), s);
@@ -69,11 +71,8 @@ struct PadCase {
 
 TEST(PaddingTest, PadAndZeroFillNumbers) {
   const std::vector<PadCase> cases = {
-      {7, 3, "  7", "007"},
-      {-5, 4, "  -5", "00-5"},
-      {12345, 3, "12345", "12345"},
-      {0, 0, "0", "0"},
-      {42, -3, "42", "42"},
+      {7, 3, "  7", "007"}, {-5, 4, "  -5", "00-5"}, {12345, 3, "12345", "12345"},
+      {0, 0, "0", "0"},     {42, -3, "42", "42"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IntToStrPad(c.value, c.width), c.pad);
@@ -111,10 +110,9 @@ TEST(SmallTextsTest, IIfAndBool) {
 
 TEST(IsTrueTextTest, AcceptsOnlyTheYesWords) {
   const std::vector<std::pair<std::string, bool>> cases = {
-      {"  yes  ", true}, {"On", true}, {"t", true}, {"1", true}, {"Y", true},
-      {"TRUE", true}, {"ok", true}, {"\tYes\r\n", true},
-      {"yes please", false}, {"0", false}, {"", false}, {"no", false},
-      {"2", false}, {"truee", false}, {"y e s", false},
+      {"  yes  ", true}, {"On", true},  {"t", true},         {"1", true},           {"Y", true},
+      {"TRUE", true},    {"ok", true},  {"\tYes\r\n", true}, {"yes please", false}, {"0", false},
+      {"", false},       {"no", false}, {"2", false},        {"truee", false},      {"y e s", false},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(IsTrueText(text), expected) << "'" << text << "'";
 }
@@ -123,10 +121,20 @@ TEST(TrimOuterTest, KeepsGuillemetsAndDropsOtherOuterCharacters) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"  abc  ", "abc"},
       {"\t\r\nabc\x01", "abc"},
-      {"\xC2\xAB" "abc" "\xC2\xBB", "\xC2\xAB" "abc" "\xC2\xBB"},  // guillemets stay
-      {"\xC3\xA9" "abc" "\xC3\xA9", "abc"},                        // other letters beyond 127 go
-      {"a b", "a b"},                                             // inner blanks stay
-      {"\xE2\x82\xAC" "5", "5"},                                   // the euro sign goes
+      {"\xC2\xAB"
+       "abc"
+       "\xC2\xBB",
+       "\xC2\xAB"
+       "abc"
+       "\xC2\xBB"},  // guillemets stay
+      {"\xC3\xA9"
+       "abc"
+       "\xC3\xA9",
+       "abc"},         // other letters beyond 127 go
+      {"a b", "a b"},  // inner blanks stay
+      {"\xE2\x82\xAC"
+       "5",
+       "5"},  // the euro sign goes
       {"   ", ""},
       {"", ""},
   };
@@ -135,10 +143,8 @@ TEST(TrimOuterTest, KeepsGuillemetsAndDropsOtherOuterCharacters) {
 
 TEST(SameTrimmedTest, IgnoresCaseAndOuterBlanks) {
   const std::vector<std::tuple<std::string, std::string, bool>> cases = {
-      {" Abc\t", "aBC", true},
-      {"\xC3\x89T\xC3\x89", "\xC3\xA9t\xC3\xA9", true},  // ÉTÉ vs été
-      {"a b", "ab", false},
-      {"", "  ", true},
+      {" Abc\t", "aBC", true}, {"\xC3\x89T\xC3\x89", "\xC3\xA9t\xC3\xA9", true},  // ÉTÉ vs été
+      {"a b", "ab", false},    {"", "  ", true},
       {"x", "y", false},
   };
   for (const auto& [a, b, same] : cases) {
@@ -153,7 +159,10 @@ TEST(CaseTest, FoldsWindows1252Letters) {
   EXPECT_EQ(AnsiUpperCase("\xC3\x97\xC3\xB7"), "\xC3\x97\xC3\xB7");  // × and ÷ are no letters
   EXPECT_EQ(AnsiUpperCase("\xC3\x9F"), "\xC3\x9F");                  // ß has no single capital
   // A stray byte decodes as one replacement character, which has no case.
-  EXPECT_EQ(AnsiUpperCase("a\xFF" "b"), "A\xEF\xBF\xBD" "B");
+  EXPECT_EQ(AnsiUpperCase("a\xFF"
+                          "b"),
+            "A\xEF\xBF\xBD"
+            "B");
   EXPECT_TRUE(SameText("Hello", "hELLO"));
   EXPECT_LT(CompareText("apple", "Banana"), 0);
   EXPECT_GT(CompareText("b", "A"), 0);
@@ -221,12 +230,8 @@ TEST(ExtractUrlFileNameTest, LastPartWithoutQuery) {
 
 TEST(HasFileExtTest, ComparesExtensionWithoutCase) {
   const std::vector<std::tuple<std::string, std::string, bool>> cases = {
-      {"rates.CI2", "ci2", true},
-      {"rates.ci2", "CI2", true},
-      {"rates.ci2.bak", "ci2", false},
-      {"rates", "", false},
-      {"dir.x/rates", "x", false},
-      {"archive.tar.gz", "gz", true},
+      {"rates.CI2", "ci2", true}, {"rates.ci2", "CI2", true},  {"rates.ci2.bak", "ci2", false},
+      {"rates", "", false},       {"dir.x/rates", "x", false}, {"archive.tar.gz", "gz", true},
   };
   for (const auto& [name, ext, has] : cases) EXPECT_EQ(HasFileExt(name, ext), has) << name << " " << ext;
 }
@@ -239,12 +244,10 @@ struct ReplaceCase {
 
 TEST(ReplaceTest, StrReplaceAll) {
   const std::vector<ReplaceCase> cases = {
-      {"xyz", "x", "x", "xyz", 0},
-      {"abab", "ab", "", "", 2},
+      {"xyz", "x", "x", "xyz", 0},     {"abab", "ab", "", "", 2},
       {"aaa", "a", "aa", "aaaaaa", 3},  // goes on after the insert: never loops
-      {"Abab", "ab", "-", "Ab-", 1},     // exact case
-      {"abc", "", "z", "abc", 0},
-      {"a.b.c", ".", "::", "a::b::c", 2},
+      {"Abab", "ab", "-", "Ab-", 1},    // exact case
+      {"abc", "", "z", "abc", 0},      {"a.b.c", ".", "::", "a::b::c", 2},
   };
   for (const auto& c : cases) {
     std::string t = c.text;
@@ -298,18 +301,27 @@ TEST(ContainsWildNoCaseTest, FindsPatterns) {
 
 TEST(LetteringTest, LetterOfIsSpreadsheetColumnNaming) {
   const std::vector<std::pair<std::int64_t, std::string>> cases = {
-      {1, "A"}, {26, "Z"}, {27, "AA"}, {52, "AZ"}, {53, "BA"}, {702, "ZZ"}, {703, "AAA"},
-      {0, ""}, {-28, "AB"}, {18278, "ZZZ"}, {std::numeric_limits<std::int64_t>::min(), "CRPXNLSKVLJFHH"},
+      {1, "A"},
+      {26, "Z"},
+      {27, "AA"},
+      {52, "AZ"},
+      {53, "BA"},
+      {702, "ZZ"},
+      {703, "AAA"},
+      {0, ""},
+      {-28, "AB"},
+      {18278, "ZZZ"},
+      {std::numeric_limits<std::int64_t>::min(), "CRPXNLSKVLJFHH"},
   };
   for (const auto& [n, s] : cases) EXPECT_EQ(LetterOf(n), s) << n;
 }
 
 TEST(LetteringTest, NumberToLettersOtherAlphabets) {
   const std::vector<std::tuple<std::int64_t, std::string, std::string>> cases = {
-      {5, "", ""},                 // empty alphabet: nothing, no division by zero
-      {3, "x", "xxx"},             // one letter: bijective base 1
+      {5, "", ""},      // empty alphabet: nothing, no division by zero
+      {3, "x", "xxx"},  // one letter: bijective base 1
       {1000, "x", std::string(255, 'x')},
-      {6, "ab", "bb"},             // 1 a, 2 b, 3 aa, 4 ab, 5 ba, 6 bb
+      {6, "ab", "bb"},  // 1 a, 2 b, 3 aa, 4 ab, 5 ba, 6 bb
       {7, "ab", "aaa"},
       {4, "\xCE\xB1\xCE\xB2", "\xCE\xB1\xCE\xB2"},  // αβ: 4 is αβ
   };
@@ -318,9 +330,16 @@ TEST(LetteringTest, NumberToLettersOtherAlphabets) {
 
 TEST(RomanNumeralTest, Numerals) {
   const std::vector<std::tuple<int, bool, std::string>> cases = {
-      {1994, false, "mcmxciv"}, {4999, true, "MMMMCMXCIX"}, {0, false, ""},  {10000, true, ""},
-      {-3, false, ""},          {1, true, "I"},              {9999, false, "mmmmmmmmmcmxcix"},
-      {40, false, "xl"},        {2024, true, "MMXXIV"},      {808, false, "dcccviii"},
+      {1994, false, "mcmxciv"},
+      {4999, true, "MMMMCMXCIX"},
+      {0, false, ""},
+      {10000, true, ""},
+      {-3, false, ""},
+      {1, true, "I"},
+      {9999, false, "mmmmmmmmmcmxcix"},
+      {40, false, "xl"},
+      {2024, true, "MMXXIV"},
+      {808, false, "dcccviii"},
   };
   for (const auto& [n, upper, s] : cases) EXPECT_EQ(RomanNumeral(n, upper), s) << n;
 }
@@ -454,7 +473,8 @@ TEST_F(CommandLineTest, DefaultIsTheRunningProcess) {
   ResetProgramCommandLine();
   const std::string line = ProgramCommandLine();
   const std::string first = line.substr(0, line.find(' '));
-  EXPECT_EQ(std::filesystem::path(first).filename(), std::filesystem::read_symlink("/proc/self/exe").filename())
+  EXPECT_EQ(std::filesystem::path(first).filename(),
+            std::filesystem::read_symlink("/proc/self/exe").filename())
       << line;
 }
 

@@ -1,11 +1,10 @@
-#include "common/text/ValueStack.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
 #include <stdexcept>
 
+#include "common/text/ValueStack.h"
 #include "support/TestNames.h"
 
 namespace zqt {
@@ -83,15 +82,13 @@ TEST_P(ValueStackWidths, APopNeverWritesMoreThanTheTargetHolds) {
   EXPECT_EQ(ValueStackCount(), 0u);  // the entry is taken either way
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ValueStackWidths,
-                         ::testing::Values(WidthCase{"int_into_int", 4, 4, true},
-                                           WidthCase{"byte_into_byte", 1, 1, true},
-                                           WidthCase{"word_into_word", 2, 2, true},
-                                           WidthCase{"int_into_byte", 4, 1, false},
-                                           WidthCase{"byte_into_int", 1, 4, false},
-                                           WidthCase{"empty_push", 0, 0, false},
-                                           WidthCase{"too_wide_push", 5, 5, false}),
-                         test::TestNames());
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ValueStackWidths,
+    ::testing::Values(WidthCase{"int_into_int", 4, 4, true}, WidthCase{"byte_into_byte", 1, 1, true},
+                      WidthCase{"word_into_word", 2, 2, true}, WidthCase{"int_into_byte", 4, 1, false},
+                      WidthCase{"byte_into_int", 1, 4, false}, WidthCase{"empty_push", 0, 0, false},
+                      WidthCase{"too_wide_push", 5, 5, false}),
+    test::TestNames());
 
 TEST(ValueStack, TypedPopsRefuseAnotherWidth) {
   PushInt(300);

@@ -2,7 +2,6 @@
 
 #include <QTextBrowser>
 #include <QUrl>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>

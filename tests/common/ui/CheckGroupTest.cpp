@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(Bits, CheckGroupBitsTest,
                                            // Bits beyond the items are dropped.
                                            BitsCase{0x38, {false, false, false, true}, 8},
                                            BitsCase{-1, {true, true, true, true}, 15}),
-    [](const auto& row) { return test::CaseName("value", row.param.value); });
+                         [](const auto& row) { return test::CaseName("value", row.param.value); });
 
 TEST(CheckGroupTest, ThirtyTwoItemsUseTheSignBit) {
   TCheckGroup g;

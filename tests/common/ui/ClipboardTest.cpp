@@ -10,7 +10,6 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QWidget>
-
 #include <memory>
 #include <string>
 
@@ -66,23 +65,30 @@ class ActiveControlTest : public ::testing::TestWithParam<EditCase> {
     combo_->setEditable(true);
     combo_->setEditText(QStringLiteral("Hello World"));
     button_ = new QPushButton(QStringLiteral("Hello World"));
-    for (QWidget* w : {static_cast<QWidget*>(line_), static_cast<QWidget*>(readOnly_),
-                       static_cast<QWidget*>(rich_), static_cast<QWidget*>(plain_),
-                       static_cast<QWidget*>(readOnlyMemo_),
-                       static_cast<QWidget*>(combo_), static_cast<QWidget*>(button_)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(line_), static_cast<QWidget*>(readOnly_), static_cast<QWidget*>(rich_),
+          static_cast<QWidget*>(plain_), static_cast<QWidget*>(readOnlyMemo_), static_cast<QWidget*>(combo_),
+          static_cast<QWidget*>(button_)}) {
       layout->addWidget(w);
     }
   }
 
   QWidget* Control(Kind kind) {
     switch (kind) {
-      case Kind::Line: return line_;
-      case Kind::ReadOnlyLine: return readOnly_;
-      case Kind::Rich: return rich_;
-      case Kind::Plain: return plain_;
-      case Kind::ReadOnlyMemo: return readOnlyMemo_;
-      case Kind::Combo: return combo_;
-      case Kind::Button: return button_;
+      case Kind::Line:
+        return line_;
+      case Kind::ReadOnlyLine:
+        return readOnly_;
+      case Kind::Rich:
+        return rich_;
+      case Kind::Plain:
+        return plain_;
+      case Kind::ReadOnlyMemo:
+        return readOnlyMemo_;
+      case Kind::Combo:
+        return combo_;
+      case Kind::Button:
+        return button_;
     }
     return nullptr;
   }
@@ -91,8 +97,7 @@ class ActiveControlTest : public ::testing::TestWithParam<EditCase> {
     if (auto* l = qobject_cast<QLineEdit*>(Control(kind))) {
       length ? l->setSelection(start, length) : l->setCursorPosition(start);
     } else if (kind == Kind::Combo) {
-      length ? combo_->lineEdit()->setSelection(start, length)
-             : combo_->lineEdit()->setCursorPosition(start);
+      length ? combo_->lineEdit()->setSelection(start, length) : combo_->lineEdit()->setCursorPosition(start);
     } else if (kind == Kind::Rich) {
       QTextCursor c = rich_->textCursor();
       c.setPosition(start);
@@ -141,9 +146,15 @@ TEST_P(ActiveControlTest, WorksOnTheFocusedControl) {
   Select(c.kind, c.selStart, c.selLength);
   TextToClipboard("clip");
   switch (c.command) {
-    case Command::Cut: CutActiveControl(form_.get()); break;
-    case Command::Copy: CopyActiveControl(form_.get()); break;
-    case Command::Paste: PasteActiveControl(form_.get()); break;
+    case Command::Cut:
+      CutActiveControl(form_.get());
+      break;
+    case Command::Copy:
+      CopyActiveControl(form_.get());
+      break;
+    case Command::Paste:
+      PasteActiveControl(form_.get());
+      break;
   }
   EXPECT_EQ(Text(c.kind), c.textAfter);
   EXPECT_EQ(ClipboardText(), c.clipboardAfter);
@@ -151,8 +162,8 @@ TEST_P(ActiveControlTest, WorksOnTheFocusedControl) {
     EXPECT_EQ(Caret(c.kind), c.caretAfter);
   }
   // Only the active control changes.
-  for (Kind other : {Kind::Line, Kind::ReadOnlyLine, Kind::Rich, Kind::Plain, Kind::ReadOnlyMemo,
-                     Kind::Combo, Kind::Button}) {
+  for (Kind other : {Kind::Line, Kind::ReadOnlyLine, Kind::Rich, Kind::Plain, Kind::ReadOnlyMemo, Kind::Combo,
+                     Kind::Button}) {
     if (other != c.kind) {
       EXPECT_EQ(Text(other), "Hello World");
     }
@@ -165,12 +176,11 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"LineCut", Kind::Line, Command::Cut, 0, 6, "World", "Hello ", -1},
         EditCase{"LineCopy", Kind::Line, Command::Copy, 6, 5, "Hello World", "World", -1},
         EditCase{"LinePaste", Kind::Line, Command::Paste, 6, 5, "Hello clip", "clip", 10},
-        EditCase{"ReadOnlyCutOnlyCopies", Kind::ReadOnlyLine, Command::Cut, 0, 5, "Hello World",
-                 "Hello", -1},
-        EditCase{"ReadOnlyPasteDoesNothing", Kind::ReadOnlyLine, Command::Paste, 0, 5,
-                 "Hello World", "clip", -1},
-        EditCase{"ReadOnlyMemoPasteDoesNothing", Kind::ReadOnlyMemo, Command::Paste, 0, 5,
-                 "Hello World", "clip", -1},
+        EditCase{"ReadOnlyCutOnlyCopies", Kind::ReadOnlyLine, Command::Cut, 0, 5, "Hello World", "Hello", -1},
+        EditCase{"ReadOnlyPasteDoesNothing", Kind::ReadOnlyLine, Command::Paste, 0, 5, "Hello World", "clip",
+                 -1},
+        EditCase{"ReadOnlyMemoPasteDoesNothing", Kind::ReadOnlyMemo, Command::Paste, 0, 5, "Hello World",
+                 "clip", -1},
         EditCase{"RichCut", Kind::Rich, Command::Cut, 5, 6, "Hello", " World", -1},
         EditCase{"RichPaste", Kind::Rich, Command::Paste, 0, 0, "clipHello World", "clip", 4},
         EditCase{"MemoCopy", Kind::Plain, Command::Copy, 0, 5, "Hello World", "Hello", -1},

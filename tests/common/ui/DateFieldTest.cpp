@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, DateFieldTypingTest,
                                            TypedCase{"01011900", SafeEncodeDate(1900, 1, 1), true},
                                            TypedCase{"29022023", 0, false}, TypedCase{"3112", 0, false},
                                            TypedCase{"", 0, true}),
-    [](const auto& row) { return test::CaseName(row.param.keys); });
+                         [](const auto& row) { return test::CaseName(row.param.keys); });
 
 TEST(DateFieldTest, TypingAWholeDateIsReported) {
   TDateField f;

@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Values, Dbc1SetValueTest,
                                            SetValueCase{0, 0, 1},
                                            // No item has 3 or 99: no choice, read as 0.
                                            SetValueCase{3, -1, 0}, SetValueCase{99, -1, 0}),
-    [](const auto& row) { return test::CaseName("value", row.param.value); });
+                         [](const auto& row) { return test::CaseName("value", row.param.value); });
 
 TEST(Dbc1Test, ValueOfAnEmptyListClearsTheChoice) {
   TDbc1 c;
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, Dbc1EditableTest,
                                            EditableCase{"b", 0}, EditableCase{"2147483647", 2147483647},
                                            // Beyond 32 bits the reading fails.
                                            EditableCase{"2147483648", -1}, EditableCase{"99999999999", -1}),
-    [](const auto& row) { return test::CaseName(row.param.text.toStdString()); });
+                         [](const auto& row) { return test::CaseName(row.param.text.toStdString()); });
 
 TEST(Dbc1Test, EditableStylesShowTheValueInDigits) {
   TDbc1 drop;

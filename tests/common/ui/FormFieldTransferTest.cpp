@@ -1,4 +1,4 @@
-#include "common/ui/FormFieldTransfer.h"
+#include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
@@ -16,9 +16,6 @@
 #include <QSpinBox>
 #include <QTextCursor>
 #include <QToolButton>
-
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstring>
 #include <functional>
@@ -26,14 +23,15 @@
 #include <string>
 
 #include "common/dates/Dates.h"
-#include "support/TestEnv.h"
 #include "common/ui/CheckGroup.h"
+#include "common/ui/ControlTag.h"
 #include "common/ui/DateField.h"
 #include "common/ui/Dbc1.h"
-#include "common/ui/ControlTag.h"
+#include "common/ui/FormFieldTransfer.h"
 #include "common/ui/MyRed.h"
 #include "common/ui/NumericField.h"
 #include "common/ui/RadioGroup.h"
+#include "support/TestEnv.h"
 
 namespace zqt {
 namespace {
@@ -85,7 +83,9 @@ std::string ComboShown(QObject* o) {
   return std::to_string(combo->currentIndex()) + ":" + combo->currentText().toStdString();
 }
 
-std::string Checked(QObject* o) { return static_cast<QAbstractButton*>(o)->isChecked() ? "checked" : "unchecked"; }
+std::string Checked(QObject* o) {
+  return static_cast<QAbstractButton*>(o)->isChecked() ? "checked" : "unchecked";
+}
 
 void Check(QObject* o, bool on) { static_cast<QAbstractButton*>(o)->setChecked(on); }
 
@@ -137,14 +137,24 @@ void RunCases(const std::vector<Case>& cases) {
 TEST(FormFieldTransferTest, ComboBoxes) {
   RunCases({
       {"_i combo: put selects by object, get gives the chosen item's object",
-       [] { return ComboWithObjects("_iDPY", {{"A", 5}, {"B", 3}, {"C", 7}}); },
-       [](Fields& f) { f.u8 = 3; return TFieldRef(f.u8); }, ComboShown, "1:B",
-       [](QObject* o) { static_cast<QComboBox*>(o)->setCurrentIndex(0); },
+       [] {
+         return ComboWithObjects("_iDPY", {{"A", 5}, {"B", 3}, {"C", 7}});
+       },
+       [](Fields& f) {
+         f.u8 = 3;
+         return TFieldRef(f.u8);
+       },
+       ComboShown, "1:B", [](QObject* o) { static_cast<QComboBox*>(o)->setCurrentIndex(0); },
        [](const Fields& f) { return Num(f.u8); }, "5"},
       {"_i combo with no item chosen gives 0",
-       [] { return ComboWithObjects("_iDPY", {{"A", 5}, {"B", 3}}); },
-       [](Fields& f) { f.u8 = 3; return TFieldRef(f.u8); }, ComboShown, "1:B",
-       [](QObject* o) { static_cast<QComboBox*>(o)->setCurrentIndex(-1); },
+       [] {
+         return ComboWithObjects("_iDPY", {{"A", 5}, {"B", 3}});
+       },
+       [](Fields& f) {
+         f.u8 = 3;
+         return TFieldRef(f.u8);
+       },
+       ComboShown, "1:B", [](QObject* o) { static_cast<QComboBox*>(o)->setCurrentIndex(-1); },
        [](const Fields& f) { return Num(f.u8); }, "0"},
       {"obj combo: an object no item has leaves the choice",
        [] {
@@ -152,20 +162,31 @@ TEST(FormFieldTransferTest, ComboBoxes) {
          c->setCurrentIndex(1);
          return c;
        },
-       [](Fields& f) { f.i32 = 99; return TFieldRef(f.i32); }, ComboShown, "1:B", nullptr,
-       [](const Fields& f) { return Num(f.i32); }, "3"},
+       [](Fields& f) {
+         f.i32 = 99;
+         return TFieldRef(f.i32);
+       },
+       ComboShown, "1:B", nullptr, [](const Fields& f) { return Num(f.i32); }, "3"},
       {"_i combo bound to a float is not converted",
-       [] { return ComboWithObjects("_iDPY", {{"A", 5}, {"B", 3}}); },
-       [](Fields& f) { f.f = 3; return TFieldRef(f.f); }, ComboShown, "0:A", nullptr,
-       [](const Fields& f) { return std::to_string(f.f); }, "3.000000"},
+       [] {
+         return ComboWithObjects("_iDPY", {{"A", 5}, {"B", 3}});
+       },
+       [](Fields& f) {
+         f.f = 3;
+         return TFieldRef(f.f);
+       },
+       ComboShown, "0:A", nullptr, [](const Fields& f) { return std::to_string(f.f); }, "3.000000"},
       {"map list No/Yes: 1 shows Yes, choosing No gives 0",
        [] {
          auto* c = Named(new QComboBox, "cmbPrivate");
          LoadMapList(c, {"No\t0", "Yes\t1"});
          return c;
        },
-       [](Fields& f) { f.u8 = 1; return TFieldRef(f.u8); }, ComboShown, "1:Yes",
-       [](QObject* o) { static_cast<QComboBox*>(o)->setCurrentIndex(0); },
+       [](Fields& f) {
+         f.u8 = 1;
+         return TFieldRef(f.u8);
+       },
+       ComboShown, "1:Yes", [](QObject* o) { static_cast<QComboBox*>(o)->setCurrentIndex(0); },
        [](const Fields& f) { return Num(f.u8); }, "0"},
       {"map list bound to a text keeps the value as text, cut to the capacity",
        [] {
@@ -174,8 +195,11 @@ TEST(FormFieldTransferTest, ComboBoxes) {
          c->setCurrentIndex(1);
          return c;
        },
-       [](Fields& f) { f.text = "S"; return TFieldRef::ShortText(f.text, 2); }, ComboShown, "0:Single",
-       [](QObject* o) { static_cast<QComboBox*>(o)->setCurrentIndex(1); },
+       [](Fields& f) {
+         f.text = "S";
+         return TFieldRef::ShortText(f.text, 2);
+       },
+       ComboShown, "0:Single", [](QObject* o) { static_cast<QComboBox*>(o)->setCurrentIndex(1); },
        [](const Fields& f) { return f.text; }, "FA"},
       {"fixed list: the text selects the item that carries it exactly",
        [] {
@@ -183,8 +207,11 @@ TEST(FormFieldTransferTest, ComboBoxes) {
          c->addItems({"Monthly", "Weekly", "weekly"});
          return c;
        },
-       [](Fields& f) { f.text = "weekly"; return TFieldRef::ShortText(f.text, 20); }, ComboShown, "2:weekly",
-       [](QObject* o) { static_cast<QComboBox*>(o)->setCurrentIndex(0); },
+       [](Fields& f) {
+         f.text = "weekly";
+         return TFieldRef::ShortText(f.text, 20);
+       },
+       ComboShown, "2:weekly", [](QObject* o) { static_cast<QComboBox*>(o)->setCurrentIndex(0); },
        [](const Fields& f) { return f.text; }, "Monthly"},
       {"fixed list: a text no item carries clears the choice",
        [] {
@@ -193,8 +220,11 @@ TEST(FormFieldTransferTest, ComboBoxes) {
          c->setCurrentIndex(1);
          return c;
        },
-       [](Fields& f) { f.text = "Daily"; return TFieldRef::ShortText(f.text, 20); }, ComboShown, "-1:", nullptr,
-       [](const Fields& f) { return f.text; }, ""},
+       [](Fields& f) {
+         f.text = "Daily";
+         return TFieldRef::ShortText(f.text, 20);
+       },
+       ComboShown, "-1:", nullptr, [](const Fields& f) { return f.text; }, ""},
       {"editable combo: the text is set and read back cut to the capacity",
        [] {
          auto* c = new QComboBox;
@@ -202,8 +232,11 @@ TEST(FormFieldTransferTest, ComboBoxes) {
          c->addItems({"One"});
          return c;
        },
-       [](Fields& f) { f.text = "Typed"; return TFieldRef::ShortText(f.text, 8); }, ComboShown, "0:Typed",
-       [](QObject* o) { static_cast<QComboBox*>(o)->setEditText("A longer text"); },
+       [](Fields& f) {
+         f.text = "Typed";
+         return TFieldRef::ShortText(f.text, 8);
+       },
+       ComboShown, "0:Typed", [](QObject* o) { static_cast<QComboBox*>(o)->setEditText("A longer text"); },
        [](const Fields& f) { return f.text; }, "A longer"},
   });
 }
@@ -245,17 +278,30 @@ TEST(FormFieldTransferTest, RadioGroups) {
   auto index = [](QObject* o) { return Num(static_cast<TRadioGroup*>(o)->ItemIndex()); };
   auto choose = [](int i) { return [i](QObject* o) { static_cast<TRadioGroup*>(o)->setItemIndex(i); }; };
   RunCases({
-      {"by object", [&] { return group("objRate"); }, [](Fields& f) { f.i16 = 20; return TFieldRef(f.i16); }, index,
-       "1", choose(2), [](const Fields& f) { return Num(f.i16); }, "30"},
+      {"by object", [&] { return group("objRate"); },
+       [](Fields& f) {
+         f.i16 = 20;
+         return TFieldRef(f.i16);
+       },
+       index, "1", choose(2), [](const Fields& f) { return Num(f.i16); }, "30"},
       {"by object, nothing chosen gives 0", [&] { return group("_iRate"); },
-       [](Fields& f) { f.i32 = 30; return TFieldRef(f.i32); }, index, "2", choose(-1),
-       [](const Fields& f) { return Num(f.i32); }, "0"},
+       [](Fields& f) {
+         f.i32 = 30;
+         return TFieldRef(f.i32);
+       },
+       index, "2", choose(-1), [](const Fields& f) { return Num(f.i32); }, "0"},
       {"by position from the first byte", [&] { return group("rgMode"); },
-       [](Fields& f) { f.i32 = 0x0202; return TFieldRef(f.i32); }, index, "2", choose(0),
-       [](const Fields& f) { return Num(f.i32); }, Num(0x0200)},
+       [](Fields& f) {
+         f.i32 = 0x0202;
+         return TFieldRef(f.i32);
+       },
+       index, "2", choose(0), [](const Fields& f) { return Num(f.i32); }, Num(0x0200)},
       {"by position, nothing chosen gives 0", [&] { return group("rgMode"); },
-       [](Fields& f) { f.u8 = 1; return TFieldRef(f.u8); }, index, "1", choose(-1),
-       [](const Fields& f) { return Num(f.u8); }, "0"},
+       [](Fields& f) {
+         f.u8 = 1;
+         return TFieldRef(f.u8);
+       },
+       index, "1", choose(-1), [](const Fields& f) { return Num(f.u8); }, "0"},
   });
   // The bias moves both the object and the position.
   std::unique_ptr<TRadioGroup> g(group("objRate"));
@@ -275,25 +321,42 @@ TEST(FormFieldTransferTest, RadioGroups) {
 
 TEST(FormFieldTransferTest, CheckMarks) {
   RunCases({
-      {"cb2 check box, bit 9 of a 16-bit set holding 512",
-       [] { return Named(new QCheckBox, "cb2Options"); },
-       [](Fields& f) { f.set16 = 512; return TFieldRef::SetBit(f.set16, 9); }, Checked, "checked",
-       [](QObject* o) { Check(o, false); }, [](const Fields& f) { return Num(f.set16); }, "0"},
-      {"cb1 check box sets its bit and keeps the others",
-       [] { return Named(new QCheckBox, "cb1Options"); },
-       [](Fields& f) { f.set8 = 0x01; return TFieldRef::SetBit(f.set8, 4); }, Checked, "unchecked",
-       [](QObject* o) { Check(o, true); }, [](const Fields& f) { return Num(f.set8); }, Num(0x11)},
+      {"cb2 check box, bit 9 of a 16-bit set holding 512", [] { return Named(new QCheckBox, "cb2Options"); },
+       [](Fields& f) {
+         f.set16 = 512;
+         return TFieldRef::SetBit(f.set16, 9);
+       },
+       Checked, "checked", [](QObject* o) { Check(o, false); }, [](const Fields& f) { return Num(f.set16); },
+       "0"},
+      {"cb1 check box sets its bit and keeps the others", [] { return Named(new QCheckBox, "cb1Options"); },
+       [](Fields& f) {
+         f.set8 = 0x01;
+         return TFieldRef::SetBit(f.set8, 4);
+       },
+       Checked, "unchecked", [](QObject* o) { Check(o, true); }, [](const Fields& f) { return Num(f.set8); },
+       Num(0x11)},
       {"cb2 check box bound to a one-byte set is not converted",
        [] { return Named(new QCheckBox, "cb2Options"); },
-       [](Fields& f) { f.set8 = 0xFF; return TFieldRef::SetBit(f.set8, 1); }, Checked, "unchecked",
-       [](QObject* o) { Check(o, true); }, [](const Fields& f) { return Num(f.set8); }, Num(0xFF)},
-      {"plain check box reads the first byte only",
-       [] { return Named(new QCheckBox, "cbFirstDay"); },
-       [](Fields& f) { f.i32 = 0x100; return TFieldRef(f.i32); }, Checked, "unchecked",
-       [](QObject* o) { Check(o, true); }, [](const Fields& f) { return Num(f.i32); }, Num(0x101)},
+       [](Fields& f) {
+         f.set8 = 0xFF;
+         return TFieldRef::SetBit(f.set8, 1);
+       },
+       Checked, "unchecked", [](QObject* o) { Check(o, true); }, [](const Fields& f) { return Num(f.set8); },
+       Num(0xFF)},
+      {"plain check box reads the first byte only", [] { return Named(new QCheckBox, "cbFirstDay"); },
+       [](Fields& f) {
+         f.i32 = 0x100;
+         return TFieldRef(f.i32);
+       },
+       Checked, "unchecked", [](QObject* o) { Check(o, true); }, [](const Fields& f) { return Num(f.i32); },
+       Num(0x101)},
       {"plain check box on a Boolean", [] { return new QCheckBox; },
-       [](Fields& f) { f.flag = true; return TFieldRef(f.flag); }, Checked, "checked",
-       [](QObject* o) { Check(o, false); }, [](const Fields& f) { return Num(f.flag); }, "0"},
+       [](Fields& f) {
+         f.flag = true;
+         return TFieldRef(f.flag);
+       },
+       Checked, "checked", [](QObject* o) { Check(o, false); }, [](const Fields& f) { return Num(f.flag); },
+       "0"},
       {"rb4 radio button, bit 31", [] { return Named(new QRadioButton, "rb4Mode"); },
        [](Fields& f) { return TFieldRef::SetBit(reinterpret_cast<std::uint32_t&>(f.i32), 31); }, Checked,
        "unchecked", [](QObject* o) { Check(o, true); },
@@ -304,26 +367,44 @@ TEST(FormFieldTransferTest, CheckMarks) {
          r->setChecked(true);
          return r;
        },
-       [](Fields& f) { f.u8 = 0; return TFieldRef(f.u8); }, Checked, "unchecked", nullptr,
-       [](const Fields& f) { return Num(f.u8); }, "0"},
+       [](Fields& f) {
+         f.u8 = 0;
+         return TFieldRef(f.u8);
+       },
+       Checked, "unchecked", nullptr, [](const Fields& f) { return Num(f.u8); }, "0"},
   });
 }
 
 TEST(FormFieldTransferTest, MenuActions) {
   RunCases({
       {"mi2 action, bit 10", [] { return Named(new QAction, "mi2View"); },
-       [](Fields& f) { f.set16 = 0x0400; return TFieldRef::SetBit(f.set16, 10); },
-       [](QObject* o) { return std::string(static_cast<QAction*>(o)->isChecked() ? "checked" : "unchecked"); },
+       [](Fields& f) {
+         f.set16 = 0x0400;
+         return TFieldRef::SetBit(f.set16, 10);
+       },
+       [](QObject* o) {
+         return std::string(static_cast<QAction*>(o)->isChecked() ? "checked" : "unchecked");
+       },
        "checked", [](QObject* o) { static_cast<QAction*>(o)->setChecked(false); },
        [](const Fields& f) { return Num(f.set16); }, "0"},
       {"plain action on a one-byte variable", [] { return new QAction; },
-       [](Fields& f) { f.u8 = 1; return TFieldRef(f.u8); },
-       [](QObject* o) { return std::string(static_cast<QAction*>(o)->isChecked() ? "checked" : "unchecked"); },
+       [](Fields& f) {
+         f.u8 = 1;
+         return TFieldRef(f.u8);
+       },
+       [](QObject* o) {
+         return std::string(static_cast<QAction*>(o)->isChecked() ? "checked" : "unchecked");
+       },
        "checked", [](QObject* o) { static_cast<QAction*>(o)->setChecked(false); },
        [](const Fields& f) { return Num(f.u8); }, "0"},
       {"plain action on a 32-bit variable is not converted", [] { return new QAction; },
-       [](Fields& f) { f.i32 = 1; return TFieldRef(f.i32); },
-       [](QObject* o) { return std::string(static_cast<QAction*>(o)->isChecked() ? "checked" : "unchecked"); },
+       [](Fields& f) {
+         f.i32 = 1;
+         return TFieldRef(f.i32);
+       },
+       [](QObject* o) {
+         return std::string(static_cast<QAction*>(o)->isChecked() ? "checked" : "unchecked");
+       },
        "unchecked", nullptr, [](const Fields& f) { return Num(f.i32); }, "1"},
   });
 }
@@ -331,7 +412,10 @@ TEST(FormFieldTransferTest, MenuActions) {
 TEST(FormFieldTransferTest, TextControls) {
   RunCases({
       {"line edit of 64 characters keeps the first 64 of 80 typed", [] { return new QLineEdit; },
-       [](Fields& f) { f.text = "Rate file"; return TFieldRef::ShortText(f.text, 64); },
+       [](Fields& f) {
+         f.text = "Rate file";
+         return TFieldRef::ShortText(f.text, 64);
+       },
        [](QObject* o) { return static_cast<QLineEdit*>(o)->text().toStdString(); }, "Rate file",
        [](QObject* o) { static_cast<QLineEdit*>(o)->setText(QString(80, 'z')); },
        [](const Fields& f) { return f.text; }, std::string(64, 'z')},
@@ -350,11 +434,18 @@ TEST(FormFieldTransferTest, TextControls) {
          e->setText("left");
          return e;
        },
-       [](Fields& f) { f.i32 = 7; return TFieldRef(f.i32); },
+       [](Fields& f) {
+         f.i32 = 7;
+         return TFieldRef(f.i32);
+       },
        [](QObject* o) { return static_cast<QLineEdit*>(o)->text().toStdString(); }, "left", nullptr,
        [](const Fields& f) { return Num(f.i32); }, "7"},
-      {"memo of any length: line breaks shown as breaks and stored as CR LF", [] { return new QPlainTextEdit; },
-       [](Fields& f) { f.text = "one\r\ntwo"; return TFieldRef::Text(f.text); },
+      {"memo of any length: line breaks shown as breaks and stored as CR LF",
+       [] { return new QPlainTextEdit; },
+       [](Fields& f) {
+         f.text = "one\r\ntwo";
+         return TFieldRef::Text(f.text);
+       },
        [](QObject* o) { return static_cast<QPlainTextEdit*>(o)->toPlainText().toStdString(); }, "one\ntwo",
        [](QObject* o) { static_cast<QPlainTextEdit*>(o)->appendPlainText("three"); },
        [](const Fields& f) { return f.text; }, "one\r\ntwo\r\nthree"},
@@ -367,7 +458,10 @@ TEST(FormFieldTransferTest, TextControls) {
        [](QObject* o) { static_cast<QTextEdit*>(o)->setPlainText("c\nd"); },
        [](const Fields& f) { return std::string(f.buffer.data()); }, "c\r\nd"},
       {"rich editor", [] { return new TMyRed; },
-       [](Fields& f) { f.text = "Narrative"; return TFieldRef::ShortText(f.text, 40); },
+       [](Fields& f) {
+         f.text = "Narrative";
+         return TFieldRef::ShortText(f.text, 40);
+       },
        [](QObject* o) {
          auto* r = static_cast<TMyRed*>(o);
          return r->toPlainText().toStdString() + "|" + Num(r->MaxLength());
@@ -412,7 +506,10 @@ TEST(FormFieldTransferTest, NumbersAndDates) {
          s->setRange(-100, 100);
          return s;
        },
-       [](Fields& f) { f.u8 = 0xFB; return TFieldRef(f.u8); },
+       [](Fields& f) {
+         f.u8 = 0xFB;
+         return TFieldRef(f.u8);
+       },
        [](QObject* o) { return Num(static_cast<QSpinBox*>(o)->value()); }, "-5",
        [](QObject* o) { static_cast<QSpinBox*>(o)->setValue(-6); }, [](const Fields& f) { return Num(f.u8); },
        "250"},
@@ -422,10 +519,13 @@ TEST(FormFieldTransferTest, NumbersAndDates) {
          s->setRange(-1000, 1000);
          return s;
        },
-       [](Fields& f) { f.i16 = -300; return TFieldRef(f.i16); },
+       [](Fields& f) {
+         f.i16 = -300;
+         return TFieldRef(f.i16);
+       },
        [](QObject* o) { return Num(static_cast<QSpinBox*>(o)->value()); }, "-300",
-       [](QObject* o) { static_cast<QSpinBox*>(o)->setValue(450); }, [](const Fields& f) { return Num(f.i16); },
-       "450"},
+       [](QObject* o) { static_cast<QSpinBox*>(o)->setValue(450); },
+       [](const Fields& f) { return Num(f.i16); }, "450"},
       {"double spin box with a currency",
        [] {
          auto* s = new QDoubleSpinBox;
@@ -433,7 +533,10 @@ TEST(FormFieldTransferTest, NumbersAndDates) {
          s->setRange(-1e6, 1e6);
          return s;
        },
-       [](Fields& f) { f.money = 12345678; return TFieldRef::Currency(f.money); },
+       [](Fields& f) {
+         f.money = 12345678;
+         return TFieldRef::Currency(f.money);
+       },
        [](QObject* o) { return static_cast<QDoubleSpinBox*>(o)->text().toStdString(); }, "1234.5678",
        [](QObject* o) { static_cast<QDoubleSpinBox*>(o)->setValue(-0.0005); },
        [](const Fields& f) { return Num(f.money); }, "-5"},
@@ -443,12 +546,18 @@ TEST(FormFieldTransferTest, NumbersAndDates) {
          s->setValue(12.5);
          return s;
        },
-       [](Fields& f) { f.i32 = 4; return TFieldRef(f.i32); },
-       [](QObject* o) { return std::to_string(static_cast<QDoubleSpinBox*>(o)->value()); }, "12.500000", nullptr,
-       [](const Fields& f) { return Num(f.i32); }, "4"},
+       [](Fields& f) {
+         f.i32 = 4;
+         return TFieldRef(f.i32);
+       },
+       [](QObject* o) { return std::to_string(static_cast<QDoubleSpinBox*>(o)->value()); }, "12.500000",
+       nullptr, [](const Fields& f) { return Num(f.i32); }, "4"},
       {"money field with a float", [] { return NumericField("$###,###,###.##"); },
-       [](Fields& f) { f.f = 1234.5; return TFieldRef(f.f); }, NumericShown, "$1,234.50",
-       [](QObject* o) { static_cast<TNumericField*>(o)->setAsFloat(99.99); },
+       [](Fields& f) {
+         f.f = 1234.5;
+         return TFieldRef(f.f);
+       },
+       NumericShown, "$1,234.50", [](QObject* o) { static_cast<TNumericField*>(o)->setAsFloat(99.99); },
        [](const Fields& f) { return std::to_string(f.f); }, "99.990000"},
       {"money field bound to a 32-bit integer is not converted",
        [] {
@@ -456,48 +565,88 @@ TEST(FormFieldTransferTest, NumbersAndDates) {
          n->setAsFloat(7.25);
          return n;
        },
-       [](Fields& f) { f.i32 = 4; return TFieldRef(f.i32); }, NumericShown, "$7.25", nullptr,
-       [](const Fields& f) { return Num(f.i32); }, "4"},
+       [](Fields& f) {
+         f.i32 = 4;
+         return TFieldRef(f.i32);
+       },
+       NumericShown, "$7.25", nullptr, [](const Fields& f) { return Num(f.i32); }, "4"},
       {"whole-number field with a 32-bit integer", [] { return NumericField("iiii"); },
-       [](Fields& f) { f.i32 = 12; return TFieldRef(f.i32); }, NumericShown, "12",
-       [](QObject* o) { static_cast<TNumericField*>(o)->setAsInteger(365); },
+       [](Fields& f) {
+         f.i32 = 12;
+         return TFieldRef(f.i32);
+       },
+       NumericShown, "12", [](QObject* o) { static_cast<TNumericField*>(o)->setAsInteger(365); },
        [](const Fields& f) { return Num(f.i32); }, "365"},
       {"whole-number field bound to a float is not converted", [] { return NumericField("iiii"); },
-       [](Fields& f) { f.f = 3.5; return TFieldRef(f.f); }, NumericShown, "0", nullptr,
-       [](const Fields& f) { return std::to_string(f.f); }, "3.500000"},
+       [](Fields& f) {
+         f.f = 3.5;
+         return TFieldRef(f.f);
+       },
+       NumericShown, "0", nullptr, [](const Fields& f) { return std::to_string(f.f); }, "3.500000"},
       {"date picker with 0 shows day 0", [] { return new QDateEdit; },
-       [](Fields& f) { f.f = 0; return TFieldRef(f.f); }, DateShown, "1899-12-30 00:00",
+       [](Fields& f) {
+         f.f = 0;
+         return TFieldRef(f.f);
+       },
+       DateShown, "1899-12-30 00:00",
        [](QObject* o) { static_cast<QDateEdit*>(o)->setDate(QDate(2024, 2, 29)); },
        [](const Fields& f) { return std::to_string(f.f); }, std::to_string(SafeEncodeDate(2024, 2, 29))},
       {"date-time picker keeps the time of day", [] { return new QDateTimeEdit; },
-       [](Fields& f) { f.f = 45000.75; return TFieldRef(f.f); }, DateShown, "2023-03-15 18:00", nullptr,
-       [](const Fields& f) { return std::to_string(f.f); }, std::to_string(45000.75)},
+       [](Fields& f) {
+         f.f = 45000.75;
+         return TFieldRef(f.f);
+       },
+       DateShown, "2023-03-15 18:00", nullptr, [](const Fields& f) { return std::to_string(f.f); },
+       std::to_string(45000.75)},
       {"date picker before day 0", [] { return new QDateTimeEdit; },
-       [](Fields& f) { f.f = -1.25; return TFieldRef(f.f); }, DateShown, "1899-12-29 06:00", nullptr,
-       [](const Fields& f) { return std::to_string(f.f); }, std::to_string(-1.25)},
+       [](Fields& f) {
+         f.f = -1.25;
+         return TFieldRef(f.f);
+       },
+       DateShown, "1899-12-29 06:00", nullptr, [](const Fields& f) { return std::to_string(f.f); },
+       std::to_string(-1.25)},
       {"date picker with a whole day number", [] { return new QDateTimeEdit; },
-       [](Fields& f) { f.i32 = 45000; return TFieldRef(f.i32); }, DateShown, "2023-03-15 00:00",
-       [](QObject* o) { static_cast<QDateTimeEdit*>(o)->setDateTime(QDateTime(QDate(2023, 3, 16), QTime(23, 0))); },
+       [](Fields& f) {
+         f.i32 = 45000;
+         return TFieldRef(f.i32);
+       },
+       DateShown, "2023-03-15 00:00",
+       [](QObject* o) {
+         static_cast<QDateTimeEdit*>(o)->setDateTime(QDateTime(QDate(2023, 3, 16), QTime(23, 0)));
+       },
        [](const Fields& f) { return Num(f.i32); }, "45001"},
       {"date field: 0 shows an empty field", [] { return new TDateField; },
-       [](Fields& f) { f.f = 0; return TFieldRef(f.f); },
-       [](QObject* o) { return std::string(static_cast<TDateField*>(o)->IsEmpty() ? "empty" : "date"); }, "empty",
-       nullptr, [](const Fields& f) { return std::to_string(f.f); }, std::to_string(0.0)},
+       [](Fields& f) {
+         f.f = 0;
+         return TFieldRef(f.f);
+       },
+       [](QObject* o) { return std::string(static_cast<TDateField*>(o)->IsEmpty() ? "empty" : "date"); },
+       "empty", nullptr, [](const Fields& f) { return std::to_string(f.f); }, std::to_string(0.0)},
       {"date field with a whole day number", [] { return new TDateField; },
-       [](Fields& f) { f.i32 = 45000; return TFieldRef(f.i32); },
+       [](Fields& f) {
+         f.i32 = 45000;
+         return TFieldRef(f.i32);
+       },
        [](QObject* o) { return static_cast<TDateField*>(o)->text().toStdString(); }, "15/03/2023",
        [](QObject* o) { static_cast<TDateField*>(o)->setDate(45010); },
        [](const Fields& f) { return Num(f.i32); }, "45010"},
       {"tool button tag", [] { return new QToolButton; },
-       [](Fields& f) { f.i16 = -12; return TFieldRef(f.i16); },
+       [](Fields& f) {
+         f.i16 = -12;
+         return TFieldRef(f.i16);
+       },
        [](QObject* o) { return Num(TagOf(o)); }, "-12", [](QObject* o) { o->setProperty("tag", 40000); },
        [](const Fields& f) { return Num(f.i16); }, Num(static_cast<std::int16_t>(40000))},
-      {"check group value", [] {
+      {"check group value",
+       [] {
          auto* g = new TCheckGroup;
          g->setItems({"a", "b", "c", "d"});
          return g;
        },
-       [](Fields& f) { f.u8 = 0x05; return TFieldRef(f.u8); },
+       [](Fields& f) {
+         f.u8 = 0x05;
+         return TFieldRef(f.u8);
+       },
        [](QObject* o) {
          auto* g = static_cast<TCheckGroup*>(o);
          return std::string() + (g->Checked(0) ? '1' : '0') + (g->Checked(1) ? '1' : '0') +
@@ -511,19 +660,33 @@ TEST(FormFieldTransferTest, NumbersAndDates) {
 TEST(FormFieldTransferTest, CheckLists) {
   RunCases({
       {"one-byte set over a list of 5: bits beyond the list are kept", [] { return CheckList(5); },
-       [](Fields& f) { f.u8 = 0x85; return TFieldRef(f.u8); }, ListChecks, "10100",
+       [](Fields& f) {
+         f.u8 = 0x85;
+         return TFieldRef(f.u8);
+       },
+       ListChecks, "10100",
        [](QObject* o) { static_cast<QListWidget*>(o)->item(1)->setCheckState(Qt::Checked); },
        [](const Fields& f) { return Num(f.u8); }, Num(0x87)},
       {"one-byte set over a list of 10: only the first 8 items", [] { return CheckList(10); },
-       [](Fields& f) { f.u8 = 0xFF; return TFieldRef(f.u8); }, ListChecks, "1111111100", nullptr,
-       [](const Fields& f) { return Num(f.u8); }, Num(0xFF)},
+       [](Fields& f) {
+         f.u8 = 0xFF;
+         return TFieldRef(f.u8);
+       },
+       ListChecks, "1111111100", nullptr, [](const Fields& f) { return Num(f.u8); }, Num(0xFF)},
       {"32-byte set", [] { return CheckList(3); },
-       [](Fields& f) { f.bytes[0] = 0x02; return TFieldRef::ByteSet(f.bytes.data(), 32); }, ListChecks, "010",
+       [](Fields& f) {
+         f.bytes[0] = 0x02;
+         return TFieldRef::ByteSet(f.bytes.data(), 32);
+       },
+       ListChecks, "010",
        [](QObject* o) { static_cast<QListWidget*>(o)->item(2)->setCheckState(Qt::Checked); },
        [](const Fields& f) { return Num(f.bytes[0]); }, Num(0x06)},
       {"a set of 3 bytes has no rule", [] { return CheckList(3); },
-       [](Fields& f) { f.bytes[0] = 0x07; return TFieldRef::ByteSet(f.bytes.data(), 3); }, ListChecks, "000",
-       nullptr, [](const Fields& f) { return Num(f.bytes[0]); }, Num(0x07)},
+       [](Fields& f) {
+         f.bytes[0] = 0x07;
+         return TFieldRef::ByteSet(f.bytes.data(), 3);
+       },
+       ListChecks, "000", nullptr, [](const Fields& f) { return Num(f.bytes[0]); }, Num(0x07)},
       {"check states by item object", [] { return CheckList(4); },
        [](Fields& f) {
          f.states = {2, 103, 101, 0};
@@ -535,9 +698,7 @@ TEST(FormFieldTransferTest, CheckLists) {
          l->item(1)->setCheckState(Qt::Unchecked);
          l->item(0)->setCheckState(Qt::Checked);
        },
-       [](const Fields& f) {
-         return Num(f.states[0]) + ":" + Num(f.states[1]) + "," + Num(f.states[2]);
-       },
+       [](const Fields& f) { return Num(f.states[0]) + ":" + Num(f.states[1]) + "," + Num(f.states[2]); },
        "2:100,103"},
   });
 }

@@ -12,7 +12,6 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 #include <QWidget>
-
 #include <memory>
 #include <string>
 
@@ -54,9 +53,8 @@ class LocaliseFormTest : public ::testing::Test {
     group_ = new QGroupBox(QStringLiteral("Rates"));
     combo_ = new QComboBox;
     label_ = new QLabel(QStringLiteral("Label"));
-    for (QWidget* w : std::initializer_list<QWidget*>{date_, dateTime_, time_, tabs_, notebook_,
-                                                      panel_, keptPanel_, unnamedPanel_, group_,
-                                                      combo_, label_}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{date_, dateTime_, time_, tabs_, notebook_, panel_,
+                                                      keptPanel_, unnamedPanel_, group_, combo_, label_}) {
       layout->addWidget(w);
     }
   }
@@ -119,8 +117,7 @@ void PrintTo(const DateMaskCase& c, std::ostream* os) {
                     c.shown.toStdString());
 }
 
-class LocaliseDateMaskTest : public LocaliseFormTest,
-                             public ::testing::WithParamInterface<DateMaskCase> {};
+class LocaliseDateMaskTest : public LocaliseFormTest, public ::testing::WithParamInterface<DateMaskCase> {};
 
 TEST_P(LocaliseDateMaskTest, FollowsTheShortDateWithAFourDigitYear) {
   const auto& c = GetParam();
@@ -133,12 +130,11 @@ TEST_P(LocaliseDateMaskTest, FollowsTheShortDateWithAFourDigitYear) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LocaliseDateMaskTest,
-    ::testing::Values(
-        DateMaskCase{"DayFirst", "dd/mm/yyyy", "dd/mm/yyyy", "dd/MM/yyyy", "03/03/2010"},
-        DateMaskCase{"ShortYear", "d/mm/yy", "d/mm/yyyy", "d/MM/yyyy", "3/03/2010"},
-        DateMaskCase{"MonthFirst", "m/d/yy", "m/d/yyyy", "M/d/yyyy", "3/3/2010"},
-        DateMaskCase{"YearFirst", "yyyy-mm-dd", "yyyy-mm-dd", "yyyy-MM-dd", "2010-03-03"},
-        DateMaskCase{"MonthName", "dd mmm yy", "dd mmm yyyy", "dd MMM yyyy", "03 Mar 2010"}),
+    ::testing::Values(DateMaskCase{"DayFirst", "dd/mm/yyyy", "dd/mm/yyyy", "dd/MM/yyyy", "03/03/2010"},
+                      DateMaskCase{"ShortYear", "d/mm/yy", "d/mm/yyyy", "d/MM/yyyy", "3/03/2010"},
+                      DateMaskCase{"MonthFirst", "m/d/yy", "m/d/yyyy", "M/d/yyyy", "3/3/2010"},
+                      DateMaskCase{"YearFirst", "yyyy-mm-dd", "yyyy-mm-dd", "yyyy-MM-dd", "2010-03-03"},
+                      DateMaskCase{"MonthName", "dd mmm yy", "dd mmm yyyy", "dd MMM yyyy", "03 Mar 2010"}),
     test::TestNames{});
 
 }  // namespace

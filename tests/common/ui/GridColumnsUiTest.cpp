@@ -1,9 +1,10 @@
-#include "common/ui/GridColumns.h"
+#include <gtest/gtest.h>
 
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <gtest/gtest.h>
+
+#include "common/ui/GridColumns.h"
 
 namespace zqt {
 namespace {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QTextEdit>
-
 #include <memory>
 
 #include "common/ui/HiddenRichEdit.h"

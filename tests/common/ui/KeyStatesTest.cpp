@@ -19,8 +19,8 @@ struct KeyCase {
 };
 
 void PrintTo(const KeyCase& c, std::ostream* os) {
-  test::PrintFields(os, c.name, static_cast<int>(c.key), c.modifiers.toInt(), c.developerMode, c.ctrl,
-                    c.alt, c.devAlt);
+  test::PrintFields(os, c.name, static_cast<int>(c.key), c.modifiers.toInt(), c.developerMode, c.ctrl, c.alt,
+                    c.devAlt);
 }
 
 class KeyStateTest : public ::testing::TestWithParam<KeyCase> {};
@@ -46,8 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(KeyCase{"Alt", Qt::Key_Alt, Qt::AltModifier, false, false, true, false},
                       KeyCase{"AltInDeveloperMode", Qt::Key_Alt, Qt::AltModifier, true, false, true, true},
                       KeyCase{"Ctrl", Qt::Key_Control, Qt::ControlModifier, true, true, false, false},
-                      KeyCase{"CtrlAlt", Qt::Key_Alt, Qt::ControlModifier | Qt::AltModifier, true,
-                              true, true, true},
+                      KeyCase{"CtrlAlt", Qt::Key_Alt, Qt::ControlModifier | Qt::AltModifier, true, true, true,
+                              true},
                       KeyCase{"Shift", Qt::Key_Shift, Qt::ShiftModifier, true, false, false, false}),
     test::TestNames{});
 

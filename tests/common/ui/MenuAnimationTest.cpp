@@ -13,9 +13,7 @@ struct AnimationCase {
   bool animated, faded;
 };
 
-void PrintTo(const AnimationCase& c, std::ostream* os) {
-  test::PrintFields(os, c.name, c.animated, c.faded);
-}
+void PrintTo(const AnimationCase& c, std::ostream* os) { test::PrintFields(os, c.name, c.animated, c.faded); }
 
 class MenuAnimationTest : public ::testing::TestWithParam<AnimationCase> {};
 

@@ -16,10 +16,14 @@ namespace {
 std::string TextName(std::string_view text) {
   std::string spelled;
   for (char c : text) {
-    if (c == '#') spelled += '9';
-    else if (c == '.') spelled += " dot ";
-    else if (c == '%') spelled += " percent";
-    else spelled += c;
+    if (c == '#')
+      spelled += '9';
+    else if (c == '.')
+      spelled += " dot ";
+    else if (c == '%')
+      spelled += " percent";
+    else
+      spelled += c;
   }
   return test::CaseName(std::string_view(spelled));
 }
@@ -59,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, NumberPictureTest,
                                            PictureCase{"##.##", "", "", 2, 2, false},
                                            PictureCase{"iiii", "", "", 4, 0, false},
                                            PictureCase{"", "", "", 0, 0, false}),
-    [](const auto& row) { return TextName(row.param.picture); });
+                         [](const auto& row) { return TextName(row.param.picture); });
 
 struct FormatCase {
   const char* picture;
@@ -81,19 +85,16 @@ TEST_P(NumberPictureFormatTest, ShownRoundedHalfAwayFromZero) {
   EXPECT_EQ(FormatNumberPictureText(p, back), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, NumberPictureFormatTest,
-                         ::testing::Values(FormatCase{"$##,###,###,###.##", 1234.5, "$1,234.50"},
-                                           FormatCase{"$##,###,###,###.##", 1.005, "$1.01"},
-                                           FormatCase{"$##,###,###,###.##", 2.675, "$2.68"},
-                                           FormatCase{"$##,###,###,###.##", -1234567.125, "-$1,234,567.13"},
-                                           FormatCase{"$##,###,###,###.##", -0.004, "$0.00"},
-                                           FormatCase{"$##,###,###,###.##", 0, "$0.00"},
-                                           FormatCase{"###,###.#####%", 5.123455, "5.12346%"},
-                                           FormatCase{"###.####%", 5.25, "5.2500%"},
-                                           FormatCase{"###.#%", 5.25, "5.3%"}, FormatCase{"iiii", 12.5, "13"},
-                                           FormatCase{"iiii", -12.5, "-13"},
-                                           FormatCase{"$iii,iii,iii", 1234567, "$1,234,567"},
-                                           FormatCase{"##.##", 1234.5, "1234.50"}),
+INSTANTIATE_TEST_SUITE_P(
+    Values, NumberPictureFormatTest,
+    ::testing::Values(
+        FormatCase{"$##,###,###,###.##", 1234.5, "$1,234.50"},
+        FormatCase{"$##,###,###,###.##", 1.005, "$1.01"}, FormatCase{"$##,###,###,###.##", 2.675, "$2.68"},
+        FormatCase{"$##,###,###,###.##", -1234567.125, "-$1,234,567.13"},
+        FormatCase{"$##,###,###,###.##", -0.004, "$0.00"}, FormatCase{"$##,###,###,###.##", 0, "$0.00"},
+        FormatCase{"###,###.#####%", 5.123455, "5.12346%"}, FormatCase{"###.####%", 5.25, "5.2500%"},
+        FormatCase{"###.#%", 5.25, "5.3%"}, FormatCase{"iiii", 12.5, "13"}, FormatCase{"iiii", -12.5, "-13"},
+        FormatCase{"$iii,iii,iii", 1234567, "$1,234,567"}, FormatCase{"##.##", 1234.5, "1234.50"}),
     [](const auto& row) { return TextName(row.param.picture) + "_" + test::CaseName(row.param.value); });
 
 struct ParseCase {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QUrl>
-
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -59,8 +58,8 @@ struct OpenDocCase {
 };
 
 void PrintTo(const OpenDocCase& c, std::ostream* os) {
-  test::PrintFields(os, c.name, c.docExists, c.mode, c.guidance,
-                    c.answer ? static_cast<int>(*c.answer) : -1, c.showsNoAssociation, c.opensWeb);
+  test::PrintFields(os, c.name, c.docExists, c.mode, c.guidance, c.answer ? static_cast<int>(*c.answer) : -1,
+                    c.showsNoAssociation, c.opensWeb);
 }
 
 class OpenDocOrUrlTest : public DesktopTest, public ::testing::WithParamInterface<OpenDocCase> {};
@@ -80,8 +79,9 @@ TEST_P(OpenDocOrUrlTest, OpensTheDocumentOrOffersTheDownload) {
   }
   bool afterWeb = false;
   bool afterDoc = false;
-  OpenDocOrUrl(doc, "https://www.example.com/manual.pdf", c.guidance, c.mode,
-               [&] { afterWeb = true; }, [&] { afterDoc = true; });
+  OpenDocOrUrl(
+      doc, "https://www.example.com/manual.pdf", c.guidance, c.mode, [&] { afterWeb = true; },
+      [&] { afterDoc = true; });
   EXPECT_EQ(afterWeb, c.opensWeb);
   EXPECT_FALSE(afterDoc);
   if (c.opensWeb) {
@@ -100,16 +100,15 @@ TEST_P(OpenDocOrUrlTest, OpensTheDocumentOrOffersTheDownload) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OpenDocOrUrlTest,
-    ::testing::Values(
-        OpenDocCase{"MissingMode1DoesNothing", false, 1, true, std::nullopt, false, false},
-        OpenDocCase{"MissingMode0AnsweredNo", false, 0, true, mrNo, false, false},
-        OpenDocCase{"MissingMode0AnsweredYes", false, 0, true, mrYes, false, true},
-        OpenDocCase{"MissingMode4AnsweredYes", false, 4, false, mrYes, false, true},
-        OpenDocCase{"MissingMode6AnsweredYes", false, 6, false, mrYes, false, true},
-        OpenDocCase{"MissingMode3DoesNothing", false, 3, true, std::nullopt, false, false},
-        OpenDocCase{"PresentMode2StillAsks", true, 2, true, mrNo, false, false},
-        OpenDocCase{"PresentWithoutProgramMode0", true, 0, true, std::nullopt, true, false},
-        OpenDocCase{"PresentWithoutProgramMode1", true, 1, false, std::nullopt, true, false}),
+    ::testing::Values(OpenDocCase{"MissingMode1DoesNothing", false, 1, true, std::nullopt, false, false},
+                      OpenDocCase{"MissingMode0AnsweredNo", false, 0, true, mrNo, false, false},
+                      OpenDocCase{"MissingMode0AnsweredYes", false, 0, true, mrYes, false, true},
+                      OpenDocCase{"MissingMode4AnsweredYes", false, 4, false, mrYes, false, true},
+                      OpenDocCase{"MissingMode6AnsweredYes", false, 6, false, mrYes, false, true},
+                      OpenDocCase{"MissingMode3DoesNothing", false, 3, true, std::nullopt, false, false},
+                      OpenDocCase{"PresentMode2StillAsks", true, 2, true, mrNo, false, false},
+                      OpenDocCase{"PresentWithoutProgramMode0", true, 0, true, std::nullopt, true, false},
+                      OpenDocCase{"PresentWithoutProgramMode1", true, 1, false, std::nullopt, true, false}),
     test::TestNames{});
 
 }  // namespace

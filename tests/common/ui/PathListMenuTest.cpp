@@ -1,14 +1,13 @@
-#include "common/ui/PathListMenu.h"
+#include <gtest/gtest.h>
 
 #include <QAction>
 #include <QMenu>
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "common/ui/PathListMenu.h"
 #include "support/TestEnv.h"
 
 namespace zqt {

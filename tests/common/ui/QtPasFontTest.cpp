@@ -1,8 +1,8 @@
-#include "common/ui/QtPasFont.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "common/ui/QtPasFont.h"
 
 namespace zqt {
 namespace {
@@ -12,7 +12,8 @@ TEST(QtPasFontTest, RecordSurvivesAQtFont) {
       {"Arial", 0x000000FF, 10, -13, TFontPitch::Default, 0},
       {"Tahoma", 0x00808080, 8, -11, TFontPitch::Default, fsBold | fsUnderline},
       {"Courier New", 0x00123456, 12, -16, TFontPitch::Fixed, fsItalic | fsStrikeOut},
-      {"Times New Roman", 0x00FFFFFF, 24, -32, TFontPitch::Default, fsBold | fsItalic | fsUnderline | fsStrikeOut},
+      {"Times New Roman", 0x00FFFFFF, 24, -32, TFontPitch::Default,
+       fsBold | fsItalic | fsUnderline | fsStrikeOut},
   };
   for (const auto& r : records) {
     QFont font;

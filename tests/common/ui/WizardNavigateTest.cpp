@@ -1,10 +1,11 @@
-#include "common/ui/WizardNavigate.h"
+#include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <gtest/gtest.h>
+
+#include "common/ui/WizardNavigate.h"
 
 namespace zqt {
 namespace {

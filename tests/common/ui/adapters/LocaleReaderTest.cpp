@@ -1,10 +1,7 @@
-#include "common/ui/adapters/LocaleReader.h"
-
 #include <gtest/gtest.h>
 
 #include <QDate>
 #include <QLocale>
-
 #include <chrono>
 #include <string>
 
@@ -12,6 +9,7 @@
 #include "common/dates/Dates.h"
 #include "common/dates/IntlSettings.h"
 #include "common/text/Numbers.h"
+#include "common/ui/adapters/LocaleReader.h"
 #include "support/TestDates.h"
 
 namespace zqt {
@@ -42,12 +40,16 @@ struct LocaleCase {
 TEST(LocaleReaderTest, ReadsTheLocaleValues) {
   const LocaleCase cases[] = {
       {QLocale::English, QLocale::Australia, "$", ".", ",", ",", "2", "0", "1", "/", "d/m/yy", "61"},
-      {QLocale::English, QLocale::UnitedKingdom, "\xC2\xA3", ".", ",", ",", "2", "0", "1", "/", "dd/mm/yyyy", "44"},
-      {QLocale::German, QLocale::Germany, "\xE2\x82\xAC", ",", ".", ";", "2", "3", "8", ".", "dd/mm/yy", "49"},
-      {QLocale::French, QLocale::France, "\xE2\x82\xAC", ",", "\xE2\x80\xAF", ";", "2", "3", "8", "/", "dd/mm/yyyy",
-       "33"},
-      {QLocale::Dutch, QLocale::Netherlands, "\xE2\x82\xAC", ",", ".", ";", "2", "2", "9", "-", "dd/mm/yyyy", "31"},
-      {QLocale::Japanese, QLocale::Japan, "\xEF\xBF\xA5", ".", ",", ",", "0", "0", "1", "/", "yyyy/mm/dd", "81"},
+      {QLocale::English, QLocale::UnitedKingdom, "\xC2\xA3", ".", ",", ",", "2", "0", "1", "/", "dd/mm/yyyy",
+       "44"},
+      {QLocale::German, QLocale::Germany, "\xE2\x82\xAC", ",", ".", ";", "2", "3", "8", ".", "dd/mm/yy",
+       "49"},
+      {QLocale::French, QLocale::France, "\xE2\x82\xAC", ",", "\xE2\x80\xAF", ";", "2", "3", "8", "/",
+       "dd/mm/yyyy", "33"},
+      {QLocale::Dutch, QLocale::Netherlands, "\xE2\x82\xAC", ",", ".", ";", "2", "2", "9", "-", "dd/mm/yyyy",
+       "31"},
+      {QLocale::Japanese, QLocale::Japan, "\xEF\xBF\xA5", ".", ",", ",", "0", "0", "1", "/", "yyyy/mm/dd",
+       "81"},
       // The C locale reads as United States English.
       {QLocale::C, QLocale::AnyTerritory, "$", ".", ",", ",", "2", "0", "1", "/", "m/d/yy", "1"},
   };
@@ -78,9 +80,10 @@ std::string QtMoneyWithoutBlanks(const QLocale& locale, double value) {
 }
 
 TEST(LocaleReaderTest, MoneyTextsMatchTheLocale) {
-  const QLocale locales[] = {QLocale(QLocale::English, QLocale::Australia), QLocale(QLocale::German, QLocale::Germany),
-                             QLocale(QLocale::French, QLocale::France), QLocale(QLocale::Dutch, QLocale::Netherlands),
-                             QLocale(QLocale::Japanese, QLocale::Japan)};
+  const QLocale locales[] = {
+      QLocale(QLocale::English, QLocale::Australia), QLocale(QLocale::German, QLocale::Germany),
+      QLocale(QLocale::French, QLocale::France), QLocale(QLocale::Dutch, QLocale::Netherlands),
+      QLocale(QLocale::Japanese, QLocale::Japan)};
   for (const auto& locale : locales) {
     UseLocale(locale);
     for (double v : {1234.5, 0.99, 1000000.0, 12.0}) {
@@ -94,9 +97,10 @@ TEST(LocaleReaderTest, MoneyTextsMatchTheLocale) {
 }
 
 TEST(LocaleReaderTest, ShortDatesMatchTheLocale) {
-  const QLocale locales[] = {QLocale(QLocale::English, QLocale::Australia),
-                             QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany),
-                             QLocale(QLocale::Dutch, QLocale::Netherlands), QLocale(QLocale::Japanese, QLocale::Japan)};
+  const QLocale locales[] = {
+      QLocale(QLocale::English, QLocale::Australia), QLocale(QLocale::English, QLocale::UnitedStates),
+      QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::Dutch, QLocale::Netherlands),
+      QLocale(QLocale::Japanese, QLocale::Japan)};
   const QDate dates[] = {QDate(2024, 3, 5), QDate(1999, 12, 31)};
   for (const auto& locale : locales) {
     UseLocale(locale);
@@ -130,9 +134,9 @@ TEST(LocaleReaderTest, DiallingCodes) {
     QLocale::Territory territory;
     int32_t code;
   };
-  const Case cases[] = {{QLocale::Australia, 61},   {QLocale::Canada, 2},      {QLocale::UnitedKingdom, 44},
-                        {QLocale::NewZealand, 64},  {QLocale::SouthAfrica, 27}, {QLocale::UnitedStates, 1},
-                        {QLocale::Antarctica, 0},   {QLocale::AnyTerritory, 0}};
+  const Case cases[] = {{QLocale::Australia, 61},  {QLocale::Canada, 2},       {QLocale::UnitedKingdom, 44},
+                        {QLocale::NewZealand, 64}, {QLocale::SouthAfrica, 27}, {QLocale::UnitedStates, 1},
+                        {QLocale::Antarctica, 0},  {QLocale::AnyTerritory, 0}};
   for (const auto& c : cases) EXPECT_EQ(DiallingCodeOf(c.territory), c.code) << c.territory;
 }
 
@@ -153,7 +157,8 @@ TEST(LocaleReaderTest, StoredDateFormatFromQt) {
       {"dd.MM.yy t", ".", "dd/mm/yy 't'"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(StoredDateFormatFromQt(QString::fromUtf8(c.qt), QString::fromUtf8(c.separator)), c.stored) << c.qt;
+    EXPECT_EQ(StoredDateFormatFromQt(QString::fromUtf8(c.qt), QString::fromUtf8(c.separator)), c.stored)
+        << c.qt;
   }
 }
 
@@ -166,18 +171,18 @@ TEST(LocaleReaderTest, ProgramShortDateFromQt) {
   const Case cases[] = {
       {"d/M/yy", "/", "d/m/yy"},
       {"dd.MM.yyyy", ".", "dd/mm/yyyy"},
-      {"d. M. yyyy", ".", "d/m/yyyy"},                                 // a blank after the separator
-      {"yyyy. MM. dd.", ".", "yyyy/mm/dd"},                            // and a trailing one
-      {"d.M.yy.", ".", "d/m/yy"},                                      // a trailing separator
-      {"d\u200F/M\u200F/yyyy", "/", "d/m/yyyy"},                       // direction marks
+      {"d. M. yyyy", ".", "d/m/yyyy"},            // a blank after the separator
+      {"yyyy. MM. dd.", ".", "yyyy/mm/dd"},       // and a trailing one
+      {"d.M.yy.", ".", "d/m/yy"},                 // a trailing separator
+      {"d\u200F/M\u200F/yyyy", "/", "d/m/yyyy"},  // direction marks
       {"\u200Fd\u200F/\u200FM\u200F/yyyy", "/", "d/m/yyyy"},
-      {"d.MM.yy '\u0433'.", ".", "d/mm/yy"},                           // a quoted word
+      {"d.MM.yy '\u0433'.", ".", "d/mm/yy"},  // a quoted word
       {"yyyy-MM-dd", "-", "yyyy/mm/dd"},
-      {"d MMM yyyy", " ", "d/mm/yyyy"},                                // a month name, blanks only
+      {"d MMM yyyy", " ", "d/mm/yyyy"},  // a month name, blanks only
       {"EEE, d/M/y", "/", "d/m/yyyy"},
-      {"dddd d/M/yyyy", "/", "d/m/yyyy"},                              // the day's name is dropped
-      {"yyyy\u5E74M\u6708d\u65E5", "/", "yyyy/m/d"},                  // words between the fields
-      {"HH:mm", "/", "dd/mm/yyyy"},                                    // no date fields at all
+      {"dddd d/M/yyyy", "/", "d/m/yyyy"},             // the day's name is dropped
+      {"yyyy\u5E74M\u6708d\u65E5", "/", "yyyy/m/d"},  // words between the fields
+      {"HH:mm", "/", "dd/mm/yyyy"},                   // no date fields at all
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.qt);
@@ -191,16 +196,16 @@ TEST(LocaleReaderTest, ProgramShortDateFromQt) {
 // Qt offers: with the year as the short format has it for dates near today,
 // and with four digits for any date.
 TEST(LocaleReaderTest, DatesReadBackInEveryLocale) {
-  const QList<QLocale> locales = QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript,
-                                                          QLocale::AnyTerritory);
+  const QList<QLocale> locales =
+      QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
   ASSERT_GT(locales.size(), 300);
   const double near[] = {D(2024, 3, 5), D(2000, 12, 31), D(2031, 1, 9)};
   const double any[] = {D(1900, 1, 1), D(1999, 10, 23), D(2024, 2, 29), D(9999, 12, 31)};
   int failing = 0;
   for (const QLocale& locale : locales) {
     UseLocale(locale);
-    const std::string name = locale.name().toStdString() + " (" + locale.dateFormat(QLocale::ShortFormat).toStdString() +
-                             ")";
+    const std::string name =
+        locale.name().toStdString() + " (" + locale.dateFormat(QLocale::ShortFormat).toStdString() + ")";
     EXPECT_EQ(IntlSettings().DateSeparator.empty(), false) << name;
     for (double d : near) {
       const std::string text = DateStr(d);

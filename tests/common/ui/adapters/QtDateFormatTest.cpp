@@ -1,15 +1,13 @@
-#include "common/ui/adapters/QtDateFormat.h"
-
 #include <gtest/gtest.h>
 
 #include <QDateTime>
 #include <QLineEdit>
 #include <QLocale>
-
 #include <chrono>
 
 #include "common/dates/DateFormat.h"
 #include "common/dates/IntlSettings.h"
+#include "common/ui/adapters/QtDateFormat.h"
 
 namespace zqt {
 namespace {
@@ -50,8 +48,8 @@ TEST(QtDateFormatTest, QtShowsWhatOurFormatterWrites) {
   using namespace std::chrono;
   const double serial = static_cast<double>(sys_days{year{2024} / 3 / 5}.time_since_epoch().count() + 25569) +
                         (13 * 3600 + 7 * 60 + 9.042) / 86400.0;
-  const char* formats[] = {"dd/mm/yyyy", "d/m/yy",   "dddd d mmmm yyyy", "ddd dd mmm yyyy", "hh:nn:ss",
-                           "h:nn am/pm", "'Day' d", "yyyymmdd",          "ss.zzz",          "DD-MMM-YYYY"};
+  const char* formats[] = {"dd/mm/yyyy", "d/m/yy",  "dddd d mmmm yyyy", "ddd dd mmm yyyy", "hh:nn:ss",
+                           "h:nn am/pm", "'Day' d", "yyyymmdd",         "ss.zzz",          "DD-MMM-YYYY"};
   const QLocale english(QLocale::English, QLocale::Australia);
   for (const char* f : formats) {
     EXPECT_EQ(english.toString(when, ToQtDateFormat(f, QStringLiteral("-"))).toStdString(),

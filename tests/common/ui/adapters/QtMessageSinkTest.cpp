@@ -1,4 +1,4 @@
-#include "common/ui/adapters/QtMessageSink.h"
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCursor>
@@ -7,14 +7,13 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "common/text/CursorStack.h"
 #include "common/ui/adapters/QtCursorHook.h"
+#include "common/ui/adapters/QtMessageSink.h"
 #include "support/ScriptedMessages.h"
 
 namespace zqt {

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QObject>
 #include <QUrl>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -25,7 +24,7 @@ struct UrlCase {
   QUrl url;  // empty: refused
 };
 
-void PrintTo(const UrlCase& c, std::ostream* os) { 
+void PrintTo(const UrlCase& c, std::ostream* os) {
   test::PrintFields(os, c.name, c.target, c.url.toString().toStdString());
 }
 
@@ -40,26 +39,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UrlCase{"Http", "http://www.example.com/a?b=1", QUrl("http://www.example.com/a?b=1")},
         UrlCase{"HttpsUpper", "HTTPS://example.org/x", QUrl("https://example.org/x")},
-        UrlCase{"Mailto", "mailto:help@example.com?subject=Hi",
-                QUrl("mailto:help@example.com?subject=Hi")},
-        UrlCase{"MailtoFieldsKept", "mailto:a@example.com?to=b@example.com&cc=c@example.com&subject=Rates&body=Hi%20there",
+        UrlCase{"Mailto", "mailto:help@example.com?subject=Hi", QUrl("mailto:help@example.com?subject=Hi")},
+        UrlCase{"MailtoFieldsKept",
+                "mailto:a@example.com?to=b@example.com&cc=c@example.com&subject=Rates&body=Hi%20there",
                 QUrl("mailto:a@example.com?to=b@example.com&cc=c@example.com&subject=Rates&body=Hi%20there")},
         UrlCase{"MailtoAttachmentDropped", "mailto:a@example.com?subject=Hi&attach=/home/u/.ssh/id_rsa",
                 QUrl("mailto:a@example.com?subject=Hi")},
-        UrlCase{"MailtoOnlyUnknownFields", "mailto:a@example.com?ATTACHMENT=%2Fetc%2Fpasswd&bcc=x@example.com",
+        UrlCase{"MailtoOnlyUnknownFields",
+                "mailto:a@example.com?ATTACHMENT=%2Fetc%2Fpasswd&bcc=x@example.com",
                 QUrl("mailto:a@example.com")},
         UrlCase{"MailtoFieldNamesIgnoreCase", "mailto:a@example.com?Subject=Hi&Attach=x",
                 QUrl("mailto:a@example.com?Subject=Hi")},
         UrlCase{"FileUrlWithHost", "file://server/share/page.html", QUrl()},
         UrlCase{"FileUrlWithLocalhost", "file://localhost/tmp/page.html", QUrl()},
         UrlCase{"MissingLocalFile", "/no/such/folder/Manual.pdf", QUrl()},
-        UrlCase{"MissingFileUrl", "file:///no/such/folder/page.html", QUrl()},
-        UrlCase{"Empty", "", QUrl()}, UrlCase{"Blank", "   ", QUrl()},
-        UrlCase{"Ftp", "ftp://example.com/f", QUrl()},
-        UrlCase{"Script", "javascript:alert(1)", QUrl()},
-        UrlCase{"Data", "data:text/html,<b>x</b>", QUrl()},
-        UrlCase{"Smb", "smb://server/share", QUrl()},
-        UrlCase{"DriveLetter", "C:\\Docs\\a.pdf", QUrl()}),
+        UrlCase{"MissingFileUrl", "file:///no/such/folder/page.html", QUrl()}, UrlCase{"Empty", "", QUrl()},
+        UrlCase{"Blank", "   ", QUrl()}, UrlCase{"Ftp", "ftp://example.com/f", QUrl()},
+        UrlCase{"Script", "javascript:alert(1)", QUrl()}, UrlCase{"Data", "data:text/html,<b>x</b>", QUrl()},
+        UrlCase{"Smb", "smb://server/share", QUrl()}, UrlCase{"DriveLetter", "C:\\Docs\\a.pdf", QUrl()}),
     test::TestNames());
 
 // Local files: each row makes one entry in a fresh folder and names how the
@@ -91,11 +88,13 @@ TEST_P(ShellLocalFileTest, OnlyExistingDocumentsAreHandedOn) {
     fs::create_symlink(dir / c.linkTo, entry);
   } else {
     std::ofstream(entry) << "content";
-    fs::permissions(entry, c.kind == 'x' ? fs::perms::owner_all : (fs::perms::owner_read | fs::perms::owner_write));
+    fs::permissions(entry,
+                    c.kind == 'x' ? fs::perms::owner_all : (fs::perms::owner_read | fs::perms::owner_write));
   }
   std::string target = c.target;
   const std::string mark = "<dir>";
-  if (const auto at = target.find(mark); at != std::string::npos) target.replace(at, mark.size(), dir.string());
+  if (const auto at = target.find(mark); at != std::string::npos)
+    target.replace(at, mark.size(), dir.string());
 
   const QString previous = QDir::currentPath();
   QDir::setCurrent(QString::fromStdString(dir.string()));
@@ -138,8 +137,9 @@ TEST_F(ShellOpenTest, HandsAcceptedTargetsToTheDesktop) {
   std::ofstream(report) << "<html></html>";
   EXPECT_TRUE(ShellOpen("https://example.org/page"));
   EXPECT_TRUE(ShellOpen(report.string()));
-  EXPECT_EQ(recorder_.opened, (std::vector<QUrl>{QUrl("https://example.org/page"),
-                                                 QUrl::fromLocalFile(QString::fromStdString(report.string()))}));
+  EXPECT_EQ(recorder_.opened,
+            (std::vector<QUrl>{QUrl("https://example.org/page"),
+                               QUrl::fromLocalFile(QString::fromStdString(report.string()))}));
 }
 
 TEST_F(ShellOpenTest, RefusedTargetsNeverReachAHandler) {
