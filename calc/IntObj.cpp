@@ -34,10 +34,10 @@ std::string IntText(std::int64_t value) {
 // Running amounts (principal, accrued interest, balance) are sums and
 // differences of decimal amounts of at most 8 places: cents, and the daily
 // interest cut to 8. Binary arithmetic leaves a residue where the decimal
-// result is round: 37.02 less three payments of 12.34 came to 3.6e-15, so a
-// debt that was paid off still showed a balance and drew another payment.
-// Each running amount is brought back to the decimal it stands for by the
-// engine's own cut, which drops such noise before it cuts.
+// result is round (37.02 less three payments of 12.34 is 3.6e-15 in binary),
+// and a paid-off debt must not show a balance or draw another payment. Each
+// running amount is therefore brought back to the decimal it stands for by
+// the engine's own cut, which drops such noise before it cuts.
 double Settled(double amount) { return CutDecimals(8, amount); }
 
 // Walks a sorted day list alongside the day-by-day walk: each question is
@@ -513,9 +513,9 @@ void TIntObj::CompoundDaily(std::int32_t day) {
 
   // A day's interest is cut to 8 decimals (to cents in the rounded style), so
   // it is a whole number of 1e-8 units. Added up as binary fractions those
-  // amounts drift below their decimal value over a stretch, and cutting the
-  // drifted sum or principal to cents then lost a cent (30 days of $0.27 came
-  // to $8.09). The stretch counts whole units instead, which add exactly, and
+  // amounts drift below their decimal value over a stretch, and cutting a
+  // drifted sum to cents would lose a cent (30 days of $0.27 would give $8.09).
+  // The stretch counts whole units instead, which add exactly, and
   // the principal is formed from that count: the first day's step adds the
   // interest accrued before the stretch, every step adds the day's interest.
   constexpr double kUnitsPerDollar = 1e8;
