@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <ext/pb_ds/assoc_container.hpp>
-#include <ext/pb_ds/tree_policy.hpp>
 
+#include "common/table/MemTableRows.h"
 #include "common/text/Strings.h"
 
 namespace zqt {
@@ -13,6 +12,8 @@ namespace zqt {
 using fieldvalue::CompareValues;
 using fieldvalue::Quoted;
 using fieldvalue::TrimBlanks;
+using memtable::NameKey;
+using memtable::Slot;
 
 namespace {
 
@@ -20,56 +21,7 @@ const MemValue kNullValue{};
 
 std::atomic<std::uint64_t> g_nextInstance{1};
 
-// Field names are looked up without regard to case.
-std::string NameKey(std::string_view name) { return AnsiLowerCase(name); }
-
-// Field indexes and view rows are ints (as the callers count them); the
-// containers count in size_t. Callers have checked the index is not negative.
-std::size_t Slot(int index) { return static_cast<std::size_t>(index); }
-
 }  // namespace
-
-// ---------------------------------------------------------------------------
-// Rows and state scopes
-
-struct MemTable::Row {
-  Bookmark bookmark = kNoBookmark;
-  std::vector<MemValue> values;
-  std::int64_t storeKey = 0;  // storage order
-  bool inView = false;        // passes the filter
-};
-
-struct MemTable::Storage {
-  struct StoreLess {
-    bool operator()(const Row* a, const Row* b) const { return a->storeKey < b->storeKey; }
-  };
-  struct ViewLessFn {
-    const MemTable* table;
-    bool operator()(const Row* a, const Row* b) const { return table->ViewLess(a, b); }
-  };
-  template <class Less>
-  using Tree = __gnu_pbds::tree<Row*, __gnu_pbds::null_type, Less, __gnu_pbds::rb_tree_tag,
-                                __gnu_pbds::tree_order_statistics_node_update>;
-
-  explicit Storage(const MemTable* table) : view(ViewLessFn{table}) {}
-  using ViewIterator = Tree<ViewLessFn>::iterator;
-
-  void Clear() {
-    view.clear();
-    store.clear();
-    owned.clear();
-    lastKey = 0;
-  }
-
-  // Declared first: destroyed after the trees that point into it.
-  std::unordered_map<Bookmark, std::unique_ptr<Row>> owned;
-  Tree<StoreLess> store;  // storage order
-  Tree<ViewLessFn> view;  // the rows that pass the filter, in sort order
-  std::int64_t lastKey = 0;
-  // The current row's place in the view, kept beside MemTable::cur_ so that a
-  // walk steps without comparing rows; meaningful only while cur_ is set.
-  ViewIterator cur;
-};
 
 // Puts the table into the filter or calculation state for one handler call,
 // with `values` as the active record, and back again whatever happens.
@@ -245,14 +197,6 @@ void MemTable::WriteValue(MemField& field, MemValue value) {
 
 void MemTable::Fire(const TableEvent& event) {
   if (event) event(*this);
-}
-
-template <class F>
-void MemTable::Notify(F&& f) {
-  if (controlsDisabled_ > 0 || loading_ > 0 || listeners_.empty()) return;
-  const auto copy = listeners_;  // a listener may remove itself
-  for (MemTableListener* l : copy)
-    if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end()) f(*l);
 }
 
 void MemTable::SetState(DataSetState state) {
@@ -611,189 +555,6 @@ void MemTable::Refresh() {
   if (loading_ > 0) return;
   for (Row* r : rows_->view) Calculate(r->values);
   Notify([&](MemTableListener& l) { l.RecordChanged(*this, nullptr); });
-}
-
-// ---------------------------------------------------------------------------
-// Cursor
-
-void MemTable::First() {
-  CheckActive();
-  CheckBrowseMode();
-  Fire(events_.BeforeScroll);
-  const Row* before = cur_;
-  SetCurrent(0);
-  bof_ = true;
-  eof_ = IsEmpty();
-  CalculateCurrent();
-  if (cur_ != before) Notify([&](MemTableListener& l) { l.RecordChanged(*this, nullptr); });
-  Fire(events_.AfterScroll);
-}
-
-void MemTable::Last() {
-  CheckActive();
-  CheckBrowseMode();
-  Fire(events_.BeforeScroll);
-  const Row* before = cur_;
-  SetCurrent(RecordCount() - 1);
-  eof_ = true;
-  bof_ = IsEmpty();
-  CalculateCurrent();
-  if (cur_ != before) Notify([&](MemTableListener& l) { l.RecordChanged(*this, nullptr); });
-  Fire(events_.AfterScroll);
-}
-
-void MemTable::Next() { MoveBy(1); }
-
-void MemTable::Prior() { MoveBy(-1); }
-
-int MemTable::MoveBy(int distance) {
-  CheckActive();
-  CheckBrowseMode();
-  if (distance == 0 || IsEmpty()) return 0;
-  if ((distance > 0 && eof_) || (distance < 0 && bof_)) return 0;
-  Fire(events_.BeforeScroll);
-  if (IsEmpty()) return 0;  // the handler emptied the table
-  int moved = 0;
-  if (distance == 1) {
-    // A step walks the tree: no rows are compared.
-    auto next = rows_->cur;
-    ++next;
-    if (next == rows_->view.end()) {
-      eof_ = true;
-      bof_ = false;
-    } else {
-      rows_->cur = next;
-      cur_ = *next;
-      moved = 1;
-      bof_ = eof_ = false;
-    }
-  } else if (distance == -1) {
-    if (rows_->cur == rows_->view.begin()) {
-      bof_ = true;
-      eof_ = false;
-    } else {
-      --rows_->cur;
-      cur_ = *rows_->cur;
-      moved = -1;
-      bof_ = eof_ = false;
-    }
-  } else {
-    const long long last = static_cast<long long>(RecordCount()) - 1;
-    const long long from = CurIndex();
-    long long target = from + distance;
-    if (target > last) {
-      target = last;
-      eof_ = true;
-      bof_ = false;
-    } else if (target < 0) {
-      target = 0;
-      bof_ = true;
-      eof_ = false;
-    } else {
-      bof_ = eof_ = false;
-    }
-    moved = static_cast<int>(target - from);
-    if (moved != 0) SetCurrent(static_cast<int>(target));
-  }
-  if (moved != 0) {
-    CalculateCurrent();
-    Notify([&](MemTableListener& l) { l.RecordChanged(*this, nullptr); });
-  }
-  Fire(events_.AfterScroll);
-  return moved;
-}
-
-int MemTable::RecNo() const {
-  if (state_ == DataSetState::Insert || !cur_) return 0;
-  return CurIndex() + 1;
-}
-
-void MemTable::SetRecNo(int recNo) {
-  CheckActive();
-  CheckBrowseMode();
-  if (IsEmpty()) return;
-  const int target = std::clamp(recNo, 1, RecordCount()) - 1;
-  if (target == CurIndex()) return;
-  Fire(events_.BeforeScroll);
-  SetCurrent(target);
-  bof_ = eof_ = false;
-  CalculateCurrent();
-  Notify([&](MemTableListener& l) { l.RecordChanged(*this, nullptr); });
-  Fire(events_.AfterScroll);
-}
-
-Bookmark MemTable::GetBookmark() const {
-  if (state_ == DataSetState::Insert) return kNoBookmark;
-  if (state_ == DataSetState::Edit && editRow_) return editRow_->bookmark;
-  return cur_ ? cur_->bookmark : kNoBookmark;
-}
-
-bool MemTable::IsValidBookmark(Bookmark bookmark) const {
-  return bookmark != kNoBookmark && rows_->owned.count(bookmark) > 0;
-}
-
-bool MemTable::GotoBookmark(Bookmark bookmark) {
-  CheckActive();
-  CheckBrowseMode();
-  auto it = rows_->owned.find(bookmark);
-  if (bookmark == kNoBookmark || it == rows_->owned.end() || !it->second->inView) return false;
-  Fire(events_.BeforeScroll);
-  // The handler may have changed the table: look again.
-  it = rows_->owned.find(bookmark);
-  if (it == rows_->owned.end() || !it->second->inView) return false;
-  const Row* before = cur_;
-  SetCur(it->second.get());
-  bof_ = eof_ = false;
-  CalculateCurrent();
-  if (cur_ != before) Notify([&](MemTableListener& l) { l.RecordChanged(*this, nullptr); });
-  Fire(events_.AfterScroll);
-  return true;
-}
-
-bool MemTable::Locate(std::string_view fieldNames, const std::vector<MemValue>& values,
-                      LocateOptions options) {
-  CheckActive();
-  std::vector<const MemField*> fields;
-  std::string_view rest = fieldNames;
-  while (true) {
-    const auto semi = rest.find(';');
-    const std::string_view name = TrimBlanks(rest.substr(0, semi));
-    if (!name.empty()) fields.push_back(&FieldByName(name));
-    if (semi == std::string_view::npos) break;
-    rest.remove_prefix(semi + 1);
-  }
-  if (fields.empty() || fields.size() != values.size()) Fail("Locate needs one value for each field");
-  // The sought values in the fields' own kinds; texts folded once.
-  std::vector<MemValue> wanted;
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    MemValue v = Coerce(*fields[i], values[i]);
-    if (options.caseInsensitive)
-      if (auto s = std::get_if<std::string>(&v)) *s = AnsiLowerCase(*s);
-    wanted.push_back(std::move(v));
-  }
-  CheckBrowseMode();
-  auto matches = [&](const Row& row) {
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-      const MemValue& have = row.values[Slot(fields[i]->Index())];
-      const MemValue& want = wanted[i];
-      const auto* ws = std::get_if<std::string>(&want);
-      const auto* hs = std::get_if<std::string>(&have);
-      if (ws && hs) {
-        const std::string h = options.caseInsensitive ? AnsiLowerCase(*hs) : *hs;
-        if (options.partialKey ? h.compare(0, ws->size(), *ws) != 0 : h != *ws) return false;
-      } else if (CompareValues(have, want, false) != 0) {
-        return false;
-      }
-    }
-    return true;
-  };
-  for (Row* row : rows_->view)
-    if (matches(*row)) return GotoBookmark(row->bookmark);
-  return false;
-}
-
-bool MemTable::Locate(std::string_view fieldName, const MemValue& value, LocateOptions options) {
-  return Locate(fieldName, std::vector<MemValue>{value}, options);
 }
 
 // ---------------------------------------------------------------------------
