@@ -107,17 +107,6 @@ QString Q(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-Qt::Alignment Align(TJustify justify) {
-  switch (justify) {
-    case TJustify::Right:
-      return Qt::AlignRight;
-    case TJustify::Center:
-      return Qt::AlignHCenter;
-    default:
-      return Qt::AlignLeft;
-  }
-}
-
 // A page canvas that notes every text it is given and where, so that the
 // floor can draw the same texts at the same places.
 class RecordingCanvas : public TReportCanvas, public TReportFontTarget {
@@ -215,8 +204,8 @@ class RecordingCanvas : public TReportCanvas, public TReportFontTarget {
       ++look;
     if (look == out_.looks.size()) out_.looks.emplace_back(font_, colour_);
     out_.texts.push_back({PageNumber(), QRectF(left * dx, top * dy, width * dx, LineHeight() * dy),
-                          static_cast<int>(Align(justify) | Qt::AlignVCenter | Qt::TextSingleLine), look,
-                          Q(text)});
+                          static_cast<int>(TextAlignment(justify) | Qt::AlignVCenter | Qt::TextSingleLine),
+                          look, Q(text)});
   }
 
   PageCanvas inner_;
@@ -229,22 +218,6 @@ class RecordingCanvas : public TReportCanvas, public TReportFontTarget {
   std::vector<Tab> tabs_;
 };
 
-// The sheet of a printer's paper in one orientation, as the report system gives it to the engine.
-TPageGeometry GeometryOf(const QPrinter& printer, QPageLayout::Orientation orientation) {
-  QPageLayout layout = printer.pageLayout();
-  layout.setOrientation(orientation);
-  const QRectF full = layout.fullRect(QPageLayout::Millimeter);
-  const QMarginsF edges = layout.minimumMargins();
-  TPageGeometry g;
-  g.Width = full.width();
-  g.Height = full.height();
-  g.UnprintableLeft = edges.left();
-  g.UnprintableTop = edges.top();
-  g.UnprintableRight = edges.right();
-  g.UnprintableBottom = edges.bottom();
-  return g;
-}
-
 // A report system that prints the report once on a recording canvas.
 class RecordingSystem : public TReportSystem {
  public:
@@ -252,8 +225,8 @@ class RecordingSystem : public TReportSystem {
       : file_(file), texts_(texts), plan_(plan), done_(done) {}
   void Run(TRepInt& engine, std::uint8_t) override {
     auto printer = PdfPrinter(file_);
-    plan_ = engine.BeforePrint(GeometryOf(*printer, QPageLayout::Portrait),
-                               GeometryOf(*printer, QPageLayout::Landscape));
+    plan_ = engine.BeforePrint(PageGeometryOf(*printer, QPageLayout::Portrait),
+                               PageGeometryOf(*printer, QPageLayout::Landscape));
     RecordingCanvas canvas(*printer, engine.Rp, texts_);
     if (!canvas.Begin(plan_)) return;
     engine.Render(canvas);

@@ -21,17 +21,6 @@ QString Q(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-Qt::Alignment Align(TJustify justify) {
-  switch (justify) {
-    case TJustify::Right:
-      return Qt::AlignRight;
-    case TJustify::Center:
-      return Qt::AlignHCenter;
-    default:
-      return Qt::AlignLeft;
-  }
-}
-
 // The grey of a shade given in percent of black.
 QColor ShadeColour(int percent) {
   const int p = std::clamp(percent, 0, 100);
@@ -54,6 +43,17 @@ std::vector<std::string_view> SplitTabs(std::string_view text) {
 }
 
 }  // namespace
+
+Qt::Alignment TextAlignment(TJustify justify) {
+  switch (justify) {
+    case TJustify::Right:
+      return Qt::AlignRight;
+    case TJustify::Center:
+      return Qt::AlignHCenter;
+    default:
+      return Qt::AlignLeft;
+  }
+}
 
 PageCanvas::PageCanvas(QPrinter& printer, const TRp* styles)
     : printer_(printer), styles_(styles), dpiX_(printer.logicalDpiX()), dpiY_(printer.logicalDpiY()) {
@@ -189,7 +189,8 @@ void PageCanvas::DrawText(std::string_view text, double left, double width, doub
   // The cell clips its text, as a table's column does. The painter clips a
   // text only when it does not fit its rectangle, so the many cells that fit
   // cost no clipping.
-  painter_.drawText(rect, static_cast<int>(Align(justify) | Qt::AlignVCenter | Qt::TextSingleLine), Q(text));
+  painter_.drawText(rect, static_cast<int>(TextAlignment(justify) | Qt::AlignVCenter | Qt::TextSingleLine),
+                    Q(text));
 }
 
 void PageCanvas::PrintTabbedLine(std::string_view text) {

@@ -26,6 +26,9 @@ class QPrinter;
 
 namespace zqt {
 
+// The Qt alignment of a cell's justification.
+Qt::Alignment TextAlignment(TJustify justify);
+
 class PageCanvas : public TReportCanvas, public TReportFontTarget {
  public:
   // `styles` gives the fonts by style name; without it the factory styles do.

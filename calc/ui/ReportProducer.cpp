@@ -20,24 +20,6 @@ namespace zqt {
 
 namespace {
 
-// The sheet of the printer's paper in one orientation, in millimetres, with
-// the edges the printer cannot reach.
-TPageGeometry GeometryOf(const QPrinter& printer, QPageLayout::Orientation orientation) {
-  QPageLayout layout = printer.pageLayout();
-  layout.setOrientation(orientation);
-  layout.setUnits(QPageLayout::Millimeter);
-  const QRectF full = layout.fullRect(QPageLayout::Millimeter);
-  const QMarginsF edges = layout.minimumMargins();
-  TPageGeometry g;
-  g.Width = full.width();
-  g.Height = full.height();
-  g.UnprintableLeft = edges.left();
-  g.UnprintableTop = edges.top();
-  g.UnprintableRight = edges.right();
-  g.UnprintableBottom = edges.bottom();
-  return g;
-}
-
 class QtPrintUi : public TPrintUi {
  public:
   explicit QtPrintUi(QWidget* parent) : parent_(parent) {}
@@ -62,6 +44,22 @@ class QtPrintUi : public TPrintUi {
 };
 
 }  // namespace
+
+TPageGeometry PageGeometryOf(const QPrinter& printer, QPageLayout::Orientation orientation) {
+  QPageLayout layout = printer.pageLayout();
+  layout.setOrientation(orientation);
+  layout.setUnits(QPageLayout::Millimeter);
+  const QRectF full = layout.fullRect(QPageLayout::Millimeter);
+  const QMarginsF edges = layout.minimumMargins();
+  TPageGeometry g;
+  g.Width = full.width();
+  g.Height = full.height();
+  g.UnprintableLeft = edges.left();
+  g.UnprintableTop = edges.top();
+  g.UnprintableRight = edges.right();
+  g.UnprintableBottom = edges.bottom();
+  return g;
+}
 
 std::unique_ptr<TPrintUi> MakeQtPrintUi(QWidget* parent) { return std::make_unique<QtPrintUi>(parent); }
 
@@ -119,8 +117,8 @@ void ReportProducer::Run(TRepInt& engine, std::uint8_t destination) {
 }
 
 bool ReportProducer::Print(TRepInt& engine, QPrinter& printer) {
-  const TPagePlan plan = engine.BeforePrint(GeometryOf(printer, QPageLayout::Portrait),
-                                            GeometryOf(printer, QPageLayout::Landscape));
+  const TPagePlan plan = engine.BeforePrint(PageGeometryOf(printer, QPageLayout::Portrait),
+                                            PageGeometryOf(printer, QPageLayout::Landscape));
   PageCanvas canvas(printer, engine.Rp);
   if (!canvas.Begin(plan)) {
     MsgError(canvas.ErrorText());

@@ -9,6 +9,7 @@
 // through TPrintUi, so it can be replaced where nobody is there to answer.
 #pragma once
 
+#include <QPageLayout>
 #include <functional>
 #include <memory>
 
@@ -37,6 +38,10 @@ std::unique_ptr<TPrintUi> MakeQtPrintUi(QWidget* parent);
 // The message for a machine without a printer.
 inline constexpr const char* kNoPrinterText =
     "No printer is installed on this computer.\r\nYou can print the report to a PDF file instead.";
+
+// The sheet of the printer's paper in one orientation, in millimetres, with
+// the edges the printer cannot reach, as the report engine plans its pages on it.
+TPageGeometry PageGeometryOf(const QPrinter& printer, QPageLayout::Orientation orientation);
 
 class ReportProducer : public TReportSystem {
  public:
