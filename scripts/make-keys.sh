@@ -19,11 +19,26 @@ mkdir -p "$dir"
 tmp=$(mktemp "$dir/.keys.ini.XXXXXX")
 trap 'rm -f "$tmp"' EXIT
 rnd() { head -c 24 /dev/urandom | base64 | tr -d '/+='; }
+hex() { od -An -tx1 -N "$1" /dev/urandom | tr -d ' \n' | tr 'a-f' 'A-F'; }
+# CipherCheck is the packed cipher's 32-bit check value in hex; BuiltInPassphrase
+# opens the built-in hex texts (16 hex digits); OptionsKey protects the proxy
+# password in options.ini. The rates server (RatesHost, RatesPort, RatesDatabase,
+# RatesUser, RatesPassword, RatesTls 0/1) is left empty: no server is configured
+# until its operator fills them in, and the rates update says so.
 cat > "$tmp" <<KEYS
 [Keys]
 SystemPassphrase=$(rnd)
 RatesPassphrase=$(rnd)
 LinkSecret=$(rnd)
+CipherCheck=$(hex 4)
+BuiltInPassphrase=$(hex 8)
+OptionsKey=$(rnd)
+RatesHost=
+RatesPort=
+RatesDatabase=
+RatesUser=
+RatesPassword=
+RatesTls=
 KEYS
 chmod 600 "$tmp"
 mv -f "$tmp" "$file"

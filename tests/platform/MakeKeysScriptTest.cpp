@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "common/system/KeyFile.h"
 #include "platform/AtomicFile.h"
 #include "support/TestEnv.h"
 #include "support/TestNames.h"
@@ -69,8 +70,23 @@ TEST_P(MakeKeysScript, LeavesAPrivateKeyFile) {
   if (c.readableKeyFile) {
     EXPECT_EQ(text, "[Keys]\nLinkSecret=kept\n");
   } else {
-    for (const char* key : {"SystemPassphrase=", "RatesPassphrase=", "LinkSecret="})
+    for (const char* key : {"SystemPassphrase=", "RatesPassphrase=", "LinkSecret=", "OptionsKey="})
       EXPECT_NE(text.find(key), std::string::npos) << key;
+    // The packed cipher's check value reads as 32 bits of hex, the built-in
+    // passphrase is 16 hex digits, and no rates server is configured.
+    KeyFile made;
+    ASSERT_TRUE(made.Load(keys.string()));
+    EXPECT_TRUE(made.CipherCheck().has_value()) << "CipherCheck";
+    const std::string builtIn = made.Value(keys::kBuiltInPassphrase);
+    EXPECT_EQ(builtIn.size(), 16u);
+    EXPECT_EQ(builtIn.find_first_not_of("0123456789ABCDEF"), std::string::npos) << builtIn;
+    EXPECT_NE(made.Value(keys::kSystemPassphrase), made.Value(keys::kRatesPassphrase)) << "values are random";
+    std::string missing;
+    EXPECT_FALSE(made.RatesServer(&missing).has_value());
+    EXPECT_EQ(missing, "RatesHost");
+    for (const char* key : {"RatesHost=\n", "RatesPort=\n", "RatesDatabase=\n", "RatesUser=\n",
+                            "RatesPassword=\n", "RatesTls=\n"})
+      EXPECT_NE(text.find(key), std::string::npos) << "listed empty for its operator: " << key;
   }
   EXPECT_FALSE(fs::exists(fs::symlink_status(tmp)));
   if (c.linkedTemporary) {

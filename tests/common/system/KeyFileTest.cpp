@@ -1,0 +1,165 @@
+// The key file holds the program's secrets and the rates server's login: values
+// read as written (names without regard to case, the first of duplicates), a
+// missing file or key "not configured" with a message that names the key but
+// never a value, and the rates server's login checked as a whole.
+#include "common/system/KeyFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/TestEnv.h"
+#include "support/TestNames.h"
+
+namespace zqt {
+namespace {
+namespace fs = std::filesystem;
+
+fs::path WriteKeys(const std::string& text) {
+  const fs::path dir = fs::path(KeyFile::DefaultPath()).parent_path();
+  fs::create_directories(dir);
+  const fs::path file = dir / "keys.ini";
+  std::ofstream(file, std::ios::binary) << text;
+  return file;
+}
+
+TEST(KeyFile, DefaultPathIsInTheUsersConfigurationFolder) {
+  EXPECT_EQ(fs::path(KeyFile::DefaultPath()), test::TestHome() / ".config" / "Brenmor" / "VUK" / "keys.ini");
+}
+
+TEST(KeyFile, ReadsValuesByNameWithoutRegardToCase) {
+  WriteKeys(
+      "; made by hand\r\n[Other]\r\nLinkSecret=not this one\r\n[keys]\r\nlinksecret = s3cr=t \r\n"
+      "LINKSECRET=second\r\nRatesPassphrase=\"quoted\"\r\nCipherCheck=$12AB34cd\r\n");
+  KeyFile keys;
+  ASSERT_TRUE(keys.Load());
+  EXPECT_EQ(keys.errorString(), "");
+  EXPECT_EQ(keys.Value(keys::kLinkSecret), "s3cr=t");
+  EXPECT_EQ(keys.Value(keys::kRatesPassphrase), "quoted");
+  EXPECT_TRUE(keys.Has("CIPHERCHECK"));
+  EXPECT_EQ(keys.CipherCheck(), 0x12AB34CDu);
+  EXPECT_FALSE(keys.Has(keys::kSystemPassphrase));
+  EXPECT_EQ(keys.Value(keys::kSystemPassphrase), "");
+}
+
+TEST(KeyFile, MissingFileIsNotConfiguredAndSaysSo) {
+  KeyFile keys;
+  keys.Set(keys::kLinkSecret, "left from before");
+  EXPECT_FALSE(keys.Load());
+  EXPECT_FALSE(keys.Has(keys::kLinkSecret)) << "a load starts afresh";
+  EXPECT_NE(keys.errorString().find("does not exist"), std::string::npos) << keys.errorString();
+  EXPECT_NE(keys.errorString().find(KeyFile::DefaultPath()), std::string::npos);
+  std::string missing;
+  EXPECT_FALSE(keys.RatesServer(&missing).has_value());
+  EXPECT_EQ(missing, "RatesHost");
+  EXPECT_EQ(keys.NotConfiguredMessage("The rates server", missing),
+            "The rates server is not configured: RatesHost is missing from the key file " +
+                KeyFile::DefaultPath() + ".");
+}
+
+TEST(KeyFile, ClearForgetsEverything) {
+  const fs::path file = WriteKeys("[Keys]\nLinkSecret=abc\n");
+  KeyFile keys;
+  ASSERT_TRUE(keys.Load(file.string()));
+  EXPECT_EQ(keys.path(), file.string());
+  keys.Clear();
+  EXPECT_FALSE(keys.Has(keys::kLinkSecret));
+  EXPECT_EQ(keys.path(), "");
+}
+
+struct CheckCase {
+  const char* name;
+  const char* text;
+  bool valid;
+  std::uint32_t value;
+};
+void PrintTo(const CheckCase& c, std::ostream* os) { test::PrintFields(os, c.name, c.text, c.valid, c.value); }
+
+class CipherCheckValue : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(CipherCheckValue, IsReadAsHexadecimal) {
+  const CheckCase& c = GetParam();
+  KeyFile keys;
+  keys.Set(keys::kCipherCheck, c.text);
+  const auto v = keys.CipherCheck();
+  ASSERT_EQ(v.has_value(), c.valid);
+  if (c.valid) {
+    EXPECT_EQ(*v, c.value);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CipherCheckValue,
+                         ::testing::Values(CheckCase{"plain digits", "DEADBEEF", true, 0xDEADBEEFu},
+                                           CheckCase{"dollar prefix", "$1f", true, 0x1Fu},
+                                           CheckCase{"0x prefix", "0x00C0FFEE", true, 0xC0FFEEu},
+                                           CheckCase{"empty", "", false, 0},
+                                           CheckCase{"prefix alone", "0x", false, 0},
+                                           CheckCase{"beyond 32 bits", "123456789", false, 0},
+                                           CheckCase{"not hex", "12G4", false, 0},
+                                           CheckCase{"negative", "-1", false, 0}),
+                         test::TestNames());
+
+struct LoginCase {
+  const char* name;
+  const char* host;
+  const char* port;
+  const char* tls;
+  const char* user;
+  const char* missing;  // empty: the login is complete
+  std::uint16_t wantPort;
+  bool wantTls;
+};
+void PrintTo(const LoginCase& c, std::ostream* os) {
+  test::PrintFields(os, c.name, c.host, c.port, c.tls, c.user, c.missing, c.wantPort, c.wantTls);
+}
+
+class RatesServerLoginFromKeys : public ::testing::TestWithParam<LoginCase> {};
+
+TEST_P(RatesServerLoginFromKeys, IsCompleteOrNamesWhatIsMissing) {
+  const LoginCase& c = GetParam();
+  std::string text = "[Keys]\nRatesDatabase=rates\nRatesPassword=pw\n";
+  for (auto [key, value] : {std::pair{"RatesHost", c.host}, {"RatesPort", c.port}, {"RatesTls", c.tls},
+                            {"RatesUser", c.user}})
+    if (value) text += std::string(key) + "=" + value + "\n";
+  WriteKeys(text);
+  KeyFile keys;
+  ASSERT_TRUE(keys.Load());
+  std::string missing;
+  const auto login = keys.RatesServer(&missing);
+  if (*c.missing) {
+    EXPECT_FALSE(login.has_value());
+    EXPECT_EQ(missing, c.missing);
+    const std::string message = keys.NotConfiguredMessage("The rates server", missing);
+    EXPECT_EQ(message.find("pw"), std::string::npos) << "a value is never shown: " << message;
+    return;
+  }
+  ASSERT_TRUE(login.has_value()) << missing;
+  EXPECT_EQ(login->host, c.host);
+  EXPECT_EQ(login->port, c.wantPort);
+  EXPECT_EQ(login->tls, c.wantTls);
+  EXPECT_EQ(login->database, "rates");
+  EXPECT_EQ(login->user, c.user);
+  EXPECT_EQ(login->password, "pw");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RatesServerLoginFromKeys,
+    ::testing::Values(
+        LoginCase{"remote host defaults to tls and port 3306", "rates.example.org", nullptr, nullptr, "ro", "", 3306,
+                  true},
+        LoginCase{"loopback address defaults to plain", "127.0.0.1", "3307", nullptr, "ro", "", 3307, false},
+        LoginCase{"localhost in any case defaults to plain", "LocalHost", "", "", "ro", "", 3306, false},
+        LoginCase{"tls asked for on loopback", "127.0.0.1", nullptr, "1", "ro", "", 3306, true},
+        LoginCase{"tls switched off for a remote host", "10.1.2.3", "1", "0", "ro", "", 1, false},
+        LoginCase{"no host", nullptr, nullptr, nullptr, "ro", "RatesHost", 0, false},
+        LoginCase{"empty user", "127.0.0.1", nullptr, nullptr, "", "RatesUser", 0, false},
+        LoginCase{"port zero", "127.0.0.1", "0", nullptr, "ro", "RatesPort", 0, false},
+        LoginCase{"port too large", "127.0.0.1", "65536", nullptr, "ro", "RatesPort", 0, false},
+        LoginCase{"port with text", "127.0.0.1", "33o6", nullptr, "ro", "RatesPort", 0, false},
+        LoginCase{"tls neither 0 nor 1", "127.0.0.1", nullptr, "yes", "ro", "RatesTls", 0, false}),
+    test::TestNames());
+
+}  // namespace
+}  // namespace zqt
