@@ -72,18 +72,29 @@ FileStream::~FileStream() {
   if (file_) std::fclose(file_);
 }
 
+void FileStream::SwitchTo(LastOp op) {
+  if (last_ != LastOp::None && last_ != op) std::fseek(file_, 0, SEEK_CUR);
+  last_ = op;
+}
+
 std::size_t FileStream::Read(void* target, std::size_t count) {
-  return file_ ? std::fread(target, 1, count, file_) : 0;
+  if (!file_) return 0;
+  SwitchTo(LastOp::Read);
+  return std::fread(target, 1, count, file_);
 }
 
 bool FileStream::Write(const void* source, std::size_t count) {
-  return file_ && std::fwrite(source, 1, count, file_) == count;
+  if (!file_) return false;
+  SwitchTo(LastOp::Write);
+  return std::fwrite(source, 1, count, file_) == count;
 }
 
 std::int64_t FileStream::Position() const { return file_ ? static_cast<std::int64_t>(std::ftell(file_)) : 0; }
 
 void FileStream::Seek(std::int64_t position) {
-  if (file_) std::fseek(file_, static_cast<long>(std::clamp<std::int64_t>(position, 0, Size())), SEEK_SET);
+  if (!file_) return;
+  std::fseek(file_, static_cast<long>(std::clamp<std::int64_t>(position, 0, Size())), SEEK_SET);
+  last_ = LastOp::None;
 }
 
 std::int64_t FileStream::Size() const {
@@ -100,6 +111,7 @@ bool FileStream::Clear() {
   std::fflush(file_);
   if (::ftruncate(::fileno(file_), 0) != 0) return false;
   std::rewind(file_);
+  last_ = LastOp::None;
   return true;
 }
 

@@ -88,7 +88,12 @@ class FileStream : public Stream {
   bool Clear() override;
 
  private:
+  // C streams need a seek between a write and a following read (and back).
+  enum class LastOp { None, Read, Write };
+  void SwitchTo(LastOp op);
+
   std::FILE* file_ = nullptr;
+  LastOp last_ = LastOp::None;
 };
 
 }  // namespace zqt
