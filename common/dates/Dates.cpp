@@ -380,6 +380,66 @@ double DaysPerYearSpan(TY2D basis, double first, double last) {
   return DaysPerYearBasis(basis);
 }
 
+namespace {
+
+// `months` calendar months after `start`, its day of month kept or cut to the
+// month's last day; a date past 9999 counts as never reached.
+double MonthsAfter(double start, int64_t months) {
+  if (months == 0) return start;
+  int y, m, d;
+  SafeDecodeDate(start, y, m, d);
+  int64_t month = static_cast<int64_t>(m) + months;
+  int64_t year = y;
+  Normalise64(month, year);
+  if (year <= 0 || year > 9999) return std::numeric_limits<double>::infinity();
+  const int dim = DaysIn(year, static_cast<int>(month));
+  return Encode64(year, month, d > dim ? dim : d);
+}
+
+// The calendar span from `start` to `end` (whole days, start < end): the most
+// months that, added to the start in one step, do not pass the end, and the
+// days left from there. Adding in one step keeps the start's day of month, so
+// 31 January plus one month is 28 February, and plus two is 31 March.
+void CalendarSpan(double start, double end, int32_t& years, int32_t& months, int32_t& days,
+                  double& monthsEnd) {
+  int sy, sm, sd, ey, em, ed;
+  SafeDecodeDate(start, sy, sm, sd);
+  SafeDecodeDate(end, ey, em, ed);
+  // The month difference reaches the end's month; at most one step back is needed.
+  int64_t count = (static_cast<int64_t>(ey) * 12 + em) - (static_cast<int64_t>(sy) * 12 + sm);
+  while (count > 0 && MonthsAfter(start, count) > end) --count;
+  monthsEnd = MonthsAfter(start, count);
+  years = static_cast<int32_t>(count / 12);
+  months = static_cast<int32_t>(count % 12);
+  days = Clamp32(end - monthsEnd);
+}
+
+}  // namespace
+
+TDateSpan CountedSpan(double first, double last, bool includeFirst, bool includeLast, TY2D basis) {
+  TDateSpan span;
+  double a = Whole(first), b = Whole(last);
+  OrderDates(a, b);
+  double start = a, end = b + 1.0;  // a single day counts whatever the flags say
+  if (a != b) {
+    start = a + (includeFirst ? 0.0 : 1.0);
+    end = b + (includeLast ? 1.0 : 0.0);
+  }
+  if (end <= start) return span;
+  span.DayCount = Clamp32(end - start);
+  double monthsEnd = start;
+  CalendarSpan(start, end, span.Years, span.Months, span.Days, monthsEnd);
+  // The part-year is measured against the year that follows the whole years.
+  const double yearStart = MonthsAfter(start, static_cast<int64_t>(span.Years) * 12);
+  const double perYear = basis == ydCalYr ? MonthsAfter(yearStart, 12) - yearStart : DaysPerYearBasis(basis);
+  if (perYear > 0.0 && std::isfinite(perYear)) {
+    span.YearsFigure = span.Years + (end - yearStart) / perYear;
+  } else if (basis == ydCalYr) {
+    span.YearsFigure = span.Years + (end - yearStart) / 365.0;  // a part-year past 9999
+  }
+  return span;
+}
+
 int32_t DateRangeSpan(double& first, double& last, bool includeFirst, bool includeLast, TY2D basis,
                       bool showMessage, bool singleDayCounts, double& effectiveFirst, double& effectiveLast,
                       int32_t& dayCount, double& years, int32_t& wholeYears, int32_t& months, int32_t& days,
@@ -407,6 +467,7 @@ int32_t DateRangeSpan(double& first, double& last, bool includeFirst, bool inclu
     effectiveFirst = day;
     effectiveLast = day;
     dayCount = 1;
+    days = 1;
     const double perYear = DaysPerYearSpan(basis, day, day);
     years = perYear > 0.0 ? 1.0 / perYear : 0.0;
     code = kRangeSingleDay;
@@ -440,24 +501,16 @@ int32_t DateRangeSpan(double& first, double& last, bool includeFirst, bool inclu
     const bool februaryEnds =
         fy != ly && fm == 2 && lm == 2 && (fd == 28 || fd == 29) && (ld == 28 || ld == 29);
     if (sameMonthDay || februaryEnds) {
-      wholeYears = ly - fy;
-      years = wholeYears;
+      years = ly - fy;
       code = kRangeWholeYears;
     } else {
       const double perYear = DaysPerYearSpan(basis, ef, el);
       years = perYear > 0.0 ? (el - ef) / perYear : 0.0;
-      wholeYears = WholeYearsBetween(ef, el);
-      const double anchor = AddMonths(fd, ClampToInt(static_cast<int64_t>(wholeYears) * 12), ef);
-      int ay, am, ad;
-      SafeDecodeDate(anchor, ay, am, ad);
-      months = (ly * 12 + lm) - (ay * 12 + am);
-      if (ld < ad) --months;
-      if (ld != ad) {
-        days = Clamp32(el - AddMonths(ad, months, anchor) + 1.0);
-      } else {
-        days = 0;
-      }
     }
+    // Years, months and days that take the first counted day to the day after
+    // the last: they always add up to the day count.
+    double monthsEnd = ef;
+    CalendarSpan(ef, el + 1.0, wholeYears, months, days, monthsEnd);
   }
 
   if (first == last || (includeFirst && includeLast)) {

@@ -136,7 +136,10 @@ inline constexpr int32_t kRangeOutOfOrder = -2;
 // variables as dates and as effective dates has those comparisons made on the
 // effective days. Ranges that leave no day give code -1 or -2, the message (an
 // error box when `showMessage`), and 0 days and years. A basis without days
-// (5 and above) gives 0 years. Returns the result code.
+// (5 and above) gives 0 years. The whole years, months and days are those of
+// the calendar span of the counted days (see CountedSpan); the years figure
+// and the result code stay the day-difference ones the interest engine and its
+// narrative were built on. Returns the result code.
 int32_t DateRangeSpan(double& first, double& last, bool includeFirst, bool includeLast, TY2D basis,
                       bool showMessage, bool singleDayCounts, double& effectiveFirst, double& effectiveLast,
                       int32_t& dayCount, double& years, int32_t& wholeYears, int32_t& months, int32_t& days,
@@ -149,12 +152,33 @@ int32_t DateRangeInfo(double& first, double& last, bool includeFirst, bool inclu
 int32_t DateRangeDays(double& first, double& last, bool includeFirst, bool includeLast, bool showMessage,
                       double& effectiveFirst, double& effectiveLast, std::string& inclusionText,
                       std::string& message);
-// DateRangeSpan with basis 1 and no message; the result code.
+// DateRangeSpan with basis 1 and no message; the result code. The years,
+// months and days are those of the calendar span: added to the first counted
+// day they reach the day after the last counted day (a single day is 0 years,
+// 0 months and 1 day).
 int32_t DateDiffYMD(double& first, double& last, bool includeFirst, bool includeLast, bool singleDayCounts,
                     int32_t& wholeYears, int32_t& months, int32_t& days);
 // DateRangeSpan on copies with single-day counting and no message; true for code 10.
 bool YearsInRange(bool includeFirst, bool includeLast, double first, double last, TY2D basis, double& years);
 // FloatToStrCut(places, |years|) of YearsInRange.
 std::string YearsText(bool includeFirst, bool includeLast, int places, double first, double last, TY2D basis);
+
+// The calendar span of the days a range counts. The whole years, months and
+// days are those that, added to the first counted day (months added in one
+// step from it, the day of month cut to the month's end), reach the day after
+// the last counted day. The years figure is the whole years plus the days
+// left from there over the length of the year that follows them (basis 0),
+// or over the basis's days per year; it is exactly the whole years when no
+// day is left, and agrees with the day count on every range.
+struct TDateSpan {
+  int32_t DayCount = 0;
+  int32_t Years = 0;
+  int32_t Months = 0;
+  int32_t Days = 0;
+  double YearsFigure = 0;
+};
+// The dates in either order, cut to whole days; a single day counts whatever
+// the flags say (as DaysInRange); a range that leaves no day is all zeros.
+TDateSpan CountedSpan(double first, double last, bool includeFirst, bool includeLast, TY2D basis);
 
 }  // namespace zqt

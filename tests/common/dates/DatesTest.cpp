@@ -505,15 +505,15 @@ TEST(DateRangeSpanTest, AnalysesRanges) {
   const char* kOrder = "Dates must be in sequential order.";
   const char* kNothing = "Date settings do not make sense because";
   const RangeCase cases[] = {
-      {"calendar year", D(2023, 1, 1), D(2024, 1, 1), true, true, 0, true, 10, 366, 1, 1, 0, 0, "inclusive",
+      {"calendar year", D(2023, 1, 1), D(2024, 1, 1), true, true, 0, true, 10, 366, 1, 1, 0, 1, "inclusive",
        D(2023, 1, 1), D(2024, 1, 1), ""},
-      {"February ends", D(2023, 2, 28), D(2024, 2, 29), true, true, 0, true, 10, 367, 1, 1, 0, 0, "inclusive",
+      {"February ends", D(2023, 2, 28), D(2024, 2, 29), true, true, 0, true, 10, 367, 1, 1, 0, 2, "inclusive",
        D(2023, 2, 28), D(2024, 2, 29), ""},
-      {"financial year", D(2023, 7, 1), D(2024, 6, 30), true, true, 0, true, 0, 366, 365 / 365.5, 0, 11, 30,
+      {"financial year", D(2023, 7, 1), D(2024, 6, 30), true, true, 0, true, 0, 366, 365 / 365.5, 1, 0, 0,
        "inclusive", D(2023, 7, 1), D(2024, 6, 30), ""},
       {"both excluded", D(2023, 5, 5), D(2023, 5, 6), false, false, 0, true, -2, 0, 0, 0, 0, 0, "exclusive",
        D(2023, 5, 6), D(2023, 5, 5), kOrder},
-      {"single day", D(2023, 5, 5), D(2023, 5, 5), false, true, 0, true, 1, 1, 1 / 365.0, 0, 0, 0,
+      {"single day", D(2023, 5, 5), D(2023, 5, 5), false, true, 0, true, 1, 1, 1 / 365.0, 0, 0, 1,
        "inclusive", D(2023, 5, 5), D(2023, 5, 5), ""},
       {"single day not counted", D(2023, 5, 5), D(2023, 5, 5), false, true, 0, false, -1, 0, 0, 0, 0, 0,
        "inclusive", D(2023, 5, 6), D(2023, 5, 5), kNothing},
@@ -525,7 +525,7 @@ TEST(DateRangeSpanTest, AnalysesRanges) {
        6, "inclusive", D(2023, 1, 10), D(2023, 3, 15), ""},
       {"month end", D(2023, 1, 31), D(2023, 3, 1), true, true, 3, true, 0, 30, 29 / 365.0, 0, 1, 2,
        "inclusive", D(2023, 1, 31), D(2023, 3, 1), ""},
-      {"same day of month", D(2023, 1, 10), D(2023, 3, 10), true, true, 3, true, 0, 60, 59 / 365.0, 0, 2, 0,
+      {"same day of month", D(2023, 1, 10), D(2023, 3, 10), true, true, 3, true, 0, 60, 59 / 365.0, 0, 2, 1,
        "inclusive", D(2023, 1, 10), D(2023, 3, 10), ""},
       {"over years", D(2020, 3, 15), D(2023, 1, 10), true, true, 1, true, 0,
        static_cast<int32_t>(D(2023, 1, 10) - D(2020, 3, 15)) + 1, (D(2023, 1, 10) - D(2020, 3, 15)) / 365.25,
@@ -534,13 +534,13 @@ TEST(DateRangeSpanTest, AnalysesRanges) {
        "excludes First day but includes Last day", D(2024, 1, 2), D(2024, 1, 10), ""},
       {"last excluded", D(2024, 1, 1), D(2024, 1, 10), true, false, 3, true, 0, 9, 8 / 365.0, 0, 0, 9,
        "includes First day but excludes Last day", D(2024, 1, 1), D(2024, 1, 9), ""},
-      {"years by exclusion", D(2022, 12, 31), D(2024, 1, 1), false, true, 0, true, 10, 366, 1, 1, 0, 0,
+      {"years by exclusion", D(2022, 12, 31), D(2024, 1, 1), false, true, 0, true, 10, 366, 1, 1, 0, 1,
        "excludes First day but includes Last day", D(2023, 1, 1), D(2024, 1, 1), ""},
-      {"one day left", D(2023, 5, 5), D(2023, 5, 7), false, false, 0, true, 10, 1, 0, 0, 0, 0, "exclusive",
+      {"one day left", D(2023, 5, 5), D(2023, 5, 7), false, false, 0, true, 10, 1, 0, 0, 0, 1, "exclusive",
        D(2023, 5, 6), D(2023, 5, 6), ""},
       {"no basis", D(2023, 1, 10), D(2023, 3, 15), true, true, 5, true, 0, 65, 0, 0, 2, 6, "inclusive",
        D(2023, 1, 10), D(2023, 3, 15), ""},
-      {"no basis single day", D(2023, 1, 10), D(2023, 1, 10), true, true, 9, true, 1, 1, 0, 0, 0, 0,
+      {"no basis single day", D(2023, 1, 10), D(2023, 1, 10), true, true, 9, true, 1, 1, 0, 0, 0, 1,
        "inclusive", D(2023, 1, 10), D(2023, 1, 10), ""},
   };
   for (const auto& c : cases) {
@@ -644,7 +644,7 @@ TEST(DateDiffYMDTest, YearsMonthsDays) {
       {D(2023, 1, 10), D(2023, 3, 15), 0, 0, 2, 6},
       {D(2023, 1, 31), D(2023, 3, 1), 0, 0, 1, 2},
       {D(2020, 3, 15), D(2023, 1, 10), 0, 2, 9, 27},
-      {D(2020, 3, 15), D(2023, 3, 15), 10, 3, 0, 0},
+      {D(2020, 3, 15), D(2023, 3, 15), 10, 3, 0, 1},
   };
   for (const auto& c : cases) {
     double f = c.first, l = c.last;
