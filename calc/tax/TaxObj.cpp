@@ -1,0 +1,466 @@
+#include "calc/tax/TaxObj.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/dates/Dates.h"
+#include "common/system/Waypoints.h"
+#include "common/text/Html.h"
+#include "common/text/Numbers.h"
+#include "platform/Utf8.h"
+
+namespace zqt {
+
+namespace {
+
+// Inputs beyond these give amounts no statement can show; the form allows far less.
+constexpr double kMaxDependants = 1e6;
+constexpr double kMaxCredits = 1e13;
+
+struct Levies {
+  double levy = 0;
+  double spouse = 0;
+};
+
+// The levy rate L and the rate difference D of the family reduction L x T - D x (income - T).
+struct ReductionRates {
+  double levy;
+  double difference;
+};
+
+ReductionRates ReductionRatesOf(int year) {
+  if (year < 1994) return {0.0125, 0.1875};
+  if (year < 1996) return {0.014, 0.186};
+  if (year < 2007) return {0.015, 0.185};
+  return {0.015, 0.085};
+}
+
+bool IsSingleKind(int category) {
+  return category == TMedSingle || category == TMedSingleSenior || category == TMedPensioner;
+}
+
+class Calculation {
+ public:
+  Calculation(const TaxYearBlock& block, int places) : b_(block), places_(places) {}
+
+  double Cut(double value) const { return CutDecimals(places_, value); }
+
+  double GrossTax(double y) const {
+    const int searched = b_.year <= 2004 ? kMaxTaxBrackets : 7;
+    for (int i = 0; i < searched; ++i) {
+      const TaxBracket& bracket = b_.scale[static_cast<std::size_t>(i)];
+      if (bracket.threshold <= y) {
+        BumpCounter(1);
+        return Cut((y - bracket.threshold) * bracket.rate) + bracket.taxAtThreshold;
+      }
+    }
+    return 0;
+  }
+
+  double FloodLevy(double y) const {
+    if (b_.year < 2012 || b_.flood[0].threshold <= 0) return 0;
+    for (auto tier = b_.flood.rbegin(); tier != b_.flood.rend(); ++tier) {
+      if (tier->threshold > 0 && tier->threshold <= y)
+        return Cut((y - tier->threshold) * tier->rate) + tier->levyAtThreshold;
+    }
+    return 0;
+  }
+
+  double Offset(double y) const {
+    const LowIncomeOffset& o = b_.offset;
+    if (o.largest <= 0 || y > o.cutOut) return 0;
+    if (y <= o.shadeOutStart) return o.largest;
+    // The cut-out income is where the shading reaches 0; a cent below it is no offset.
+    return std::max(0.0, CutDecimals(2, o.largest - (y - o.shadeOutStart) * o.shadeOutRate));
+  }
+
+  // The levy rate with the surcharge of a person without private hospital cover.
+  double LevyRate(int k, bool privateHealth, double n, double y) const {
+    double r = b_.levyRate;
+    if (privateHealth) return r;
+    const double increment = b_.surcharge.familyIncrement;
+    if (IsSingleKind(k)) {
+      if (b_.year >= 2013) {
+        for (const SurchargeTier& tier : b_.surchargeTiers) {
+          const double threshold = n != 0 ? tier.family + n * increment : tier.single;
+          if (threshold >= y) {
+            r += tier.rate;
+            break;
+          }
+        }
+      } else if (b_.surcharge.single > 0) {
+        const double threshold = n != 0 ? b_.surcharge.family + n * increment : b_.surcharge.single;
+        if (y > threshold) r = b_.levyRate + 0.01;
+      }
+    } else if (k == TMedFamily) {
+      for (const SurchargeTier& tier : b_.surchargeTiers) {
+        if (tier.family + n * increment >= y) {
+          r += tier.rate;
+          break;
+        }
+      }
+    }
+    return r;
+  }
+
+  Levies From1998(int k, bool privateHealth, double n, double s, double y) const {
+    Levies out;
+    const MedicareRecord& own = b_.Record(k);
+    // Each person's own thresholds: a senior's or a pensioner's are those of the
+    // category's record. A family's record holds the family base; each spouse's
+    // individual thresholds there are a single person's.
+    const MedicareRecord& individual = k == TMedFamily ? b_.Record(TMedSingle) : own;
+    const double p = individual.lower;
+    const double q = individual.upper;
+    const double sh = own.shadeIn;
+    const double r = LevyRate(k, privateHealth, n, y);
+    auto shaded = [&](double income) {
+      if (income <= p) return 0.0;
+      if (income <= q) return (income - p) * sh;
+      return income * r;
+    };
+    if (IsSingleKind(k)) {
+      out.levy = shaded(y);
+      out.spouse = shaded(s);
+      return out;
+    }
+    if (k != TMedFamily) return out;
+
+    const ReductionRates lr = ReductionRatesOf(b_.year);
+    const double fi = y + s;
+    const double t = own.familyBase + n * b_.dependants.lower;
+    const double u = FamilyShadingUpperEnd(b_.year, t);
+    if (fi <= t) return out;
+    if (fi > u) {
+      out.levy = fi * r;
+      return out;
+    }
+    if (y != 0 && s == 0) {
+      out.levy = (y - t) * sh;
+      return out;
+    }
+    if (y == 0 && s != 0) {
+      out.spouse = (s - t) * sh;
+      return out;
+    }
+    if (y > q && s > q) {
+      const double whole = (fi - t) * sh;
+      out.levy = RoundMoney(y / fi * whole);
+      out.spouse = whole - out.levy;
+      return out;
+    }
+    const double w = lr.levy * t - lr.difference * (fi - t);
+    if (y >= p && s < p) {
+      out.levy = y * r - w;
+    } else if (s >= p && y < p) {
+      out.spouse = s * r - w;
+    } else if ((y > q && s > p && s <= q) || (s > q && y > p && y <= q)) {
+      double wy = RoundMoney(y / fi * w);
+      double ws = w - wy;
+      double fy = 0;
+      double fs = 0;
+      if (y > p) {
+        fy = RoundMoney(y * r);
+        fs = (s - p) * sh;
+      } else {
+        fs = RoundMoney(s * r);
+        fy = (y - p) * sh;
+      }
+      SettleShares(fy, fs, wy, ws);
+      out.levy = fy - wy;
+      out.spouse = fs - ws;
+    }
+    return out;
+  }
+
+  Levies Before1998(int k, std::int32_t days, double n, double s, double y) const {
+    Levies out;
+    if (b_.year < 1985) return out;
+    if (k >= TMedSingleSenior) k = ResolveMedicareCategory(b_.year, TMedAuto, s, n);
+    if (k == TMedExempt || days < 0) return out;
+    if (!IsFamilyCategory(k)) s = 0;
+    const double fi = y + s;
+    const double r = b_.levyRate;
+    const MedicareRecord& own = b_.Record(k);
+    const double sh = own.shadeIn;
+    double lower = own.lower;
+    double upper = own.upper;
+    if (n > 1) {
+      BumpCounter(1);
+      lower += (n - 1) * b_.dependants.lower;
+      upper += (n - 1) * b_.dependants.upper;
+    }
+    const double p = b_.Record(TMedSingle).lower;
+    const double q = b_.Record(TMedSingle).upper;
+
+    if (IsFamilyCategory(k) && lower < fi && fi <= upper) {
+      std::string code;
+      for (bool above : {y > p, s > p, y > q, s > q}) code += above ? 'Y' : 'N';
+      if (code == "YYYY") {
+        out.levy = Cut(sh * y / fi * (fi - lower));
+        out.spouse = Cut(s / fi * sh * (fi - lower));
+      } else if (code == "YNYN" || code == "YNNN" || code == "NYNY" || code == "NYNN") {
+        const double w = std::max(0.0, Cut(lower * 0.0125 - (fi - lower) * 0.1875));
+        if (y > s)
+          out.levy = Cut(y * r - w);
+        else
+          out.spouse = Cut(s * r - w);
+      } else if (code == "YYYN" || code == "YYNY") {
+        const ReductionRates lr = ReductionRatesOf(b_.year);
+        const double w = std::max(0.0, Cut(lower * lr.levy - (fi - lower) * lr.difference));
+        double wy = Cut(y / fi * w);
+        double ws = w - wy;
+        double fy = 0;
+        double fs = 0;
+        if (y > q) {
+          fy = Cut(y * r);
+          fs = (s - p) * sh;
+        } else {
+          fs = Cut(s * r);
+          fy = (y - p) * sh;
+        }
+        SettleShares(fy, fs, wy, ws);
+        out.levy = fy - wy;
+        out.spouse = fs - ws;
+      } else if (s == 0) {
+        out.levy = Cut(sh * (y - lower));
+      } else if (y == 0) {
+        out.spouse = Cut((s - lower) * sh);
+      }
+      return out;
+    }
+    if (y > upper)
+      out.levy = CutDecimals(2, y * r);
+    else if (y > lower)
+      out.levy = CutDecimals(2, (y - lower) * sh);
+    if (s > upper)
+      out.spouse = s * r;
+    else if (s > lower)
+      out.spouse = (s - lower) * sh;
+    return out;
+  }
+
+  // A share of the reduction never exceeds that spouse's levy: the excess goes to the other.
+  static void SettleShares(double fy, double fs, double& wy, double& ws) {
+    if (wy > fy) {
+      ws += std::fabs(fy - wy);
+      wy = fy;
+    }
+    if (ws > fs) {
+      wy += std::fabs(fs - ws);
+      ws = fs;
+    }
+  }
+
+  // The share of the year a part-year levy covers, never more than the whole year.
+  double PartYear(std::int32_t days) const {
+    return std::min(1.0, Cut(static_cast<double>(days) / FinYearDays(b_.year)));
+  }
+
+ private:
+  const TaxYearBlock& b_;
+  int places_;
+};
+
+using StatementLine = std::pair<std::string, std::string>;
+
+std::string StatementText(const std::vector<StatementLine>& lines, bool html) {
+  std::string out;
+  for (const StatementLine& line : lines) {
+    if (!out.empty() && !html) out += CrLf;
+    if (html) {
+      std::string label = line.first;
+      while (!label.empty() && label.back() == ' ') label.pop_back();
+      out += HtmlTrIf("", HtmlTdIf("", label, true) + HtmlTdRightIf(line.second, true), true);
+    } else {
+      out += line.first;
+      out += line.second;
+    }
+  }
+  return out;
+}
+
+double RatePercent(double remainder, double y) {
+  return y == 0 ? 0.0 : RoundToPlaces(remainder * 100 / y, 5);
+}
+
+bool AllFinite(std::initializer_list<double> values) {
+  return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+}  // namespace
+
+const char* MedicareCategoryName(int category) {
+  static const char* const kNames[] = {"Auto-detect",
+                                       "Exempt",
+                                       "Single",
+                                       "Married With Children",
+                                       "Married No Children",
+                                       "Single Parent",
+                                       "Single Senior's Tax Offset",
+                                       "Family Senior' Tax Offset",
+                                       "Pensioner's Tax Offset",
+                                       "Family"};
+  if (category < 0 || category > 9) return "";
+  return kNames[category];
+}
+
+bool IsFamilyCategory(int category) {
+  return category == TMedSpouseWithDep || category == TMedSpouseWithoutDep ||
+         category == TMedSoleParentWithDep || category == TMedFamilySenior || category == TMedFamily;
+}
+
+int ResolveMedicareCategory(int year, int category, double spouseSni, double& dependants) {
+  if (category != TMedAuto) {
+    if ((category == TMedSingle || category == TMedSpouseWithoutDep) && dependants > 0) {
+      BumpCounter(1);
+      dependants = 0;
+    }
+    return category;
+  }
+  if (year >= 1998) return dependants > 0 || spouseSni > 0 ? TMedFamily : TMedSingle;
+  if (dependants > 0 && spouseSni > 0) return TMedSpouseWithDep;
+  if (dependants > 0) return TMedSoleParentWithDep;
+  if (spouseSni > 0) return TMedSpouseWithoutDep;
+  return TMedSingle;
+}
+
+double FamilyShadingUpperEnd(int year, double lowerEnd) {
+  // The reduction falls as the income rises, so stepping up by 100, 10 and 1
+  // from T + 1 ends on the last whole dollar T + 1 + j where it is not
+  // negative; j is found directly and settled against the same test.
+  const ReductionRates lr = ReductionRatesOf(year);
+  const double t = lowerEnd;
+  auto passes = [&](double candidate) { return lr.levy * t - lr.difference * (candidate - t) >= 0; };
+  if (!std::isfinite(t) || !passes(t + 1)) return t;
+  double j = std::floor((lr.levy * t) / lr.difference - 1);
+  if (j < 0) j = 0;
+  while (j > 0 && !passes(t + 1 + j)) --j;
+  while (passes(t + 2 + j)) ++j;
+  return t + 1 + j;
+}
+
+TTaxObj::TTaxObj() : block_(&TaxYearBlockFor(kLastTaxYear)) {}
+
+void TTaxObj::SelectYear(int year) { block_ = &TaxYearBlockFor(year); }
+
+bool TTaxObj::Calculate(int year, std::int32_t taxableIncome, TaxResult& result, std::int32_t medicareDays,
+                        bool fullYear, bool privateHealth, double dependants, std::int32_t spouseSni,
+                        int category, double otherCredits) {
+  SelectYear(year);
+  const double keptCredits = result.credits;
+  result = TaxResult{};
+  result.taxableIncome = taxableIncome;
+  result.credits = keptCredits;
+  auto fail = [&result]() {
+    result.statement1 = kTaxCheckInputs;
+    result.statement2.clear();
+    return false;
+  };
+  if (!std::isfinite(dependants) || std::fabs(dependants) > kMaxDependants || !std::isfinite(otherCredits) ||
+      std::fabs(otherCredits) > kMaxCredits)
+    return fail();
+
+  const Calculation calc(*block_, CutPlaces);
+  const int yearOfBlock = block_->year;
+  double n = dependants;
+  const int k = ResolveMedicareCategory(yearOfBlock, category, spouseSni, n);
+  const std::int32_t days = fullYear ? 0 : medicareDays;
+  const double y = taxableIncome;
+  const double s = spouseSni;
+
+  const double gross = calc.GrossTax(y);
+  const double flood = calc.FloodLevy(y);
+  const double offset = calc.Offset(y);
+  Levies levies;
+  if (yearOfBlock >= 1998) {
+    levies = calc.From1998(k, privateHealth, n, s, y);
+    if (days > 0) {
+      const double share = calc.PartYear(days);
+      levies.levy *= share;
+      levies.spouse *= share;
+    }
+    levies.levy = RoundMoney(levies.levy);
+    levies.spouse = RoundMoney(levies.spouse);
+  } else {
+    levies = calc.Before1998(k, days, n, s, y);
+    if (days > 0) {
+      const double share = calc.PartYear(days);
+      levies.levy *= share;
+      levies.spouse *= share;
+    }
+    levies.levy = calc.Cut(levies.levy);
+    levies.spouse = calc.Cut(levies.spouse);
+  }
+  levies.levy = std::max(0.0, levies.levy);
+  levies.spouse = std::max(0.0, levies.spouse);
+
+  // The net assessment: the offset first, then the other credits, each up to what is left.
+  const double c = otherCredits;
+  const double liabilities = gross + flood + levies.levy;
+  const double offsetUsed = std::min(offset, liabilities);
+  double remainder = std::max(liabilities - offsetUsed, 0.0);
+  const double rateBefore = RatePercent(remainder, y);
+  const double creditsUsed = std::min(c, remainder);
+  remainder -= creditsUsed;
+  const double rateAfter = RatePercent(remainder, y);
+  const double applied = offsetUsed + creditsUsed;
+
+  if (!AllFinite({gross, flood, offset, levies.levy, levies.spouse, liabilities, remainder, rateBefore,
+                  rateAfter, applied}) ||
+      !MoneyFits(liabilities) || !MoneyFits(c) || !MoneyFits(s))
+    return fail();
+
+  result.grossTax = gross;
+  result.floodLevy = flood;
+  result.lowIncomeOffset = offset;
+  result.medicareLevy = levies.levy;
+  result.spouseMedicareLevy = levies.spouse;
+  result.totalCredits = offset + c;
+  result.creditsApplied = std::min(result.totalCredits, liabilities);
+  result.netAssessment = remainder;
+
+  std::vector<StatementLine> lines;
+  lines.reserve(16);
+  lines.emplace_back("Taxable Income ", FormatMoney(y));
+  lines.emplace_back("Gross Tax ", FormatMoney(gross));
+  if (flood > 0) lines.emplace_back("Flood Levy ", FormatMoney(flood));
+  lines.emplace_back("Medicare Levy ", FormatMoney(levies.levy));
+  if (offset != 0) {
+    std::string used = FormatMoney(offsetUsed);
+    if (offset > offsetUsed) used += " (used, of " + FormatMoney(offset) + " available)";
+    lines.emplace_back("Low Income Tax Offset ", used);
+    if (c > 0) {
+      std::string allowed = FormatMoney(creditsUsed);
+      if (creditsUsed < c) allowed += " (used, of " + FormatMoney(c) + " available)";
+      lines.emplace_back("Other Credits allowed ", allowed);
+    }
+  } else if (c != 0) {
+    lines.emplace_back("Credits allowed ", FormatMoney(c));
+  }
+  lines.emplace_back("Total liabilities ", FormatMoney(liabilities));
+  lines.emplace_back("Total credits applied ", FormatMoney(applied));
+  lines.emplace_back("* Net Assessment ", FormatMoney(remainder));
+  lines.emplace_back("", "(" + FormatMoney(liabilities) + " - " + FormatMoney(applied) + ")");
+  lines.emplace_back(std::string("Marginal Rate of Tax") + (c > 0 ? " (before Credits)" : "") + " ",
+                     FloatToGroupedText(1, rateBefore) + "%");
+  if (creditsUsed > 0)
+    lines.emplace_back("Marginal Rate of Tax (after Credits) ", FloatToGroupedText(1, rateAfter) + "%");
+  if (levies.spouse > 0) {
+    lines.emplace_back("Spouse SNI ", FormatMoney(s));
+    lines.emplace_back("Spouse Medicare Levy ", FormatMoney(levies.spouse));
+  }
+
+  // The two texts hold 255 characters each (never a split character); the rest is cut.
+  const std::string text = StatementText(lines, Html);
+  const std::size_t first = Utf8PrefixSize(text, kTaxStatementPart);
+  result.statement1 = text.substr(0, first);
+  const std::string rest = text.substr(first);
+  result.statement2 = rest.substr(0, Utf8PrefixSize(rest, kTaxStatementPart));
+  return true;
+}
+
+}  // namespace zqt
