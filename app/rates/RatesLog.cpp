@@ -6,7 +6,7 @@
 #include <cmath>
 #include <ctime>
 
-#include "calc/RatesDataFile.h"
+#include "calc/ratesdata/RatesDataFile.h"
 #include "common/dates/Dates.h"
 #include "common/files/FileCopy.h"
 

@@ -1,5 +1,5 @@
 // The rates-data reader: one per rates package (or list of packages). It opens
-// a rates-data file (calc/RatesDataFile.h) with the rates-data passphrase,
+// a rates-data file (calc/ratesdata/RatesDataFile.h) with the rates-data passphrase,
 // keeps its sysh record (version stamp and build), its "HH" record and its
 // series ("Dat") and rates ("Rat") tables, and tells whether a series belongs
 // to its packages. A file that cannot be read (damaged, or enciphered with
@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/RatesDataFile.h"
+#include "calc/ratesdata/RatesDataFile.h"
 #include "common/packed/RunCodec.h"
 
 namespace zqt {

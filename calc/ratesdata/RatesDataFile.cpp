@@ -1,5 +1,5 @@
 // The rates-data file's name, its sysh record and its two-section packed form.
-#include "calc/RatesDataFile.h"
+#include "calc/ratesdata/RatesDataFile.h"
 
 #include <algorithm>
 #include <bit>
