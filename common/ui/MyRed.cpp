@@ -3,6 +3,13 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <string_view>
+
+#include "common/richtext/RtfReader.h"
+#include "common/richtext/RtfWriter.h"
+#include "common/ui/RichTextQt.h"
+#include "platform/Cp1252.h"
+#include "platform/Utf8.h"
 
 namespace zqt {
 
@@ -30,6 +37,26 @@ int TMyRed::TextLength() const {
   // The document always ends with one paragraph mark that is not text.
   return std::max(0, document()->characterCount() - 1);
 }
+
+QString TMyRed::LoadRtf(const QByteArray& bytes) {
+  const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  if (!LooksLikeRtf(view)) {
+    SetDocument(RichDocumentFromPlainText(IsValidUtf8(view) ? std::string(view) : Cp1252ToUtf8(view)));
+    return {};
+  }
+  RtfReader reader;
+  SetDocument(reader.Read(view));
+  return QString::fromStdString(reader.ErrorString());
+}
+
+QByteArray TMyRed::SaveRtf() const {
+  const std::string rtf = RtfWriter().Write(Document());
+  return QByteArray(rtf.data(), static_cast<qsizetype>(rtf.size()));
+}
+
+RichDocument TMyRed::Document() const { return RichDocumentFromQt(*document()); }
+
+void TMyRed::SetDocument(const RichDocument& doc) { RichDocumentToQt(doc, *document()); }
 
 void TMyRed::setMaxLength(int length) {
   maxLength_ = std::max(0, length);

@@ -2,11 +2,15 @@
 // of its own, so that the form defaults, the shared styling and the value
 // binding can tell it from other editors; beside the edit it keeps the few
 // settings those treat it by: a maximum length in characters (0 for none),
-// the paper size code and job name it prints with.
+// the paper size code and job name it prints with. Its text is rich text,
+// loaded from and saved as the RTF of our files.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTextEdit>
+
+#include "common/richtext/RichDocument.h"
 
 namespace zqt {
 
@@ -35,6 +39,16 @@ class TMyRed : public QTextEdit {
 
   // The number of characters of the text (paragraph breaks count one each).
   int TextLength() const;
+
+  // Shows RTF bytes as formatted text and returns the reader's error text
+  // (empty when all went well; the text read so far is shown even then).
+  // Bytes that are not RTF are shown as plain text (UTF-8, or Windows-1252
+  // when they are not UTF-8). The maximum length applies as to typing.
+  QString LoadRtf(const QByteArray& bytes);
+  // The text as RTF.
+  QByteArray SaveRtf() const;
+  RichDocument Document() const;
+  void SetDocument(const RichDocument& doc);
 
  private:
   void OnContentsChange(int position, int removed, int added);

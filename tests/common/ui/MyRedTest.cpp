@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QTextCharFormat>
 #include <QTextCursor>
 
 #include "common/ui/MyRed.h"
@@ -48,6 +49,44 @@ TEST(MyRedTest, TypingStopsAtTheLimit) {
   red.setFocus();
   QTest::keyClicks(&red, "abcdef");
   EXPECT_EQ(red.toPlainText(), "abcd");
+}
+
+TEST(MyRedTest, LoadsRtfAsFormattedTextAndSavesItAgain) {
+  TMyRed red;
+  const QByteArray rtf =
+      "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl ;\\red255\\green0\\blue0;}"
+      "\\b Due\\b0  on \\cf1 1 July\\cf0\\par caf\\'e9\\par}";
+  EXPECT_EQ(red.LoadRtf(rtf), "");
+  EXPECT_EQ(red.toPlainText(), QString::fromUtf8("Due on 1 July\ncaf\u00e9"));
+  QTextCursor c(red.document());
+  c.setPosition(1);
+  EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold);
+  c.setPosition(9);
+  EXPECT_EQ(c.charFormat().foreground().color(), QColor(255, 0, 0));
+
+  // Saved and loaded into another editor, the text and its formats are the same.
+  TMyRed other;
+  EXPECT_EQ(other.LoadRtf(red.SaveRtf()), "");
+  EXPECT_EQ(other.Document(), red.Document());
+  ASSERT_EQ(other.Document().paragraphs.size(), 2u);
+  EXPECT_EQ(other.Document().paragraphs[0].runs.size(), 3u);
+}
+
+TEST(MyRedTest, LoadingReportsDamagedRtfAndShowsPlainText) {
+  TMyRed red;
+  EXPECT_FALSE(red.LoadRtf("{\\rtf1 cut short\\par more").isEmpty());
+  EXPECT_EQ(red.toPlainText(), "cut short\nmore");
+  EXPECT_EQ(red.LoadRtf("just text\r\nline two"), "");
+  EXPECT_EQ(red.toPlainText(), "just text\nline two");
+  EXPECT_EQ(red.LoadRtf("caf\xE9"), "") << "not UTF-8: Windows-1252";
+  EXPECT_EQ(red.toPlainText(), QString::fromUtf8("caf\u00e9"));
+}
+
+TEST(MyRedTest, LoadingRespectsTheMaximumLength) {
+  TMyRed red;
+  red.setMaxLength(5);
+  red.LoadRtf("{\\rtf1 \\b abcdefgh}");
+  EXPECT_EQ(red.toPlainText(), "abcde");
 }
 
 TEST(MyRedTest, WithoutALimitNothingIsCut) {
