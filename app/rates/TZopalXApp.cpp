@@ -100,7 +100,6 @@ void TZopalXApp::DownloadLatest() {
       result = RatesFetchResult{true, false, kFetchConnectionError};
     }
   }
-  if (!result.reached) return;
   if (!result.message.empty()) {
     ShowError(result.message);
     return;

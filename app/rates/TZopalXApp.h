@@ -36,6 +36,9 @@ inline constexpr const char* kRatesKeyMissing =
     "The rates update is not configured: RatesPassphrase is missing from the key file.";
 
 // What one fetch of the newest published build gave.
+// A server that does not answer the reachability check ends the update
+// without a message; a fetch that cannot even start (no login configured)
+// gives its message without having reached the server.
 struct RatesFetchResult {
   bool reached = false;  // the server answered the reachability check
   bool saved = false;    // the build's rates data was saved to the target file
