@@ -17,6 +17,12 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 export QT_QPA_PLATFORM=offscreen
 
+# The rates-server tests run against a private MariaDB server of their own.
+echo "== test rates server"
+ZQT_TEST_RATES_SERVER=$(scripts/test-mariadb.sh start)
+export ZQT_TEST_RATES_SERVER
+trap 'scripts/test-mariadb.sh stop "$ZQT_TEST_RATES_SERVER"' EXIT
+
 echo "== release build and tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}"
 cmake --build build -j "$jobs"
