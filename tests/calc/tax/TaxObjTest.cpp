@@ -1,0 +1,486 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "calc/tax/TaxObj.h"
+#include "common/dates/IntlSettings.h"
+#include "platform/Utf8.h"
+#include "support/AustralianIntlSettings.h"
+#include "support/TestNames.h"
+
+namespace zqt {
+namespace {
+
+// One calculation and the figures the published tables give for it.
+struct TaxCase {
+  const char* name;
+  int year;
+  std::int32_t income;
+  int category;
+  double dependants;
+  std::int32_t spouse;
+  bool privateHealth;
+  std::int32_t days;  // part-year Medicare days; 0 is the full year
+  double credits;     // other credits
+  double gross;
+  double flood;
+  double offset;
+  double levy;
+  double spouseLevy;
+  double net;
+};
+
+void PrintTo(const TaxCase& c, std::ostream* os) {
+  test::PrintFields(os, c.name, c.year, c.income, c.category, c.dependants, c.spouse, c.privateHealth, c.days,
+                    c.credits, c.gross, c.flood, c.offset, c.levy, c.spouseLevy, c.net);
+}
+
+TaxResult Calculated(const TaxCase& c) {
+  TTaxObj tax;
+  TaxResult result;
+  result.taxableIncome = c.income;
+  result.credits = c.credits;
+  EXPECT_TRUE(tax.Calculate(c.year, c.income, result, c.days, c.days == 0, c.privateHealth, c.dependants,
+                            c.spouse, c.category, c.credits));
+  return result;
+}
+
+std::vector<std::string> Lines(const TaxResult& r) {
+  const std::string text = r.statement1 + r.statement2;
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find("\r\n", start);
+    lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) break;
+    start = end + 2;
+  }
+  return lines;
+}
+
+const TaxCase& Case(const std::string& name);
+
+class TaxTest : public ::testing::Test {
+ protected:
+  void SetUp() override { test::InstallAustralianIntlSettings(); }
+};
+
+class TaxCases : public ::testing::TestWithParam<TaxCase> {
+ protected:
+  void SetUp() override { test::InstallAustralianIntlSettings(); }
+};
+
+// Every figure of the row, and the properties every calculation keeps: the
+// liabilities less the credits used are the net assessment, the credits used
+// never exceed the liabilities, and the caller's inputs come back unchanged.
+TEST_P(TaxCases, FiguresAsPublished) {
+  const TaxCase& c = GetParam();
+  const TaxResult r = Calculated(c);
+  EXPECT_NEAR(r.grossTax, c.gross, 1e-6);
+  EXPECT_NEAR(r.floodLevy, c.flood, 1e-6);
+  EXPECT_NEAR(r.lowIncomeOffset, c.offset, 1e-6);
+  EXPECT_NEAR(r.medicareLevy, c.levy, 1e-6);
+  EXPECT_NEAR(r.spouseMedicareLevy, c.spouseLevy, 1e-6);
+  EXPECT_NEAR(r.netAssessment, c.net, 1e-6);
+
+  const double liabilities = r.grossTax + r.floodLevy + r.medicareLevy;
+  EXPECT_NEAR(r.totalCredits, c.offset + c.credits, 1e-6);
+  EXPECT_NEAR(r.creditsApplied, std::min(r.totalCredits, liabilities), 1e-6);
+  EXPECT_NEAR(r.netAssessment, std::max(0.0, liabilities - r.creditsApplied), 1e-6);
+  EXPECT_EQ(r.taxableIncome, c.income);
+  EXPECT_EQ(r.credits, c.credits);
+}
+
+// clang-format off
+const TaxCase kCases[] = {
+    // The Part's worked examples with the published figures.
+    // 3572 + (50000 - 37000) x 0.325 = 7797; levy 50000 x 0.015 = 750 (above 24167);
+    // offset 445 - 13000 x 0.015 = 250; net 7797 + 750 - 250 = 8297.
+    {"example_2013_single_50000", 2013, 50000, 2, 0, 0, true, 0, 0, 7797, 0, 250, 750, 0, 8297},
+    // (22000 - 18200) x 0.19 = 722; levy (22000 - 20542) x 0.1 = 145.80; offset 445; net 867.80 - 445.
+    {"example_2013_shading_in_22000", 2013, 22000, 2, 0, 0, true, 0, 0, 722, 0, 445, 145.8, 0, 422.8},
+    // 17550 + 70000 x 0.37 = 43450; flood 250 + 50000 x 0.01 = 750; levy 2250; no offset above 67500.
+    {"example_2012_flood_levy_150000", 2012, 150000, 2, 0, 0, true, 0, 0, 43450, 750, 0, 2250, 0, 46450},
+    // Dependants of a Single become 0: the single surcharge threshold 84000 is passed, the
+    // 97000 tier adds 0.00999999: 90000 x 0.02499999 = 2249.9991 -> 2250.00 (with the two
+    // dependants the family threshold 171000 would leave 1350). 17547 + 10000 x 0.37 = 21247.
+    {"example_2013_single_two_dependants_no_cover", 2013, 90000, 2, 2, 0, false, 0, 0, 21247, 0, 0, 2250, 0,
+     23497},
+    // 183 of 365 days: 750 x cut(183 / 365 = 0.501369...) = 750 x 0.501369 = 376.02675 -> 376.03.
+    {"example_2013_part_year_183_days", 2013, 50000, 2, 0, 0, true, 183, 0, 7797, 0, 250, 376.03, 0, 7923.03},
+    // Liabilities 8547 less the offset 250 leave 8297, all taken by the 10000 of credits.
+    {"example_2013_credits_above_the_tax", 2013, 50000, 2, 0, 0, true, 0, 10000, 7797, 0, 250, 750, 0, 0},
+    // The 1976 scale: 2960 + (12000 - 10000) x 0.45 = 3860; no levy before 1985.
+    {"example_1976_12000", 1976, 12000, 2, 0, 0, true, 0, 0, 3860, 0, 0, 0, 0, 3860},
+    {"example_1970_is_1976", 1970, 12000, 2, 0, 0, true, 0, 0, 3860, 0, 0, 0, 0, 3860},
+    {"example_2020_is_2013", 2020, 50000, 2, 0, 0, true, 0, 0, 7797, 0, 250, 750, 0, 8297},
+
+    // The rows where the published figures differ from the Part.
+    // 1990: nil up to 5100 (the Part's 20 % step would give 1019.80).
+    {"published_1990_nil_up_to_5100", 1990, 5099, 2, 0, 0, true, 0, 0, 0, 0, 0, 0, 0, 0},
+    // 1990 married without children, family income 18000 in (17400, 18559]; code YNYN:
+    // w = 17400 x 0.0125 - 600 x 0.1875 = 105; levy 17000 x 0.0125 - 105 = 107.50.
+    // Tax (17000 - 5100) x 0.21 = 2499. (The swapped record, from 19500, gave no levy.)
+    {"published_1990_family_without_children", 1990, 17000, 4, 0, 1000, true, 0, 0, 2499, 0, 0, 107.5, 0,
+     2606.5},
+    // 1990 married with one child, family income 20000 in (19500, 20799]; code YNYN:
+    // w = 19500 x 0.0125 - 500 x 0.1875 = 150; levy 19000 x 0.0125 - 150 = 87.50.
+    // Tax 2635.5 + 1350 x 0.29 = 3027. (The swapped record, to 18559, gave the full 237.50.)
+    {"published_1990_family_with_children", 1990, 19000, 3, 1, 1000, true, 0, 0, 3027, 0, 0, 87.5, 0, 3114.5},
+    // 2000: offset 150 - (22000 - 20700) x 0.04 = 98.00 (0.0399 gave 98.13).
+    // Tax 3060 + 1300 x 0.34 = 3502; levy 330.
+    {"published_2000_offset_withdrawal", 2000, 22000, 2, 0, 0, true, 0, 0, 3502, 0, 98, 330, 0, 3734},
+    // 2000: no levy up to 13550 (the Part's 13391 gave 31.80). Tax 8150 x 0.2 = 1630; offset 150.
+    {"published_2000_single_threshold", 2000, 13550, 2, 0, 0, true, 0, 0, 1630, 0, 150, 0, 0, 1480},
+    // 2012: offset 1500 - 20000 x 0.04 = 700 (0.0399 gave 702). Tax 4650 + 13000 x 0.3 = 8550;
+    // the flood levy's first tier starts at 50000 with 0.
+    {"published_2012_offset_withdrawal", 2012, 50000, 2, 0, 0, true, 0, 0, 8550, 0, 700, 750, 0, 8600},
+    // 2013: 3572 + 43000 x 0.325 = 17547, the Part's own tax at 80000 (0.32 gave 17332).
+    {"published_2013_rate_above_37000", 2013, 80000, 2, 0, 0, true, 0, 0, 17547, 0, 0, 1200, 0, 18747},
+    // 2013: offset 445 - 3000 x 0.015 = 400 (0.0149 gave 400.30). Tax 3572 + 3000 x 0.325 = 4547.
+    {"published_2013_offset_withdrawal", 2013, 40000, 2, 0, 0, true, 0, 0, 4547, 0, 400, 600, 0, 4747},
+    // 2013 pensioner: no levy up to 32279 (30439 gave (31000 - 30439) x 0.1 = 56.10).
+    // Tax 12800 x 0.19 = 2432; offset 445.
+    {"published_2013_pensioner_threshold", 2013, 31000, 8, 0, 0, true, 0, 0, 2432, 0, 445, 0, 0, 1987},
+    // 2013 family base 33693, upper end 39638: (34000 - 33693) x 0.1 = 30.70 (37398 gave none).
+    // Tax 15800 x 0.19 = 3002.
+    {"published_2013_family_base", 2013, 34000, 9, 0, 0, true, 0, 0, 3002, 0, 445, 30.7, 0, 2587.7},
+    // One dependant: T = 33693 + 3094 = 36787: (37000 - 36787) x 0.1 = 21.30 (37398 + 3434 gave none).
+    {"published_2013_family_per_dependant", 2013, 37000, 9, 1, 0, true, 0, 0, 3572, 0, 445, 21.3, 0, 3148.3},
+
+    // Senior and pensioner thresholds from the person's own record.
+    // A senior's 30000 is below 32279: no levy (the Single record's thresholds gave 450.00).
+    {"own_record_2013_senior_30000", 2013, 30000, 6, 0, 0, true, 0, 0, 2242, 0, 445, 0, 0, 1797},
+    // Shading in above 32279: (35000 - 32279) x 0.1 = 272.10. Tax 16800 x 0.19 = 3192.
+    {"own_record_2013_senior_35000", 2013, 35000, 6, 0, 0, true, 0, 0, 3192, 0, 445, 272.1, 0, 3019.1},
+    // Medicare days beyond the year count as the whole year: 750, not 750 x 2.7369...
+    {"days_2013_999_is_a_full_year", 2013, 50000, 2, 0, 0, true, 999, 0, 7797, 0, 250, 750, 0, 8297},
+    // Before 1998 likewise: 20000 x 0.0125 = 250. Tax 2635.5 + 2350 x 0.29 = 3317.
+    {"days_1990_999_is_a_full_year", 1990, 20000, 2, 0, 0, true, 999, 0, 3317, 0, 0, 250, 0, 3567},
+    // 73 of 365 days: 250 x 0.2 = 50.
+    {"days_1990_73", 1990, 20000, 2, 0, 0, true, 73, 0, 3317, 0, 0, 50, 0, 3367},
+
+    // Family levies from 1998 (2013: T 33693, L 0.015, D 0.085).
+    // FI 35000; the spouse below 20542: W = 505.395 - 0.085 x 1307 = 394.30; 30000 x 0.015 - 394.30.
+    {"family_2013_spouse_below_threshold", 2013, 30000, 9, 0, 5000, true, 0, 0, 2242, 0, 445, 55.7, 0,
+     1852.7},
+    // Three dependants: T = 33693 + 3 x 3094 = 42975, U = 50558. FI 47000; 26000 above 24167,
+    // 21000 in (20542, 24167]: W = 644.625 - 0.085 x 4025 = 302.50; Wy = 26000 / 47000 x 302.50
+    // = 167.34, Ws = 135.16; Fy = 390, Fs = 458 x 0.1 = 45.80; Ws > Fs so Wy = 167.34 + 89.36
+    // = 256.70 and Ws = 45.80: levy 390 - 256.70 = 133.30, spouse 0. Tax 7800 x 0.19 = 1482.
+    {"family_2013_split_reduction", 2013, 26000, 9, 3, 21000, true, 0, 0, 1482, 0, 445, 133.3, 0, 1170.3},
+    // Both above 24167, FI 50400: R = (50400 - 42975) x 0.1 = 742.50; levy 26000 / 50400 x 742.50
+    // = 383.04; spouse 742.50 - 383.04 = 359.46.
+    {"family_2013_both_above_single_upper", 2013, 26000, 9, 3, 24400, true, 0, 0, 1482, 0, 445, 383.04, 359.46,
+     1420.04},
+    // FI 52000 above U 39638: the family's whole levy 52000 x 0.015 = 780 falls to the taxpayer.
+    {"family_2013_above_upper_end", 2013, 30000, 9, 0, 22000, true, 0, 0, 2242, 0, 445, 780, 0, 2577},
+    // 1990 married with children, 3 dependants: lower 19500 + 2 x 2100 = 23700, upper 20799 + 2 x 2240
+    // = 25279; FI 24500, code YYYY: levy cut(0.2 x 12000 / 24500 x 800) = 78.367346, spouse
+    // cut(12500 / 24500 x 0.2 x 800) = 81.632653. Tax 6900 x 0.21 = 1449.
+    {"family_1990_both_above_single_upper", 1990, 12000, 3, 3, 12500, true, 0, 0, 1449, 0, 0, 78.367346,
+     81.632653, 1527.367346},
+
+    // Other years checked by hand against the published tables.
+    // 1979-80: 4068.80 + (20000 - 16608) x 0.46 = 5629.12.
+    {"published_1980_20000", 1980, 20000, 2, 0, 0, true, 0, 0, 5629.12, 0, 0, 0, 0, 5629.12},
+    // 1985-86: 7905 x 0.25 + 7000 x 0.3 + 500 x 0.46 = 4306.25; levy 1 % = 200.
+    {"published_1986_20000", 1986, 20000, 2, 0, 0, true, 0, 0, 4306.25, 0, 0, 200, 0, 4506.25},
+    // 1988-89: 1800 + 2001 + 5500 x 0.4 = 6001; levy 1.25 % = 312.50.
+    {"published_1989_25000", 1989, 25000, 2, 0, 0, true, 0, 0, 6001, 0, 0, 312.5, 0, 6313.5},
+    // 1994-95: 3060 + 9300 x 0.34 = 6222; levy 1.4 % = 420; no offset above 24450.
+    {"published_1995_30000", 1995, 30000, 2, 0, 0, true, 0, 0, 6222, 0, 0, 420, 0, 6642},
+    // 1996-97: 8942 + 2000 x 0.43 = 9802; levy 1.7 % = 680.
+    {"published_1997_40000", 1997, 40000, 2, 0, 0, true, 0, 0, 9802, 0, 0, 680, 0, 10482},
+    // 2000-01: 14000 x 0.17 = 2380; offset 150; levy 300.
+    {"published_2001_20000", 2001, 20000, 2, 0, 0, true, 0, 0, 2380, 0, 150, 300, 0, 2530},
+    // 2003-04: 2652 + 3400 x 0.3 = 3672; offset 235 - 3400 x 0.04 = 99; levy 375.
+    {"published_2004_25000", 2004, 25000, 2, 0, 0, true, 0, 0, 3672, 0, 99, 375, 0, 3948},
+    // 2006-07: 11500 x 0.15 = 1725; offset 600; levy (17500 - 16740) x 0.1 = 76.
+    {"published_2007_17500", 2007, 17500, 2, 0, 0, true, 0, 0, 1725, 0, 600, 76, 0, 1201},
+    // 2008-09 without cover: 18000 + 20000 x 0.4 = 26000; above 70000, levy 2.5 % = 2500.
+    {"published_2009_100000_no_cover", 2009, 100000, 2, 0, 0, false, 0, 0, 26000, 0, 0, 2500, 0, 28500},
+    // 2010-11: 4650 + 8000 x 0.3 = 7050; offset 1500 - 15000 x 0.04 = 900; levy 675.
+    {"published_2011_45000", 2011, 45000, 2, 0, 0, true, 0, 0, 7050, 0, 900, 675, 0, 6825},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Cases, TaxCases, ::testing::ValuesIn(kCases), test::TestNames());
+
+const TaxCase& Case(const std::string& name) {
+  for (const TaxCase& c : kCases)
+    if (name == c.name) return c;
+  ADD_FAILURE() << "no case " << name;
+  return kCases[0];
+}
+
+TEST_F(TaxTest, StatementOfThe2013Example) {
+  const TaxResult r = Calculated(Case("example_2013_single_50000"));
+  const std::vector<std::string> expected = {
+      "Taxable Income $50,000.00",     "Gross Tax $7,797.00",         "Medicare Levy $750.00",
+      "Low Income Tax Offset $250.00", "Total liabilities $8,547.00", "Total credits applied $250.00",
+      "* Net Assessment $8,297.00",    "($8,547.00 - $250.00)",
+      "Marginal Rate of Tax 16.6%",  // 8297 x 100 / 50000 = 16.594
+  };
+  EXPECT_EQ(Lines(r), expected);
+  EXPECT_TRUE(r.statement2.empty());
+}
+
+TEST_F(TaxTest, StatementWithCreditsAboveTheTax) {
+  const TaxResult r = Calculated(Case("example_2013_credits_above_the_tax"));
+  const std::vector<std::string> expected = {
+      "Taxable Income $50,000.00",
+      "Gross Tax $7,797.00",
+      "Medicare Levy $750.00",
+      "Low Income Tax Offset $250.00",
+      "Other Credits allowed $8,297.00 (used, of $10,000.00 available)",
+      "Total liabilities $8,547.00",
+      "Total credits applied $8,547.00",
+      "* Net Assessment $0.00",
+      "($8,547.00 - $8,547.00)",
+      "Marginal Rate of Tax (before Credits) 16.6%",
+      "Marginal Rate of Tax (after Credits) 0.0%",
+  };
+  EXPECT_EQ(Lines(r), expected);
+}
+
+// 19000 in 2013: tax 800 x 0.19 = 152 takes only 152 of the 445 offset; no levy below 20542.
+TEST_F(TaxTest, StatementOfAnOffsetNotWhollyUsed) {
+  const TaxResult r = Calculated({"offset", 2013, 19000, 2, 0, 0, true, 0, 0, 152, 0, 445, 0, 0, 0});
+  const std::vector<std::string> lines = Lines(r);
+  ASSERT_EQ(lines.size(), 9u);
+  EXPECT_EQ(lines[3], "Low Income Tax Offset $152.00 (used, of $445.00 available)");
+  EXPECT_EQ(lines[5], "Total credits applied $152.00");
+  EXPECT_EQ(lines[8], "Marginal Rate of Tax 0.0%");
+}
+
+TEST_F(TaxTest, StatementShowsTheFloodLevyOnlyWhenThereIsOne) {
+  const std::vector<std::string> with = Lines(Calculated(Case("example_2012_flood_levy_150000")));
+  ASSERT_GE(with.size(), 3u);
+  EXPECT_EQ(with[2], "Flood Levy $750.00");
+  for (const std::string& line : Lines(Calculated(Case("example_2013_single_50000"))))
+    EXPECT_EQ(line.find("Flood"), std::string::npos);
+}
+
+// 1990 has no offset: the credits are shown whole. 3567 x 100 / 20000 = 17.835 before them,
+// 3467 x 100 / 20000 = 17.335 after.
+TEST_F(TaxTest, StatementOfCreditsWithoutAnOffset) {
+  const TaxResult r = Calculated({"credits", 1990, 20000, 2, 0, 0, true, 0, 100, 3317, 0, 0, 250, 0, 3467});
+  const std::vector<std::string> lines = Lines(r);
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[3], "Credits allowed $100.00");
+  EXPECT_EQ(lines[4], "Total liabilities $3,567.00");
+  EXPECT_EQ(lines[5], "Total credits applied $100.00");
+  EXPECT_EQ(lines[8], "Marginal Rate of Tax (before Credits) 17.8%");
+  EXPECT_EQ(lines[9], "Marginal Rate of Tax (after Credits) 17.3%");
+}
+
+TEST_F(TaxTest, StatementEndsWithTheSpouseLevy) {
+  const std::vector<std::string> lines = Lines(Calculated(Case("family_2013_both_above_single_upper")));
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], "Spouse SNI $24,400.00");
+  EXPECT_EQ(lines.back(), "Spouse Medicare Levy $359.46");
+}
+
+TEST_F(TaxTest, StatementAsHtmlRows) {
+  TTaxObj tax;
+  tax.Html = true;
+  TaxResult r;
+  ASSERT_TRUE(tax.Calculate(2013, 50000, r, 0, true, true, 0, 0, TMedSingle, 0));
+  const std::string text = r.statement1 + r.statement2;
+  EXPECT_EQ(text.rfind("<tr><td>Taxable Income</td><td align=right>$50,000.00</td></tr>", 0), 0u) << text;
+  EXPECT_EQ(text.find("\r\n"), std::string::npos);
+}
+
+// A taxable income of 0 gives rates of 0, not a division by zero.
+TEST_F(TaxTest, NoIncomeGivesRatesOfZero) {
+  const TaxResult r = Calculated({"none", 2013, 0, 2, 0, 0, true, 0, 50, 0, 0, 445, 0, 0, 0});
+  const std::vector<std::string> lines = Lines(r);
+  EXPECT_EQ(lines.back(), "Marginal Rate of Tax (before Credits) 0.0%");
+  EXPECT_EQ(r.statement1.find("nan"), std::string::npos);
+}
+
+// The caller's other credits stay the caller's: a second calculation of the
+// same record gives the same figures, the offset counted once.
+TEST_F(TaxTest, CalculatingAgainKeepsTheOtherCredits) {
+  TTaxObj tax;
+  TaxResult r;
+  r.taxableIncome = 50000;
+  r.credits = 100;
+  ASSERT_TRUE(tax.Calculate(2013, r.taxableIncome, r, 0, true, true, 0, 0, TMedSingle, r.credits));
+  const TaxResult first = r;
+  ASSERT_TRUE(tax.Calculate(2013, r.taxableIncome, r, 0, true, true, 0, 0, TMedSingle, r.credits));
+  EXPECT_EQ(r.credits, 100);
+  EXPECT_EQ(r.totalCredits, 350);
+  EXPECT_EQ(r.netAssessment, 8197);  // 8547 - 250 - 100
+  EXPECT_EQ(r.netAssessment, first.netAssessment);
+  EXPECT_EQ(r.statement1, first.statement1);
+}
+
+// The two statement texts hold 255 characters each, counted as characters: a
+// currency symbol of several bytes neither shortens them nor is split.
+TEST_F(TaxTest, StatementIsCutByCharacters) {
+  IntlSettings().CurrencySymbol =
+      "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC";  // 5 x U+20AC
+  TTaxObj tax;
+  TaxResult r;
+  ASSERT_TRUE(tax.Calculate(2013, 26000, r, 0, true, true, 3, 24400, TMedFamily, 1000));
+  const std::string plain = r.statement1 + r.statement2;
+  ASSERT_GT(plain.size(), 510u) << "the test needs a statement longer than 510 bytes";
+  ASSERT_LT(Utf8Length(plain), 510u);
+  EXPECT_EQ(Utf8Length(r.statement1), 255u);
+  EXPECT_TRUE(IsValidUtf8(r.statement1));
+  EXPECT_TRUE(IsValidUtf8(r.statement2));
+  const std::string euro5 = "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC";
+  EXPECT_EQ(plain.substr(plain.size() - std::string("Spouse Medicare Levy 359.46").size() - euro5.size()),
+            "Spouse Medicare Levy " + euro5 + "359.46");
+
+  // As HTML the statement passes 510 characters: both texts are full, cut between characters.
+  tax.Html = true;
+  ASSERT_TRUE(tax.Calculate(2013, 26000, r, 0, true, true, 3, 24400, TMedFamily, 1000));
+  EXPECT_EQ(Utf8Length(r.statement1), 255u);
+  EXPECT_EQ(Utf8Length(r.statement2), 255u);
+  EXPECT_TRUE(IsValidUtf8(r.statement1));
+  EXPECT_TRUE(IsValidUtf8(r.statement2));
+}
+
+// Inputs that are not finite numbers give the failure message, never figures of 0 shown as a result.
+TEST_F(TaxTest, InvalidInputsGiveTheFailureMessage) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Bad {
+    const char* name;
+    double dependants;
+    double credits;
+  };
+  for (const Bad& bad : {Bad{"nan_credits", 0, nan}, Bad{"infinite_credits", 0, inf},
+                         Bad{"nan_dependants", nan, 0}, Bad{"huge_dependants", 1e300, 0}}) {
+    SCOPED_TRACE(bad.name);
+    TTaxObj tax;
+    TaxResult r;
+    EXPECT_FALSE(tax.Calculate(2013, 50000, r, 0, true, true, bad.dependants, 0, TMedFamily, bad.credits));
+    EXPECT_EQ(r.statement1, kTaxCheckInputs);
+    EXPECT_TRUE(r.statement2.empty());
+    EXPECT_EQ(r.grossTax, 0);
+    EXPECT_EQ(r.netAssessment, 0);
+  }
+}
+
+// The upper end of the family shading-in range, by the stepping the rule
+// describes: from T + 1 in steps of 100 while the reduction stays not
+// negative, then 10, then 1, from the last candidate that passed; T when the
+// first candidate fails.
+double SteppedUpperEnd(int year, double t) {
+  const double l = year < 1994 ? 0.0125 : year < 1996 ? 0.014 : 0.015;
+  const double d = year < 1994 ? 0.1875 : year < 1996 ? 0.186 : year < 2007 ? 0.185 : 0.085;
+  auto passes = [&](double c) { return l * t - d * (c - t) >= 0; };
+  if (!passes(t + 1)) return t;
+  double last = t + 1;
+  for (double step : {100.0, 10.0, 1.0}) {
+    while (passes(last + step)) last += step;
+  }
+  return last;
+}
+
+TEST(FamilyShadingUpperEnd, KnownYears) {
+  // 2013: 0.015 x 33693 = 505.395; 505.395 / 0.085 = 5945.8: the last whole dollar is 33693 + 5945.
+  EXPECT_EQ(FamilyShadingUpperEnd(2013, 33693), 39638);
+  // 2000: 0.015 x 22865 / 0.185 = 1853.9: 22865 + 1853 = 24718, the published upper end.
+  EXPECT_EQ(FamilyShadingUpperEnd(2000, 22865), 24718);
+}
+
+// Without a family base the first candidate already fails: the upper end is
+// the lower end, never an unset value.
+TEST(FamilyShadingUpperEnd, NoFamilyBaseGivesTheLowerEnd) {
+  EXPECT_EQ(FamilyShadingUpperEnd(2013, 0), 0);
+  EXPECT_EQ(FamilyShadingUpperEnd(1998, 0), 0);
+  EXPECT_EQ(FamilyShadingUpperEnd(2013, 5), 5);  // 0.075 - 0.085 < 0
+}
+
+TEST(FamilyShadingUpperEnd, AgreesWithTheSteppingOverASweep) {
+  for (int year : {1998, 2006, 2007, 2013}) {
+    for (double t = 0; t < 120000; t += 997) {
+      EXPECT_EQ(FamilyShadingUpperEnd(year, t), SteppedUpperEnd(year, t)) << year << " " << t;
+    }
+  }
+}
+
+struct ResolveCase {
+  const char* name;
+  int year;
+  int category;
+  double spouse;
+  double dependants;
+  int expected;
+  double dependantsAfter;
+};
+
+void PrintTo(const ResolveCase& c, std::ostream* os) {
+  test::PrintFields(os, c.name, c.year, c.category, c.spouse, c.dependants, c.expected, c.dependantsAfter);
+}
+
+class ResolveCategory : public ::testing::TestWithParam<ResolveCase> {};
+
+TEST_P(ResolveCategory, AsTheRuleSays) {
+  const ResolveCase& c = GetParam();
+  double dependants = c.dependants;
+  EXPECT_EQ(ResolveMedicareCategory(c.year, c.category, c.spouse, dependants), c.expected);
+  EXPECT_EQ(dependants, c.dependantsAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResolveCategory,
+    ::testing::Values(ResolveCase{"single_drops_dependants", 2013, 2, 0, 2, 2, 0},
+                      ResolveCase{"married_no_children_drops_dependants", 1990, 4, 5000, 1.5, 4, 0},
+                      ResolveCase{"family_keeps_dependants", 2013, 9, 0, 2, 9, 2},
+                      ResolveCase{"senior_keeps_dependants", 2013, 6, 0, 1, 6, 1},
+                      ResolveCase{"auto_1998_dependants_family", 1998, 0, 0, 1, 9, 1},
+                      ResolveCase{"auto_1998_spouse_family", 1998, 0, 100, 0, 9, 0},
+                      ResolveCase{"auto_1998_single", 1998, 0, 0, 0, 2, 0},
+                      ResolveCase{"auto_1997_both_married_with_children", 1997, 0, 100, 1, 3, 1},
+                      ResolveCase{"auto_1997_dependants_sole_parent", 1997, 0, 0, 2, 5, 2},
+                      ResolveCase{"auto_1997_spouse_married_without_children", 1997, 0, 100, 0, 4, 0},
+                      ResolveCase{"auto_1997_single", 1997, 0, 0, 0, 2, 0}),
+    test::TestNames());
+
+TEST(MedicareCategory, NamesAndFamilyKinds) {
+  EXPECT_STREQ(MedicareCategoryName(0), "Auto-detect");
+  EXPECT_STREQ(MedicareCategoryName(7), "Family Senior' Tax Offset");
+  EXPECT_STREQ(MedicareCategoryName(9), "Family");
+  EXPECT_STREQ(MedicareCategoryName(10), "");
+  for (int k = 0; k <= 9; ++k) {
+    EXPECT_EQ(IsFamilyCategory(k), k == 3 || k == 4 || k == 5 || k == 7 || k == 9) << k;
+  }
+}
+
+// An exempt person pays no levy in any year; from 1998 the married categories of the earlier years pay none
+// either.
+TEST_F(TaxTest, ExemptAndEarlierFamilyKindsPayNoLevyFrom1998) {
+  for (int k : {1, 3, 4, 5, 7}) {
+    TTaxObj tax;
+    TaxResult r;
+    ASSERT_TRUE(tax.Calculate(2013, 50000, r, 0, true, true, 1, 20000, k, 0));
+    EXPECT_EQ(r.medicareLevy, 0) << k;
+    EXPECT_EQ(r.spouseMedicareLevy, 0) << k;
+  }
+  TTaxObj tax;
+  TaxResult r;
+  ASSERT_TRUE(tax.Calculate(1990, 50000, r, 0, true, true, 0, 0, TMedExempt, 0));
+  EXPECT_EQ(r.medicareLevy, 0);
+}
+
+TEST_F(TaxTest, SelectYearClamps) {
+  TTaxObj tax;
+  EXPECT_EQ(tax.Block().year, 2013);
+  tax.SelectYear(1900);
+  EXPECT_EQ(tax.Block().year, 1976);
+  tax.SelectYear(2000);
+  EXPECT_EQ(tax.Block().year, 2000);
+}
+
+}  // namespace
+}  // namespace zqt
