@@ -313,7 +313,9 @@ class Parser {
   void EmitNothing() { Fallback(); }
 
   void EmitByte(unsigned char byte) {
-    if (byte < 0x80) {
+    if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
+      EmitNothing();  // an escaped control character is not text
+    } else if (byte < 0x80) {
       const char c = static_cast<char>(byte);
       EmitUtf8(std::string_view(&c, 1));
     } else {
@@ -323,6 +325,7 @@ class Parser {
   }
 
   void EmitCode(char32_t code) {
+    if ((code < 0x20 && code != '\t') || code == 0x7F) return;  // control characters are not text
     std::string utf8;
     AppendUtf8(utf8, code);
     EmitUtf8(utf8);

@@ -85,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"lone high surrogate", "{\\rtf1 \\u-10179?x}", "\xEF\xBF\xBDx", false},
         ReadCase{"symbol words", "{\\rtf1 \\ldblquote a\\rdblquote \\emdash\\~\\bullet}",
                  "\xE2\x80\x9C" "a\xE2\x80\x9D\xE2\x80\x94\xC2\xA0\xE2\x80\xA2", false},
+        ReadCase{"escaped control characters dropped", "{\\rtf1 a\\'00\\'0d\\'7f\\u8?\\u13?b\\'09c}", "ab\tc", false},
         ReadCase{"optional hyphen shows nothing", "{\\rtf1 co\\-op}", "coop", false},
         ReadCase{"nested groups", "{\\rtf1 a{b{c}d}e}", "abcde", false},
         ReadCase{"font table skipped", "{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}{\\f1 Courier;}}x}", "x", false},
