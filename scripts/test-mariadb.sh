@@ -20,6 +20,8 @@
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
+# mariadbd lives in /usr/sbin, which an ordinary user's PATH may lack.
+PATH="$PATH:/usr/sbin:/sbin"
 
 die() {
   echo "test-mariadb: $*" >&2
@@ -27,9 +29,13 @@ die() {
 }
 
 install_server() {
-  command -v mariadbd >/dev/null && command -v mariadb-install-db >/dev/null && return 0
+  local tool ok=1
+  for tool in mariadbd mariadb-install-db mariadb mariadb-admin; do
+    command -v "$tool" >/dev/null || ok=0
+  done
+  [ "$ok" -eq 1 ] && return 0
   if [ -f "$here/deps.sh" ]; then
-    # shellcheck source=deps.sh
+    # shellcheck source=scripts/deps.sh disable=SC1091
     . "$here/deps.sh"
     zqt_install_deps mariadb-server mariadb-client >&2
   fi
@@ -48,8 +54,7 @@ start_instance() {
   mariadb-install-db --no-defaults --datadir="$dir/data" --auth-root-authentication-method=normal \
     --skip-test-db --skip-name-resolve "${as_root[@]}" >"$dir/install.log" 2>&1 ||
     die "mariadb-install-db failed, see $dir/install.log"
-  local try
-  for try in 1 2 3 4 5 6 7 8; do
+  for _ in 1 2 3 4 5 6 7 8; do
     port=$((20000 + RANDOM % 40000))
     port_in_use "$port" && continue
     mariadbd --no-defaults --datadir="$dir/data" --socket="$dir/mysqld.sock" --pid-file="$dir/mysqld.pid" \
@@ -57,8 +62,7 @@ start_instance() {
       --innodb-buffer-pool-size=16M --innodb-log-file-size=8M --skip-log-bin --max-connections=200 \
       "${as_root[@]}" </dev/null >/dev/null 2>&1 &
     pid=$!
-    local waited
-    for waited in $(seq 1 300); do
+    for _ in $(seq 1 300); do
       if ! kill -0 "$pid" 2>/dev/null; then
         pid=""
         break
