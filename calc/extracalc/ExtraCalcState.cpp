@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "common/dates/Dates.h"
+#include "common/packed/PackedHexText.h"
+#include "common/streams/Stream.h"
 
 namespace zqt {
 namespace {
@@ -92,6 +94,17 @@ std::string ExtraCalcStateRecord(const TExtraCalcState& state) {
   Put(record, 128, state.PvFvLast);
   Put(record, 136, state.PvFvPeriodKind);
   return record;
+}
+
+std::string ExtraCalcStateToHex(const TExtraCalcState& state) {
+  const std::string record = ExtraCalcStateRecord(state);
+  return PackBufferToHex(record.data(), record.size());
+}
+
+bool ExtraCalcStateFromHex(std::string_view text, TExtraCalcState& state) {
+  MemoryStream unpacked;
+  if (!UnpackHexToStream(text, unpacked)) return false;
+  return InitExtraCalcState(state, unpacked.Data());
 }
 
 }  // namespace zqt

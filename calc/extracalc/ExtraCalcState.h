@@ -67,4 +67,10 @@ bool InitExtraCalcState(TExtraCalcState& state, std::string_view record);
 // The 4096-byte record of the state.
 std::string ExtraCalcStateRecord(const TExtraCalcState& state);
 
+// The stored form: the record packed (mode 1, no passphrase) as hex text.
+std::string ExtraCalcStateToHex(const TExtraCalcState& state);
+// Fills the state from its stored form; false (state untouched) when the text
+// fails its checksum or does not unpack to exactly 4096 bytes.
+bool ExtraCalcStateFromHex(std::string_view text, TExtraCalcState& state);
+
 }  // namespace zqt

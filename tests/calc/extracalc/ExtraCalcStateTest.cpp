@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "calc/extracalc/ExtraCalcState.h"
+#include "common/packed/PackedHexText.h"
 #include "support/FixedClock.h"
 #include "support/TestDates.h"
 
@@ -129,6 +130,27 @@ TEST(ExtraCalcStateTest, OnlyARecordOfExactly4096BytesIsTaken) {
   record[17] = 7;
   ASSERT_TRUE(InitExtraCalcState(s, record));
   EXPECT_TRUE(s.IncludeLast);
+}
+
+TEST(ExtraCalcStateTest, HexTextRoundTrip) {
+  const std::string hex = ExtraCalcStateToHex(Sample());
+  EXPECT_EQ(hex.find_first_not_of("0123456789ABCDEF"), std::string::npos);
+  TExtraCalcState back;
+  ASSERT_TRUE(ExtraCalcStateFromHex(hex, back));
+  EXPECT_EQ(ExtraCalcStateRecord(back), ExtraCalcStateRecord(Sample()));
+}
+
+TEST(ExtraCalcStateTest, HexTextOfAnotherSizeOrDamagedIsRefused) {
+  const TExtraCalcState before = Sample();
+  TExtraCalcState s = before;
+  const std::string shortRecord(4000, '\x01'), longRecord(4097, '\x01');
+  EXPECT_FALSE(ExtraCalcStateFromHex(PackBufferToHex(shortRecord.data(), shortRecord.size()), s));
+  EXPECT_FALSE(ExtraCalcStateFromHex(PackBufferToHex(longRecord.data(), longRecord.size()), s));
+  EXPECT_FALSE(ExtraCalcStateFromHex("", s));
+  std::string damaged = ExtraCalcStateToHex(TExtraCalcState{});
+  damaged[2] = damaged[2] == '0' ? '1' : '0';
+  EXPECT_FALSE(ExtraCalcStateFromHex(damaged, s));
+  EXPECT_EQ(ExtraCalcStateRecord(s), ExtraCalcStateRecord(before));
 }
 
 }  // namespace
