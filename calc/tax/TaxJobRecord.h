@@ -1,0 +1,29 @@
+// The inputs and results of one income tax calculation as the income tax form
+// keeps them: the year, the Medicare facts and the result record, whose taxable
+// income and other credits are the form's inputs and whose other figures and
+// statement are the calculation's output.
+#pragma once
+
+#include <cstdint>
+
+#include "calc/tax/TaxObj.h"
+
+namespace zqt {
+
+struct TaxJobRecord {
+  std::int32_t year = 0;
+  bool fullYear = false;      // Medicare covers the whole year
+  std::uint8_t category = 0;  // TMedCat
+  std::int32_t medicareDays = 0;
+  double dependants = 0;  // the spouse counts as 1, then one per child
+  std::int32_t spouseSni = 0;
+  bool privateHealth = false;  // private hospital cover: no surcharge
+  TaxResult result;
+};
+
+// A record for a new calculation: 2013, the full year, Single, private health
+// cover, everything else 0. (The income tax form starts from an empty record
+// and fills it from its controls instead.)
+TaxJobRecord DefaultTaxJobRecord();
+
+}  // namespace zqt
