@@ -17,8 +17,12 @@ namespace {
 // Treasurer's annual threshold announcements publish them (individuals,
 // families and each dependant child, senior Australians, pensioners below age
 // pension age); the Medicare levy surcharge thresholds and tiers of the ATO; the
-// Income Tax Rates Act 1986 schedules as amended; Hansard of 19 August 1980 for
-// the 1979-80 and 1980-81 thresholds. The figures of 1984 to 2013 were read
+// Income Tax Rates Act 1986 schedules as amended; for the years before 1984 the
+// Treasurer's second reading speech of the Income Tax (Rates) Bill 1976 (the
+// 1975-76 steps raised by 13 % for 1976-77), the explanatory memorandum of the
+// Income Tax (Rates) Amendment Bill 1978 (1978-79) and Hansard of 19 August 1980
+// (the 1979-80 and 1980-81 thresholds), all in the ATO's legal database or
+// Hansard. The figures of 1984 to 2013 were read
 // through the compilation of those tables in the grattan R package's year files
 // and checked against the ATO and Treasury pages named above.
 // Where a year blends two scales (a change during the income year) the
@@ -32,8 +36,8 @@ namespace {
 // Stored as the program has always held them, not as published: the surcharge
 // rates 0.00999999 and 0.01499999 of 2013; and no Medicare levy in 1984, although
 // 0.416 % was levied from 1 February 1984.
-// No published scale was found for 1977, 1978, 1979, 1982 and 1983: those blocks
-// keep the 1976 scale.
+// No published scale was found for 1978 (1977-78, which blends two scales), 1982
+// and 1983: those blocks keep the 1976 scale.
 // clang-format off
 const std::array<TaxYearBlock, kLastTaxYear - kFirstTaxYear + 1> kTaxYears = {{
     // 1976: the 1975-76 scale as the telling row gives it (the general rebate is not part of the scale)
@@ -47,10 +51,10 @@ const std::array<TaxYearBlock, kLastTaxYear - kFirstTaxYear + 1> kTaxYears = {{
      {0, 0, 0},
      {},
      {}},
-    // 1977: no published scale found: the 1976 block's scale kept
+    // 1977: the 1975-76 steps raised by 13 % (the first indexation), the rates unchanged
     {1977,
-     {{{25000, 10960, 0.65}, {20000, 7960, 0.6}, {15000, 5210, 0.55}, {10000, 2960, 0.45},
-       {5000, 1210, 0.35}, {2000, 400, 0.27}, {0, 0, 0.2}}},
+     {{{28250, 12384.8, 0.65}, {22600, 8994.8, 0.6}, {16950, 5887.3, 0.55}, {11300, 3344.8, 0.45},
+       {5650, 1367.3, 0.35}, {2260, 452, 0.27}, {0, 0, 0.2}}},
      0,
      {},
      {0, 0},
@@ -69,10 +73,9 @@ const std::array<TaxYearBlock, kLastTaxYear - kFirstTaxYear + 1> kTaxYears = {{
      {0, 0, 0},
      {},
      {}},
-    // 1979: no published scale found: the 1976 block's scale kept
+    // 1979: the standard rate 33.5 % and the surcharged 47.5 % and 61.5 % of 1978-79 only
     {1979,
-     {{{25000, 10960, 0.65}, {20000, 7960, 0.6}, {15000, 5210, 0.55}, {10000, 2960, 0.45},
-       {5000, 1210, 0.35}, {2000, 400, 0.27}, {0, 0, 0.2}}},
+     {{{33216, 12148.325, 0.615}, {16608, 4259.525, 0.475}, {3893, 0, 0.335}}},
      0,
      {},
      {0, 0},
@@ -475,6 +478,7 @@ const std::array<TaxYearBlock, kLastTaxYear - kFirstTaxYear + 1> kTaxYears = {{
      {{{84000, 168000, 0}, {97000, 194000, 0.00999999}, {130000, 260000, 0.0125},
        {10000000000, 10000000000, 0.01499999}}},
      {}},
+
 }};
 // clang-format on
 
