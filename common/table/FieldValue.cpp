@@ -506,25 +506,34 @@ bool MemField::IsNull() const { return zqt::IsNull(Value()); }
 
 std::string MemField::AsString() const { return ValueText(def_.kind, Value()); }
 
-std::string MemField::DisplayText() const {
-  const MemValue& v = Value();
+std::string MemField::DisplayText() const { return DisplayTextOf(Value()); }
+
+std::string MemField::DisplayTextOf(const MemValue& v) const {
   if (zqt::IsNull(v) || IsBlobKind(def_.kind)) return {};
+  // The value as a number; a field of a number or date kind holds one.
+  auto number = [&v]() -> double {
+    if (auto p = std::get_if<double>(&v)) return *p;
+    if (auto p = std::get_if<std::int64_t>(&v)) return static_cast<double>(*p);
+    if (auto p = std::get_if<MemDate>(&v)) return p->days;
+    if (auto p = std::get_if<bool>(&v)) return *p ? 1 : 0;
+    return 0;
+  };
   const std::string& format = def_.displayFormat;
   if (IsDateKind(def_.kind)) {
-    if (format.empty()) return AsString();
-    return FormatDateText(format, AsDateTime(), IntlSettings().DateSeparator);
+    if (format.empty()) return ValueText(def_.kind, v);
+    return FormatDateText(format, number(), IntlSettings().DateSeparator);
   }
   if (IsFloatKind(def_.kind) || IsIntegerKind(def_.kind)) {
-    if (!format.empty()) return FormatNumberPicture(format, AsFloat());
-    if (def_.kind == FieldKind::Currency) return FormatMoney(AsFloat());
+    if (!format.empty()) return FormatNumberPicture(format, number());
+    if (def_.kind == FieldKind::Currency) return FormatMoney(number());
     if (IsFloatKind(def_.kind)) {
-      std::string text = FloatText(AsFloat());
+      std::string text = FloatText(number());
       if (const auto dot = text.find('.'); dot != std::string::npos)
         text.replace(dot, 1, IntlSettings().DecimalSeparator);
       return text;
     }
   }
-  return AsString();
+  return ValueText(def_.kind, v);
 }
 
 std::int64_t MemField::AsInteger() const {

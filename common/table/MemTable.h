@@ -131,6 +131,8 @@ class MemField {
   // digits with the locale's decimal separator, currency as money
   // (FormatMoney), everything else as AsString. Blobs show nothing.
   std::string DisplayText() const;
+  // DisplayText of any value of this field (a grid shows rows that are not current).
+  std::string DisplayTextOf(const MemValue& value) const;
   std::int64_t AsInteger() const;
   double AsFloat() const;
   bool AsBoolean() const;
