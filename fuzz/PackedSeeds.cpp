@@ -31,8 +31,8 @@ void FillTable(zqt::MemTable& table) {
   table.AddField("bOn", zqt::FieldKind::Boolean);
   table.AddField("mNote", zqt::FieldKind::Memo);
   table.Open();
-  table.AppendRow({{}, std::string("Standard"), 7.25, std::int64_t{365}, zqt::MemDate{45000}, true,
-                   std::string("note")});
+  table.AppendRow(
+      {{}, std::string("Standard"), 7.25, std::int64_t{365}, zqt::MemDate{45000}, true, std::string("note")});
   table.AppendRow({{}, std::string("Overdraft"), 12.5, std::int64_t{360}, {}, false, {}});
 }
 
@@ -99,7 +99,8 @@ int main(int argc, char** argv) {
          Save(folder, "keyed", ThreeSections(kKey, zqt::CompressionMode::Maximum)) &&
          Save(folder, "objects", EveryObject());
   } else if (kind == "codec") {
-    ok = Save(folder, "plain", Packed(sample, zqt::PackKey{})) && Save(folder, "keyed", Packed(sample, kKey)) &&
+    ok = Save(folder, "plain", Packed(sample, zqt::PackKey{})) &&
+         Save(folder, "keyed", Packed(sample, kKey)) &&
          Save(folder, "table", Packed(TableBytes(), zqt::PackKey{}));
   } else if (kind == "hex") {
     const std::string record = "term=36;rate=7.25";

@@ -18,7 +18,9 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
-void CheckBounds(const zqt::Stream& stream) { Check(stream.Position() >= 0 && stream.Position() <= stream.Size()); }
+void CheckBounds(const zqt::Stream& stream) {
+  Check(stream.Position() >= 0 && stream.Position() <= stream.Size());
+}
 
 }  // namespace
 

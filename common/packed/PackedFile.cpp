@@ -75,8 +75,8 @@ bool LoadMemDataFromPacked(MemTable& table, const std::filesystem::path& file) {
   return true;
 }
 
-std::string SavePackedFile(Stream* header, Stream* body, Stream* extra, const PackKey& key, CompressionMode mode,
-                           const std::filesystem::path& file) {
+std::string SavePackedFile(Stream* header, Stream* body, Stream* extra, const PackKey& key,
+                           CompressionMode mode, const std::filesystem::path& file) {
   MemoryStream container;
   RWPlainSection(container, header, kSectionWrite, 0);
   RWPackedSection(container, body, kSectionWrite, key, mode, 1);

@@ -47,8 +47,8 @@ bool LoadMemDataFromPacked(MemTable& table, const std::filesystem::path& file);
 // The writers: the three-section form (absent streams give empty sections;
 // ids 0, 1, 2), the whole-file form, and a table in the whole-file form
 // (mode 1, no passphrase). Each returns an error text, empty when all is well.
-std::string SavePackedFile(Stream* header, Stream* body, Stream* extra, const PackKey& key, CompressionMode mode,
-                           const std::filesystem::path& file);
+std::string SavePackedFile(Stream* header, Stream* body, Stream* extra, const PackKey& key,
+                           CompressionMode mode, const std::filesystem::path& file);
 std::string SaveWholePackedFile(Stream& source, const std::filesystem::path& file, CompressionMode mode,
                                 const PackKey& key = {});
 std::string SaveMemDataToPacked(const MemTable& table, const std::filesystem::path& file);

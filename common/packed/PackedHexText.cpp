@@ -82,7 +82,8 @@ bool HexToBytes(std::string_view text, Stream& target) {
 }
 
 std::string PackBufferToHex(const void* buffer, std::size_t size, const PackKey& key) {
-  const std::string_view plain = buffer ? std::string_view(static_cast<const char*>(buffer), size) : std::string_view();
+  const std::string_view plain =
+      buffer ? std::string_view(static_cast<const char*>(buffer), size) : std::string_view();
   std::string packed;
   PackBytes(plain, packed, CompressionMode::Normal, key);
   return BytesToHex(packed);
@@ -101,7 +102,8 @@ bool UnpackHexToBuffer(std::string_view text, void* buffer, std::size_t size, co
 
 std::string BuiltInPassphrase(std::uint64_t constant) {
   std::string text;
-  for (int shift = 56; shift >= 0; shift -= 8) AppendHexByte(text, static_cast<std::uint8_t>(constant >> shift));
+  for (int shift = 56; shift >= 0; shift -= 8)
+    AppendHexByte(text, static_cast<std::uint8_t>(constant >> shift));
   return text;
 }
 

@@ -20,11 +20,15 @@ constexpr std::size_t kMaxSlice = std::size_t{1} << 30;
 
 int ZlibLevel(CompressionMode mode) {
   switch (mode) {
-    case CompressionMode::Maximum: return Z_BEST_COMPRESSION;
-    case CompressionMode::Fast: return 3;
-    case CompressionMode::SuperFast: return Z_BEST_SPEED;
+    case CompressionMode::Maximum:
+      return Z_BEST_COMPRESSION;
+    case CompressionMode::Fast:
+      return 3;
+    case CompressionMode::SuperFast:
+      return Z_BEST_SPEED;
     case CompressionMode::Normal:
-    case CompressionMode::Stored: break;
+    case CompressionMode::Stored:
+      break;
   }
   return 6;  // zlib's normal level
 }
@@ -165,7 +169,8 @@ bool PackStream(Stream& source, Stream& target, CompressionMode mode, const Pack
   return RunCodec(source, target, mode, true, key);
 }
 
-bool UnpackStream(Stream& source, Stream& target, CompressionMode mode, const PackKey& key, std::size_t limit) {
+bool UnpackStream(Stream& source, Stream& target, CompressionMode mode, const PackKey& key,
+                  std::size_t limit) {
   return RunCodec(source, target, mode, false, key, limit);
 }
 

@@ -20,7 +20,8 @@ bool IsEmptyObject(const SectionObject& object) {
   if (const auto* buffer = std::get_if<SectionBuffer>(&object)) return buffer->data == nullptr;
   return std::visit(
       [](const auto& alternative) {
-        if constexpr (std::is_pointer_v<std::remove_cvref_t<decltype(alternative)>>) return alternative == nullptr;
+        if constexpr (std::is_pointer_v<std::remove_cvref_t<decltype(alternative)>>)
+          return alternative == nullptr;
         return false;
       },
       object);

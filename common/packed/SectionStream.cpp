@@ -78,7 +78,8 @@ bool ReadSectionHeader(Stream& stream, SectionHeader& header, bool peek) {
   return header.MagicMatches();
 }
 
-bool ReadNextSection(Stream& container, Stream* target, bool restore, const PackKey& key, CompressionMode mode) {
+bool ReadNextSection(Stream& container, Stream* target, bool restore, const PackKey& key,
+                     CompressionMode mode) {
   const std::int64_t start = container.Position();
   if (auto* memory = dynamic_cast<MemoryStream*>(target)) memory->Clear();
   SectionHeader header;
@@ -102,9 +103,10 @@ bool ReadNextSection(Stream& container, Stream* target, bool restore, const Pack
   return matches;
 }
 
-bool RWPackedSection(Stream& container, Stream* payload, int direction, const PackKey& key, CompressionMode mode,
-                     std::int32_t id) {
-  if (IsSectionRead(direction) || direction == 4) return ReadNextSection(container, payload, false, key, mode);
+bool RWPackedSection(Stream& container, Stream* payload, int direction, const PackKey& key,
+                     CompressionMode mode, std::int32_t id) {
+  if (IsSectionRead(direction) || direction == 4)
+    return ReadNextSection(container, payload, false, key, mode);
   std::string bytes;
   if (payload) {
     payload->Seek(0);
@@ -158,8 +160,9 @@ bool RWRawSection(Stream& container, SectionBuffer buffer, std::int32_t id, int 
     return true;
   }
   if (IsSectionWrite(direction)) {
-    const std::string_view bytes =
-        buffer.data ? std::string_view(static_cast<const char*>(buffer.data), buffer.size) : std::string_view();
+    const std::string_view bytes = buffer.data
+                                       ? std::string_view(static_cast<const char*>(buffer.data), buffer.size)
+                                       : std::string_view();
     return WriteRawSection(container, bytes, id);
   }
   return false;

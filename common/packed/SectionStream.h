@@ -52,14 +52,15 @@ bool ReadSectionHeader(Stream& stream, SectionHeader& header, bool peek);
 // without passphrase, else unpacked. Without a target only the header is
 // passed. With `restore` the container goes back to where it was. Returns
 // the magic test.
-bool ReadNextSection(Stream& container, Stream* target, bool restore, const PackKey& key, CompressionMode mode);
+bool ReadNextSection(Stream& container, Stream* target, bool restore, const PackKey& key,
+                     CompressionMode mode);
 
 // Read (1, 4, 5): ReadNextSection without restore, `id` ignored. Write (any
 // other value): appends `payload` (whole, from 0) at the container position as
 // section `id`, packed unless mode 4 without passphrase; no payload writes an
 // empty section.
-bool RWPackedSection(Stream& container, Stream* payload, int direction, const PackKey& key, CompressionMode mode,
-                     std::int32_t id);
+bool RWPackedSection(Stream& container, Stream* payload, int direction, const PackKey& key,
+                     CompressionMode mode, std::int32_t id);
 // RWPackedSection with mode 4 and no passphrase.
 bool RWPlainSection(Stream& container, Stream* payload, int direction, std::int32_t id);
 

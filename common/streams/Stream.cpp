@@ -1,9 +1,9 @@
 #include "common/streams/Stream.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
-
-#include <unistd.h>
 
 namespace zqt {
 

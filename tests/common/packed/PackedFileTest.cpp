@@ -1,5 +1,3 @@
-#include "common/packed/PackedFile.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/packed/PackedFile.h"
 #include "common/packed/SectionStream.h"
 #include "common/table/MemTable.h"
 #include "platform/AtomicFile.h"
@@ -178,7 +177,8 @@ TEST(PackedFileTest, WriteFailureKeepsTheOldFileAndSaysSo) {
   const auto file = test::TestHome() / "kept.dat";
   WriteBytes(file, "old content");
   MemoryStream source("new content");
-  ScopedAtomicFault fault([](AtomicStep step, const std::filesystem::path&) { return step == AtomicStep::Write; });
+  ScopedAtomicFault fault(
+      [](AtomicStep step, const std::filesystem::path&) { return step == AtomicStep::Write; });
   EXPECT_NE(SaveWholePackedFile(source, file, CompressionMode::Normal), "");
   EXPECT_NE(SavePackedFile(&source, &source, nullptr, PackKey{}, CompressionMode::Normal, file), "");
   EXPECT_EQ(FileBytes(file), "old content");

@@ -1,11 +1,10 @@
-#include "common/packed/PackedHexText.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstring>
 #include <string>
 
+#include "common/packed/PackedHexText.h"
 #include "support/TestNames.h"
 
 namespace zqt {
@@ -38,7 +37,8 @@ TEST_P(Fletcher16Sums, OverTheCharacters) { EXPECT_EQ(Fletcher16(GetParam().text
 INSTANTIATE_TEST_SUITE_P(Texts, Fletcher16Sums,
                          ::testing::Values(ChecksumRow{"abc", "abc", 0x4C27}, ChecksumRow{"empty", "", 0},
                                            ChecksumRow{"hex of AB", "4142", 0xFECB},
-                                           ChecksumRow{"300 FF pairs wrap both sums", std::string(600, 'F'), 0x1EB4}),
+                                           ChecksumRow{"300 FF pairs wrap both sums", std::string(600, 'F'),
+                                                       0x1EB4}),
                          test::TestNames{});
 
 TEST(PackedHexTextTest, BytesToHexIsUpperCaseWithTheChecksumAndRewinds) {
@@ -57,7 +57,9 @@ struct HexRow {
   bool ok;
   std::string bytes;
 };
-void PrintTo(const HexRow& row, std::ostream* os) { test::PrintFields(os, row.name, row.text, row.ok, row.bytes); }
+void PrintTo(const HexRow& row, std::ostream* os) {
+  test::PrintFields(os, row.name, row.text, row.ok, row.bytes);
+}
 
 class HexToBytesCases : public ::testing::TestWithParam<HexRow> {};
 
@@ -175,8 +177,9 @@ TEST(PackedHexTextTest, TextToHexAndBack) {
   EXPECT_EQ(HexToText("00FF"), std::string("\x00\xFF", 2));
   EXPECT_EQ(HexToText("ABC"), "\xAB");  // an odd last character is ignored
   // A pair's digits are read up to the first that is not 0-9 or A-F.
-  EXPECT_EQ(HexToText("4G41"), "\x04"
-                               "A");
+  EXPECT_EQ(HexToText("4G41"),
+            "\x04"
+            "A");
   EXPECT_EQ(HexToText("4a"), "\x04");
   EXPECT_EQ(HexToText("G1"), std::string(1, '\0'));
 }

@@ -1,10 +1,9 @@
-#include "common/packed/PkCipher.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "common/packed/PkCipher.h"
 #include "common/packed/RunCodec.h"
 
 namespace zqt {

@@ -1,11 +1,10 @@
-#include "common/packed/RunCodec.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "common/packed/PkCipher.h"
+#include "common/packed/RunCodec.h"
 #include "support/TestNames.h"
 
 namespace zqt {
@@ -27,7 +26,8 @@ const PackKey kKey{"correct horse", 0xC0DE5EEDu};
 // Text that compresses, with every byte value in it.
 std::string Sample() {
   std::string text;
-  for (int i = 0; i < 3000; ++i) text += "Rate " + std::to_string(i % 17) + "% from day " + std::to_string(i) + "\r\n";
+  for (int i = 0; i < 3000; ++i)
+    text += "Rate " + std::to_string(i % 17) + "% from day " + std::to_string(i) + "\r\n";
   for (int b = 0; b < 256; ++b) text += static_cast<char>(b);
   return text;
 }
@@ -51,8 +51,8 @@ class FixedStream : public Stream {
 
 TEST(RunCodecTest, InflatesARawDeflateStreamOfAnotherEncoder) {
   std::string plain;
-  EXPECT_TRUE(UnpackBytes(std::string(kPythonDeflate.begin(), kPythonDeflate.end()), plain,
-                          CompressionMode::Normal));
+  EXPECT_TRUE(
+      UnpackBytes(std::string(kPythonDeflate.begin(), kPythonDeflate.end()), plain, CompressionMode::Normal));
   EXPECT_EQ(plain, kPythonPlain);
 }
 
@@ -69,7 +69,9 @@ struct RoundTripRow {
   CompressionMode mode;
   bool withPassphrase;
 };
-void PrintTo(const RoundTripRow& row, std::ostream* os) { test::PrintFields(os, row.name, row.mode, row.withPassphrase); }
+void PrintTo(const RoundTripRow& row, std::ostream* os) {
+  test::PrintFields(os, row.name, row.mode, row.withPassphrase);
+}
 
 class CodecRoundTrip : public ::testing::TestWithParam<RoundTripRow> {};
 
@@ -142,7 +144,8 @@ TEST(RunCodecTest, TheTenHeaderBytesAreRandom) {
 std::string FixedHeaderPack(const std::string& plain) {
   std::string deflated;
   PackBytes(plain, deflated, CompressionMode::Normal);
-  std::string packed = std::string("0123456789") + static_cast<char>(0xDE) + static_cast<char>(0xC0) + deflated;
+  std::string packed =
+      std::string("0123456789") + static_cast<char>(0xDE) + static_cast<char>(0xC0) + deflated;
   PkCipher(kKey.passphrase).Encipher(packed.data(), packed.size());
   return packed;
 }
@@ -151,7 +154,9 @@ struct WrongKeyRow {
   const char* name;
   PackKey key;
 };
-void PrintTo(const WrongKeyRow& row, std::ostream* os) { test::PrintFields(os, row.name, row.key.passphrase); }
+void PrintTo(const WrongKeyRow& row, std::ostream* os) {
+  test::PrintFields(os, row.name, row.key.passphrase);
+}
 
 class CodecWrongKey : public ::testing::TestWithParam<WrongKeyRow> {};
 
@@ -168,11 +173,12 @@ TEST_P(CodecWrongKey, IsDetectedAndUnpacksNothing) {
 
 // A wrong passphrase gets past the check byte once in 256 headers; with the
 // fixed header these passphrases do not.
-INSTANTIATE_TEST_SUITE_P(Keys, CodecWrongKey,
-                         ::testing::Values(WrongKeyRow{"other case", PackKey{"Correct horse", 0xC0DE5EEDu}},
-                                           WrongKeyRow{"one letter short", PackKey{"correct hors", 0xC0DE5EEDu}},
-                                           WrongKeyRow{"other check value", PackKey{"correct horse", 0x00DE5EEDu}}),
-                         test::TestNames{});
+INSTANTIATE_TEST_SUITE_P(
+    Keys, CodecWrongKey,
+    ::testing::Values(WrongKeyRow{"other case", PackKey{"Correct horse", 0xC0DE5EEDu}},
+                      WrongKeyRow{"one letter short", PackKey{"correct hors", 0xC0DE5EEDu}},
+                      WrongKeyRow{"other check value", PackKey{"correct horse", 0x00DE5EEDu}}),
+    test::TestNames{});
 
 TEST(RunCodecTest, ReadsFromTheSourcePositionAndWritesAtTheTargetPosition) {
   std::string packed;

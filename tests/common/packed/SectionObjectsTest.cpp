@@ -1,11 +1,10 @@
-#include "common/packed/SectionObjects.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 #include <vector>
 
+#include "common/packed/SectionObjects.h"
 #include "common/table/MemTable.h"
 #include "common/table/MemTableStream.h"
 #include "common/text/MyStringList.h"
@@ -133,7 +132,8 @@ TEST(SectionObjectsTest, OtherDirectionsDoNothing) {
 
 TEST(SectionObjectsTest, DamagedTablePayloadIsSwallowed) {
   // A descriptor name longer than 255 bytes is what the table stream raises on.
-  std::string payload = "Ver" + std::string("\xCD\xCC\xCC\xCC\xCC\xCC\xFC\x3F", 8) + std::string("\x01\x00\x00\x00", 4) +
+  std::string payload = "Ver" + std::string("\xCD\xCC\xCC\xCC\xCC\xCC\xFC\x3F", 8) +
+                        std::string("\x01\x00\x00\x00", 4) +
                         std::string("\x04\x00\x00\x00\x03\x00\x00\x04", 8) + std::string(1024, 'n');
   MemoryStream source(payload);
   MemoryStream container;

@@ -1,10 +1,9 @@
-#include "common/packed/SectionStream.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
+#include "common/packed/SectionStream.h"
 #include "support/TestNames.h"
 
 namespace zqt {
@@ -20,7 +19,8 @@ std::string Sample(int lines) {
 
 std::int32_t Int32At(const std::string& bytes, std::size_t at) {
   std::uint32_t bits = 0;
-  for (std::size_t i = 0; i < 4; ++i) bits |= std::uint32_t{static_cast<unsigned char>(bytes[at + i])} << (8 * i);
+  for (std::size_t i = 0; i < 4; ++i)
+    bits |= std::uint32_t{static_cast<unsigned char>(bytes[at + i])} << (8 * i);
   return static_cast<std::int32_t>(bits);
 }
 
@@ -89,7 +89,9 @@ struct PackedRow {
   CompressionMode mode;
   bool withPassphrase;
 };
-void PrintTo(const PackedRow& row, std::ostream* os) { test::PrintFields(os, row.name, row.mode, row.withPassphrase); }
+void PrintTo(const PackedRow& row, std::ostream* os) {
+  test::PrintFields(os, row.name, row.mode, row.withPassphrase);
+}
 
 class PackedSectionRoundTrip : public ::testing::TestWithParam<PackedRow> {};
 
@@ -117,16 +119,16 @@ TEST_P(PackedSectionRoundTrip, SectionsReadBackInOrder) {
   EXPECT_FALSE(RWPackedSection(container, &target, kSectionRead, key, row.mode, 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, PackedSectionRoundTrip,
-    ::testing::Values(PackedRow{"maximum", CompressionMode::Maximum, false},
-                      PackedRow{"normal", CompressionMode::Normal, false},
-                      PackedRow{"fast", CompressionMode::Fast, false},
-                      PackedRow{"super fast", CompressionMode::SuperFast, false},
-                      PackedRow{"plain", CompressionMode::Stored, false},
-                      PackedRow{"normal with passphrase", CompressionMode::Normal, true},
-                      PackedRow{"o letter with passphrase", CompressionMode::Stored, true}),
-    test::TestNames{});
+INSTANTIATE_TEST_SUITE_P(Modes, PackedSectionRoundTrip,
+                         ::testing::Values(PackedRow{"maximum", CompressionMode::Maximum, false},
+                                           PackedRow{"normal", CompressionMode::Normal, false},
+                                           PackedRow{"fast", CompressionMode::Fast, false},
+                                           PackedRow{"super fast", CompressionMode::SuperFast, false},
+                                           PackedRow{"plain", CompressionMode::Stored, false},
+                                           PackedRow{"normal with passphrase", CompressionMode::Normal, true},
+                                           PackedRow{"o letter with passphrase", CompressionMode::Stored,
+                                                     true}),
+                         test::TestNames{});
 
 TEST(SectionStreamTest, ModeFourWithoutPassphraseStoresThePayloadAsItIs) {
   MemoryStream container;

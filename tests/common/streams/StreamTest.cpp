@@ -1,11 +1,10 @@
-#include "common/streams/Stream.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "common/streams/Stream.h"
 #include "support/TestEnv.h"
 
 namespace zqt {
