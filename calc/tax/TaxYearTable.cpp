@@ -20,13 +20,16 @@ namespace {
 // Income Tax Rates Act 1986 schedules as amended; for the years before 1984 the
 // Treasurer's second reading speech of the Income Tax (Rates) Bill 1976 (the
 // 1975-76 steps raised by 13 % for 1976-77), the explanatory memorandum of the
-// Income Tax (Rates) Amendment Bill 1978 (1978-79) and Hansard of 19 August 1980
-// (the 1979-80 and 1980-81 thresholds), all in the ATO's legal database or
-// Hansard. The figures of 1984 to 2013 were read
-// through the compilation of those tables in the grattan R package's year files
-// and checked against the ATO and Treasury pages named above.
-// Where a year blends two scales (a change during the income year) the
-// composite rates are those of the historical table.
+// Income Tax (Rates) Amendment Bill 1978 (1978-79), Hansard of 19 August 1980
+// (the 1979-80 and 1980-81 thresholds) and the Prime Minister's statement of
+// 3 October 1982 (the 1981-82 thresholds and the scale from 1 November 1982).
+// The figures of 1984 to 2013 were read through the compilation of those tables
+// in the grattan R package's year files and checked against the ATO and Treasury
+// pages named above.
+// Where a year blends two scales (a change during the income year) the rates
+// are the composite ones, each month's rate weighted by its share of the year
+// and given to two decimals of a per cent, as the historical table gives them
+// (1982-83: four months of 32 % and eight of 30 % make 30.67 %).
 // An upper threshold of the shading-in range is the last income at which the
 // shaded levy stays below the full levy: ceil(lower x shade / (shade - levy)) - 1,
 // the figure the published tables give. Up to 1997 the family with dependants
@@ -36,8 +39,9 @@ namespace {
 // Stored as the program has always held them, not as published: the surcharge
 // rates 0.00999999 and 0.01499999 of 2013; and no Medicare levy in 1984, although
 // 0.416 % was levied from 1 February 1984.
-// No published scale was found for 1978 (1977-78, which blends two scales), 1982
-// and 1983: those blocks keep the 1976 scale.
+// No published scale was found for 1978 (1977-78, which blends two scales): that
+// block keeps the 1976 scale. The 1981-82 top step 35,788 is the 1980-81 step
+// indexed as the lower steps were, and the one the 1983-84 table still shows.
 // clang-format off
 const std::array<TaxYearBlock, kLastTaxYear - kFirstTaxYear + 1> kTaxYears = {{
     // 1976: the 1975-76 scale as the telling row gives it (the general rebate is not part of the scale)
@@ -103,10 +107,9 @@ const std::array<TaxYearBlock, kLastTaxYear - kFirstTaxYear + 1> kTaxYears = {{
      {0, 0, 0},
      {},
      {}},
-    // 1982: no published scale found: the 1976 block's scale kept
+    // 1982: tax-free 4,195 and the 46 % step just under 18,000 until 1 November 1982
     {1982,
-     {{{25000, 10960, 0.65}, {20000, 7960, 0.6}, {15000, 5210, 0.55}, {10000, 2960, 0.45},
-       {5000, 1210, 0.35}, {2000, 400, 0.27}, {0, 0, 0.2}}},
+     {{{35788, 12614.92, 0.6}, {17894, 4383.68, 0.46}, {4195, 0, 0.32}}},
      0,
      {},
      {0, 0},
@@ -114,10 +117,10 @@ const std::array<TaxYearBlock, kLastTaxYear - kFirstTaxYear + 1> kTaxYears = {{
      {0, 0, 0},
      {},
      {}},
-    // 1983: no published scale found: the 1976 block's scale kept
+    // 1983: four months at the 1981-82 scale, eight at 30 % from 4,595 and 46 % from 19,500
     {1983,
-     {{{25000, 10960, 0.65}, {20000, 7960, 0.6}, {15000, 5210, 0.55}, {10000, 2960, 0.45},
-       {5000, 1210, 0.35}, {2000, 400, 0.27}, {0, 0, 0.2}}},
+     {{{35788, 12181.3631, 0.6}, {19500, 4688.8831, 0.46}, {17894, 4121.4833, 0.3533},
+       {4595, 42.68, 0.3067}, {4195, 0, 0.1067}}},
      0,
      {},
      {0, 0},
