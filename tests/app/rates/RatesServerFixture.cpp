@@ -17,6 +17,7 @@
 #include "app/rates/RatesTime.h"
 #include "app/rates/TdmZopalXMySql.h"
 #include "common/packed/RunCodec.h"
+#include "platform/AtomicFile.h"
 #include "platform/IniFile.h"
 #include "support/TestEnv.h"
 
@@ -50,6 +51,22 @@ bool ReadFacts(const std::string& file, const char* section, TestServerFacts& fa
   facts.adminUser = ini.ReadString(section, "AdminUser", "root");
   facts.adminPassword = ini.ReadString(section, "AdminPassword", "");
   return facts.port != 0 && facts.pid > 0 && !facts.socket.empty();
+}
+
+// Every thread of the process in state 'T' (stopped) in /proc.
+bool AllThreadsStopped(int pid) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  int seen = 0;
+  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    std::string stat;
+    if (!ReadFileBytes(task.path() / "stat", stat)) continue;
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos || close + 2 >= stat.size()) return false;
+    if (stat[close + 2] != 'T' && stat[close + 2] != 't') return false;
+    ++seen;
+  }
+  return !ec && seen > 0;
 }
 
 std::string UniqueDatabaseName() {
@@ -209,6 +226,11 @@ void RatesServerFixture::StopServer() {
   ASSERT_TRUE(stallable_) << "only the stallable server may be frozen";
   ASSERT_EQ(::kill(facts_.pid, SIGSTOP), 0);
   stopped_ = true;
+  // The kernel stops a process's threads one by one, after one of them has run
+  // to start the stop; on a busy machine a server thread could still answer
+  // in between. Wait until every thread reports itself stopped.
+  for (int i = 0; i < 1000 && !AllThreadsStopped(facts_.pid); ++i) ::usleep(5000);
+  ASSERT_TRUE(AllThreadsStopped(facts_.pid)) << "the server did not stop";
 }
 
 void RatesServerFixture::ResumeServer() {
