@@ -97,7 +97,7 @@ TEST_P(TaxCases, FiguresAsPublished) {
 
 // clang-format off
 const TaxCase kCases[] = {
-    // The Part's worked examples with the published figures.
+    // The calculator's worked examples, with the published figures.
     // 3572 + (50000 - 37000) x 0.325 = 7797; levy 50000 x 0.015 = 750 (above 24167);
     // offset 445 - 13000 x 0.015 = 250; net 7797 + 750 - 250 = 8297.
     {"example_2013_single_50000", 2013, 50000, 2, 0, 0, true, 0, 0, 7797, 0, 250, 750, 0, 8297},
@@ -119,8 +119,8 @@ const TaxCase kCases[] = {
     {"example_1970_is_1976", 1970, 12000, 2, 0, 0, true, 0, 0, 3860, 0, 0, 0, 0, 3860},
     {"example_2020_is_2013", 2020, 50000, 2, 0, 0, true, 0, 0, 7797, 0, 250, 750, 0, 8297},
 
-    // The rows where the published figures differ from the Part.
-    // 1990: nil up to 5100 (the Part's 20 % step would give 1019.80).
+    // The rows where the published figures differ from what the table held before.
+    // 1990: nil up to 5100 (a 20 % step from 0 would give 1019.80).
     {"published_1990_nil_up_to_5100", 1990, 5099, 2, 0, 0, true, 0, 0, 0, 0, 0, 0, 0, 0},
     // 1990 married without children, family income 18000 in (17400, 18559]; code YNYN:
     // w = 17400 x 0.0125 - 600 x 0.1875 = 105; levy 17000 x 0.0125 - 105 = 107.50.
@@ -134,12 +134,12 @@ const TaxCase kCases[] = {
     // 2000: offset 150 - (22000 - 20700) x 0.04 = 98.00 (0.0399 gave 98.13).
     // Tax 3060 + 1300 x 0.34 = 3502; levy 330.
     {"published_2000_offset_withdrawal", 2000, 22000, 2, 0, 0, true, 0, 0, 3502, 0, 98, 330, 0, 3734},
-    // 2000: no levy up to 13550 (the Part's 13391 gave 31.80). Tax 8150 x 0.2 = 1630; offset 150.
+    // 2000: no levy up to 13550 (13391 gave 31.80). Tax 8150 x 0.2 = 1630; offset 150.
     {"published_2000_single_threshold", 2000, 13550, 2, 0, 0, true, 0, 0, 1630, 0, 150, 0, 0, 1480},
     // 2012: offset 1500 - 20000 x 0.04 = 700 (0.0399 gave 702). Tax 4650 + 13000 x 0.3 = 8550;
     // the flood levy's first tier starts at 50000 with 0.
     {"published_2012_offset_withdrawal", 2012, 50000, 2, 0, 0, true, 0, 0, 8550, 0, 700, 750, 0, 8600},
-    // 2013: 3572 + 43000 x 0.325 = 17547, the Part's own tax at 80000 (0.32 gave 17332).
+    // 2013: 3572 + 43000 x 0.325 = 17547, the published tax at 80000 (0.32 gave 17332).
     {"published_2013_rate_above_37000", 2013, 80000, 2, 0, 0, true, 0, 0, 17547, 0, 0, 1200, 0, 18747},
     // 2013: offset 445 - 3000 x 0.015 = 400 (0.0149 gave 400.30). Tax 3572 + 3000 x 0.325 = 4547.
     {"published_2013_offset_withdrawal", 2013, 40000, 2, 0, 0, true, 0, 0, 4547, 0, 400, 600, 0, 4747},
@@ -175,8 +175,8 @@ const TaxCase kCases[] = {
     {"family_2013_split_reduction", 2013, 26000, 9, 3, 21000, true, 0, 0, 1482, 0, 445, 133.3, 0, 1170.3},
     // Both above 24167, FI 50400: R = (50400 - 42975) x 0.1 = 742.50; levy 26000 / 50400 x 742.50
     // = 383.04; spouse 742.50 - 383.04 = 359.46.
-    {"family_2013_both_above_single_upper", 2013, 26000, 9, 3, 24400, true, 0, 0, 1482, 0, 445, 383.04, 359.46,
-     1420.04},
+    {"family_2013_both_above_single_upper", 2013, 26000, 9, 3, 24400, true, 0, 0, 1482, 0, 445, 383.04,
+     359.46, 1420.04},
     // FI 52000 above U 39638: the family's whole levy 52000 x 0.015 = 780 falls to the taxpayer.
     {"family_2013_above_upper_end", 2013, 30000, 9, 0, 22000, true, 0, 0, 2242, 0, 445, 780, 0, 2577},
     // 1990 married with children, 3 dependants: lower 19500 + 2 x 2100 = 23700, upper 20799 + 2 x 2240

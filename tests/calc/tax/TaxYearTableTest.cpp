@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Years, TaxYearBlocks, ::testing::Range(kFirstTaxYear, k
                            return "y" + std::to_string(year.param);
                          });
 
-// The values where the published figures replace the Part's rows, one row each.
+// The values where the published figures replace what the table held before, one row each.
 struct PublishedValue {
   const char* name;
   int year;
@@ -77,26 +77,40 @@ TEST_P(PublishedValues, AsPublished) {
   EXPECT_EQ(v.read(TaxYearBlockFor(v.year)), v.value);
 }
 
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(Rows, PublishedValues, ::testing::Values(
-    // 1990: nil up to 5,100, so the lowest bracket is the 21 % step from 5100.
-    PublishedValue{"lowest_bracket_1990", 1990, [](const TaxYearBlock& b) { return b.scale[4].threshold; }, 5100},
-    PublishedValue{"no_bracket_below_5100_1990", 1990, [](const TaxYearBlock& b) { return b.scale[5].rate; }, 0},
-    // 1990: married with children from 19,500 (17,400 + one dependant), without from 17,400.
-    PublishedValue{"with_children_1990", 1990, [](const TaxYearBlock& b) { return b.Record(3).lower; }, 19500},
-    PublishedValue{"without_children_1990", 1990, [](const TaxYearBlock& b) { return b.Record(4).lower; }, 17400},
-    PublishedValue{"offset_rate_2000", 2000, [](const TaxYearBlock& b) { return b.offset.shadeOutRate; }, 0.04},
-    PublishedValue{"single_lower_2000", 2000, [](const TaxYearBlock& b) { return b.Record(2).lower; }, 13550},
-    PublishedValue{"single_upper_2000", 2000, [](const TaxYearBlock& b) { return b.Record(2).upper; }, 14648},
-    PublishedValue{"offset_rate_2012", 2012, [](const TaxYearBlock& b) { return b.offset.shadeOutRate; }, 0.04},
-    PublishedValue{"rate_above_37000_2013", 2013, [](const TaxYearBlock& b) { return b.scale[2].rate; }, 0.325},
-    PublishedValue{"offset_rate_2013", 2013, [](const TaxYearBlock& b) { return b.offset.shadeOutRate; }, 0.015},
-    PublishedValue{"pensioner_lower_2013", 2013, [](const TaxYearBlock& b) { return b.Record(8).lower; }, 32279},
-    PublishedValue{"pensioner_upper_2013", 2013, [](const TaxYearBlock& b) { return b.Record(8).upper; }, 37975},
-    PublishedValue{"family_base_2013", 2013, [](const TaxYearBlock& b) { return b.Record(9).familyBase; }, 33693},
-    PublishedValue{"per_dependant_2013", 2013, [](const TaxYearBlock& b) { return b.dependants.lower; }, 3094}),
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PublishedValues,
+    ::testing::Values(
+        // 1990: nil up to 5,100, so the lowest bracket is the 21 % step from 5100.
+        PublishedValue{"lowest_bracket_1990", 1990,
+                       [](const TaxYearBlock& b) { return b.scale[4].threshold; }, 5100},
+        PublishedValue{"no_bracket_below_5100_1990", 1990,
+                       [](const TaxYearBlock& b) { return b.scale[5].rate; }, 0},
+        // 1990: married with children from 19,500 (17,400 + one dependant), without from 17,400.
+        PublishedValue{"with_children_1990", 1990, [](const TaxYearBlock& b) { return b.Record(3).lower; },
+                       19500},
+        PublishedValue{"without_children_1990", 1990, [](const TaxYearBlock& b) { return b.Record(4).lower; },
+                       17400},
+        PublishedValue{"offset_rate_2000", 2000, [](const TaxYearBlock& b) { return b.offset.shadeOutRate; },
+                       0.04},
+        PublishedValue{"single_lower_2000", 2000, [](const TaxYearBlock& b) { return b.Record(2).lower; },
+                       13550},
+        PublishedValue{"single_upper_2000", 2000, [](const TaxYearBlock& b) { return b.Record(2).upper; },
+                       14648},
+        PublishedValue{"offset_rate_2012", 2012, [](const TaxYearBlock& b) { return b.offset.shadeOutRate; },
+                       0.04},
+        PublishedValue{"rate_above_37000_2013", 2013, [](const TaxYearBlock& b) { return b.scale[2].rate; },
+                       0.325},
+        PublishedValue{"offset_rate_2013", 2013, [](const TaxYearBlock& b) { return b.offset.shadeOutRate; },
+                       0.015},
+        PublishedValue{"pensioner_lower_2013", 2013, [](const TaxYearBlock& b) { return b.Record(8).lower; },
+                       32279},
+        PublishedValue{"pensioner_upper_2013", 2013, [](const TaxYearBlock& b) { return b.Record(8).upper; },
+                       37975},
+        PublishedValue{"family_base_2013", 2013, [](const TaxYearBlock& b) { return b.Record(9).familyBase; },
+                       33693},
+        PublishedValue{"per_dependant_2013", 2013, [](const TaxYearBlock& b) { return b.dependants.lower; },
+                       3094}),
     test::TestNames());
-// clang-format on
 
 TEST(TaxYearTable, YearsOutsideTheTableAreClamped) {
   EXPECT_EQ(TaxYearBlockFor(1970).year, 1976);
@@ -114,7 +128,7 @@ TEST(TaxYearTable, RecordOfAnUnknownCategoryIsTheSingleRecord) {
   EXPECT_EQ(b.Record(6).lower, 32279);
 }
 
-// The figures the Part marks as stored on purpose stay as stored.
+// The figures stored on purpose as the program has always held them stay so.
 TEST(TaxYearTable, StoredSurchargeRatesAndNoLevyIn1984) {
   const TaxYearBlock& b = TaxYearBlockFor(2013);
   EXPECT_EQ(b.surchargeTiers[1].rate, 0.00999999);
