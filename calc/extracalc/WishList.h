@@ -1,0 +1,30 @@
+// The wish-list message of the extra calculators' "Other" page: what the user
+// would like calculated, sent to the maker's feedback address with a copy to
+// the user, as an e-mail draft the user sends from the mail program.
+#pragma once
+
+#include <string>
+
+#include "platform/MailDraft.h"
+
+namespace zqt {
+
+// Who sends the wish and what the program says about itself; the application
+// fills it (the calculators cannot reach the user's settings).
+struct TWishListSender {
+  std::string ProductTitle;  // the program's name, version and installed options
+  std::string UserName;
+  std::string UserEmail;
+  std::string FeedbackAddress = "feedback@example.com";
+};
+
+inline constexpr const char* kWishListSubject = "QZ Wishlist";
+inline constexpr const char* kWishListFailed = "There was an error, the email was not sent.";
+
+// The message: the program's version, the sender, a line of stars and the wish.
+TMailDraft WishListDraft(const TWishListSender& sender, const std::string& wish);
+
+// The text shown once the draft is open: where the message went and thanks.
+std::string WishListSentText(bool withAttachments);
+
+}  // namespace zqt
