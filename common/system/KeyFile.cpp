@@ -36,6 +36,15 @@ bool IsLocalHost(std::string_view host) {
 
 KeyFile::~KeyFile() { Clear(); }
 
+KeyFile& KeyFile::operator=(const KeyFile& other) {
+  if (this == &other) return *this;
+  Clear();
+  values_ = other.values_;
+  path_ = other.path_;
+  error_ = other.error_;
+  return *this;
+}
+
 std::string KeyFile::DefaultPath() { return UserAppDataFolder() + "/Brenmor/VUK/keys.ini"; }
 
 void KeyFile::Clear() {
@@ -73,7 +82,8 @@ bool KeyFile::Load(const std::string& path) {
     std::string value = line.substr(eq + 1);
     Wipe(line);
     // The first of duplicate names wins, as everywhere in our INI files.
-    if (std::none_of(values_.begin(), values_.end(), [&](const auto& kv) { return SameName(kv.first, name); }))
+    if (std::none_of(values_.begin(), values_.end(),
+                     [&](const auto& kv) { return SameName(kv.first, name); }))
       values_.emplace_back(std::move(name), std::move(value));
     else
       Wipe(value);
@@ -123,8 +133,10 @@ std::optional<RatesServerLogin> KeyFile::RatesServer(std::string* missing) const
   login.database = Value(keys::kRatesDatabase);
   login.user = Value(keys::kRatesUser);
   login.password = Value(keys::kRatesPassword);
-  for (auto [key, value] : {std::pair{keys::kRatesHost, &login.host}, {keys::kRatesDatabase, &login.database},
-                            {keys::kRatesUser, &login.user}, {keys::kRatesPassword, &login.password}})
+  for (auto [key, value] : {std::pair{keys::kRatesHost, &login.host},
+                            {keys::kRatesDatabase, &login.database},
+                            {keys::kRatesUser, &login.user},
+                            {keys::kRatesPassword, &login.password}})
     if (value->empty()) return fail(std::string(key));
   const std::string port = Value(keys::kRatesPort);
   if (!port.empty()) {

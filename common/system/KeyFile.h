@@ -55,7 +55,8 @@ class KeyFile {
   KeyFile() = default;
   ~KeyFile();
   KeyFile(const KeyFile& other) = default;
-  KeyFile& operator=(const KeyFile& other) = default;
+  // The values replaced are wiped first.
+  KeyFile& operator=(const KeyFile& other);
 
   // $XDG_CONFIG_HOME/Brenmor/VUK/keys.ini (the folder is not created).
   static std::string DefaultPath();

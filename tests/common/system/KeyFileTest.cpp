@@ -2,14 +2,13 @@
 // read as written (names without regard to case, the first of duplicates), a
 // missing file or key "not configured" with a message that names the key but
 // never a value, and the rates server's login checked as a whole.
-#include "common/system/KeyFile.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "common/system/KeyFile.h"
 #include "support/TestEnv.h"
 #include "support/TestNames.h"
 
@@ -69,13 +68,29 @@ TEST(KeyFile, ClearForgetsEverything) {
   EXPECT_EQ(keys.path(), "");
 }
 
+TEST(KeyFile, AssignmentReplacesEveryValue) {
+  KeyFile target;
+  target.Set(keys::kLinkSecret, "old secret");
+  target.Set(keys::kOptionsKey, "old options key");
+  KeyFile source;
+  source.Set(keys::kLinkSecret, "new secret");
+  target = source;
+  EXPECT_EQ(target.Value(keys::kLinkSecret), "new secret");
+  EXPECT_FALSE(target.Has(keys::kOptionsKey));
+  const KeyFile& same = target;
+  target = same;
+  EXPECT_EQ(target.Value(keys::kLinkSecret), "new secret");
+}
+
 struct CheckCase {
   const char* name;
   const char* text;
   bool valid;
   std::uint32_t value;
 };
-void PrintTo(const CheckCase& c, std::ostream* os) { test::PrintFields(os, c.name, c.text, c.valid, c.value); }
+void PrintTo(const CheckCase& c, std::ostream* os) {
+  test::PrintFields(os, c.name, c.text, c.valid, c.value);
+}
 
 class CipherCheckValue : public ::testing::TestWithParam<CheckCase> {};
 
@@ -120,8 +135,8 @@ class RatesServerLoginFromKeys : public ::testing::TestWithParam<LoginCase> {};
 TEST_P(RatesServerLoginFromKeys, IsCompleteOrNamesWhatIsMissing) {
   const LoginCase& c = GetParam();
   std::string text = "[Keys]\nRatesDatabase=rates\nRatesPassword=pw\n";
-  for (auto [key, value] : {std::pair{"RatesHost", c.host}, {"RatesPort", c.port}, {"RatesTls", c.tls},
-                            {"RatesUser", c.user}})
+  for (auto [key, value] :
+       {std::pair{"RatesHost", c.host}, {"RatesPort", c.port}, {"RatesTls", c.tls}, {"RatesUser", c.user}})
     if (value) text += std::string(key) + "=" + value + "\n";
   WriteKeys(text);
   KeyFile keys;
@@ -147,8 +162,8 @@ TEST_P(RatesServerLoginFromKeys, IsCompleteOrNamesWhatIsMissing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RatesServerLoginFromKeys,
     ::testing::Values(
-        LoginCase{"remote host defaults to tls and port 3306", "rates.example.org", nullptr, nullptr, "ro", "", 3306,
-                  true},
+        LoginCase{"remote host defaults to tls and port 3306", "rates.example.org", nullptr, nullptr, "ro",
+                  "", 3306, true},
         LoginCase{"loopback address defaults to plain", "127.0.0.1", "3307", nullptr, "ro", "", 3307, false},
         LoginCase{"localhost in any case defaults to plain", "LocalHost", "", "", "ro", "", 3306, false},
         LoginCase{"tls asked for on loopback", "127.0.0.1", nullptr, "1", "ro", "", 3306, true},
