@@ -6,8 +6,8 @@
 // tax offset and the other credits, the net assessment and the rate of tax, and
 // writes a short statement of the result. All figures of a year come from its
 // block in the year table (TaxYearTable.h). Intermediate amounts are cut to 6
-// decimals; levies and shares are rounded half away from zero to the currency
-// decimals, as the statement shows them.
+// decimals; from 1998 the levies and their shares are rounded half away from
+// zero to the currency decimals, before 1998 they are cut.
 #pragma once
 
 #include <cstdint>
