@@ -134,7 +134,8 @@ std::string EncodeMailbox(const std::string& mailbox, std::size_t used) {
   while (!name.empty() && name.back() == ' ') name.pop_back();
   const std::string encoded = EncodedWords(name, used);
   const std::size_t lastLine = encoded.rfind('\n');
-  const std::size_t lineUsed = lastLine == std::string::npos ? used + encoded.size() : encoded.size() - lastLine - 1;
+  const std::size_t lineUsed =
+      lastLine == std::string::npos ? used + encoded.size() : encoded.size() - lastLine - 1;
   const std::string address = text.substr(lt);
   return encoded + (lineUsed + 1 + address.size() > kLineLimit + 2 ? "\r\n " : " ") + address;
 }
@@ -157,8 +158,8 @@ std::string DateText(std::chrono::system_clock::time_point when) {
   static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   std::array<char, 64> text{};
-  std::snprintf(text.data(), text.size(), "%s, %d %s %d %02d:%02d:%02d +0000", kDays[utc.tm_wday], utc.tm_mday,
-                kMonths[utc.tm_mon], utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec);
+  std::snprintf(text.data(), text.size(), "%s, %d %s %d %02d:%02d:%02d +0000", kDays[utc.tm_wday],
+                utc.tm_mday, kMonths[utc.tm_mon], utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec);
   return text.data();
 }
 
@@ -201,13 +202,14 @@ std::string FileNameParameter(const std::string& fileName) {
 
 std::string TextPart(const char* subtype, const std::string& text) {
   return std::string("Content-Type: text/") + subtype +
-         "; charset=UTF-8\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n" + EncodeQuotedPrintable(text) +
-         "\r\n";
+         "; charset=UTF-8\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n" +
+         EncodeQuotedPrintable(text) + "\r\n";
 }
 
-std::string Multipart(const char* subtype, const std::string& boundary, const std::vector<std::string>& parts) {
-  std::string out = std::string("Content-Type: multipart/") + subtype + ";\r\n boundary=\"" + boundary +
-                    "\"\r\n\r\n";
+std::string Multipart(const char* subtype, const std::string& boundary,
+                      const std::vector<std::string>& parts) {
+  std::string out =
+      std::string("Content-Type: multipart/") + subtype + ";\r\n boundary=\"" + boundary + "\"\r\n\r\n";
   for (const std::string& part : parts) out += "--" + boundary + "\r\n" + part;
   return out + "--" + boundary + "--\r\n";
 }
@@ -277,7 +279,8 @@ std::string MailDraftText(const TMailDraft& draft, std::chrono::system_clock::ti
   // Boundaries start with "=_": quoted-printable and base64 never hold that.
   const std::string id = RandomHex(16);
   std::string body = TextPart("plain", draft.Text);
-  if (!draft.Html.empty()) body = Multipart("alternative", "=_alt_" + id, {body, TextPart("html", draft.Html)});
+  if (!draft.Html.empty())
+    body = Multipart("alternative", "=_alt_" + id, {body, TextPart("html", draft.Html)});
   if (!draft.Attachments.empty()) {
     std::vector<std::string> parts{body};
     for (const TMailAttachment& a : draft.Attachments) {
@@ -338,18 +341,21 @@ std::string MailtoAddress(const TMailDraft& draft) {
   // The bare address of "Name <address>".
   auto address = [](const std::string& mailbox) {
     const std::size_t lt = mailbox.rfind('<'), gt = mailbox.rfind('>');
-    if (lt != std::string::npos && gt != std::string::npos && gt > lt) return mailbox.substr(lt + 1, gt - lt - 1);
+    if (lt != std::string::npos && gt != std::string::npos && gt > lt)
+      return mailbox.substr(lt + 1, gt - lt - 1);
     return mailbox;
   };
   std::string url = "mailto:";
-  for (std::size_t i = 0; i < draft.To.size(); ++i) url += (i > 0 ? "," : "") + encode(address(OneLine(draft.To[i])));
+  for (std::size_t i = 0; i < draft.To.size(); ++i)
+    url += (i > 0 ? "," : "") + encode(address(OneLine(draft.To[i])));
   std::string query;
   auto add = [&query](const std::string& key, const std::string& value) {
     query += (query.empty() ? "?" : "&") + key + "=" + value;
   };
   if (!draft.Cc.empty()) {
     std::string cc;
-    for (std::size_t i = 0; i < draft.Cc.size(); ++i) cc += (i > 0 ? "," : "") + encode(address(OneLine(draft.Cc[i])));
+    for (std::size_t i = 0; i < draft.Cc.size(); ++i)
+      cc += (i > 0 ? "," : "") + encode(address(OneLine(draft.Cc[i])));
     add("cc", cc);
   }
   if (!draft.Subject.empty()) add("subject", encode(OneLine(draft.Subject)));
@@ -358,8 +364,10 @@ std::string MailtoAddress(const TMailDraft& draft) {
     std::string text;
     for (std::size_t i = 0; i < draft.Text.size(); ++i) {
       if (draft.Text[i] == '\r') continue;
-      if (draft.Text[i] == '\n') text += "\r\n";
-      else text += draft.Text[i];
+      if (draft.Text[i] == '\n')
+        text += "\r\n";
+      else
+        text += draft.Text[i];
     }
     add("body", encode(text));
   }

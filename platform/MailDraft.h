@@ -17,9 +17,9 @@
 namespace zqt {
 
 struct TMailAttachment {
-  std::string FileName;                                 // the name the receiver sees
+  std::string FileName;  // the name the receiver sees
   std::string ContentType = "application/octet-stream";
-  std::string Data;                                     // the bytes
+  std::string Data;  // the bytes
 };
 
 struct TMailDraft {

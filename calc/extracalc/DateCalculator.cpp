@@ -23,8 +23,9 @@ TDateCalcResult DateCalculation(double first, double last, bool includeFirst, bo
   result.Days = span.DayCount;
   const double weeks = span.DayCount / 7.0;
   std::string& t = result.Text;
-  t = "= " + std::to_string(span.Years) + Unit(" Year", span.Years == 1) + ", " + std::to_string(span.Months) +
-      Unit(" Month", span.Months == 1) + ", " + std::to_string(span.Days) + Unit(" Day", span.Days == 1);
+  t = "= " + std::to_string(span.Years) + Unit(" Year", span.Years == 1) + ", " +
+      std::to_string(span.Months) + Unit(" Month", span.Months == 1) + ", " + std::to_string(span.Days) +
+      Unit(" Day", span.Days == 1);
   t += CrLf;
   t += "= " + std::to_string(span.DayCount) + Unit(" day", span.DayCount == 1);
   t += CrLf;

@@ -10,9 +10,9 @@
 namespace zqt {
 
 struct TDateCalcResult {
-  bool Worked = false;   // false: a date at or before 1 January 1600, nothing worked out
-  std::int32_t Days = 0; // the day count
-  std::string Text;      // the result label, lines joined by CR LF
+  bool Worked = false;    // false: a date at or before 1 January 1600, nothing worked out
+  std::int32_t Days = 0;  // the day count
+  std::string Text;       // the result label, lines joined by CR LF
 };
 
 // The four lines "= Y Years, M Months, D Days", "= N days", "= W Weeks" (cut to

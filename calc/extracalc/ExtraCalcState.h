@@ -38,22 +38,22 @@ struct TExtraCalcState {
   std::int32_t LoanCount = 12;    // 40: number of repayments
   std::int32_t LoanPerYear = 12;  // 44
   // Mortgage (48-71).
-  double MortgagePrincipal = 0;        // 48
-  double MortgageRate = 5;             // 56: percent a year
-  std::int32_t MortgageMonths = 12;    // 64: term in months
-  std::int32_t MortgagePerMonth = 1;   // 68: repayments per month
+  double MortgagePrincipal = 0;       // 48
+  double MortgageRate = 5;            // 56: percent a year
+  std::int32_t MortgageMonths = 12;   // 64: term in months
+  std::int32_t MortgagePerMonth = 1;  // 68: repayments per month
   // Present and future value (72-136).
-  std::uint8_t PvFvKind = pvkPresentValue;      // 72
-  double PvFvBase = 0;                          // 80
-  double PvFvRate = 3;                          // 88: percent
-  std::int32_t PvFvPeriods = 12;                // 96
-  double PvFvPayment = 0;                       // 104
-  std::uint8_t PvFvTiming = pvtEndOfPeriod;     // 112
-  std::uint8_t PvFvEntry = pveDateRange;        // 113
-  std::uint16_t PvFvUnits = 1;                  // 114
-  double PvFvFirst = 0;                         // 120
-  double PvFvLast = 0;                          // 128
-  std::uint8_t PvFvPeriodKind = pvpWeeks;       // 136
+  std::uint8_t PvFvKind = pvkPresentValue;   // 72
+  double PvFvBase = 0;                       // 80
+  double PvFvRate = 3;                       // 88: percent
+  std::int32_t PvFvPeriods = 12;             // 96
+  double PvFvPayment = 0;                    // 104
+  std::uint8_t PvFvTiming = pvtEndOfPeriod;  // 112
+  std::uint8_t PvFvEntry = pveDateRange;     // 113
+  std::uint16_t PvFvUnits = 1;               // 114
+  double PvFvFirst = 0;                      // 120
+  double PvFvLast = 0;                       // 128
+  std::uint8_t PvFvPeriodKind = pvpWeeks;    // 136
 };
 
 // The defaults: the member defaults above with the dates taken from today

@@ -12,7 +12,8 @@ TLoanResult LoanCalculation(double principal, double annualRate, std::int32_t in
                             std::int32_t perYear) {
   TLoanResult result;
   result.Text = kCheckInputs;
-  if (instalments < 1 || perYear < 1 || !std::isfinite(principal) || !std::isfinite(annualRate)) return result;
+  if (instalments < 1 || perYear < 1 || !std::isfinite(principal) || !std::isfinite(annualRate))
+    return result;
   if (annualRate / 100.0 / perYear <= -1.0) return result;
   const double instalment = LoanPayment(instalments, perYear, principal, annualRate);
   const double debt = instalments * instalment;
@@ -25,7 +26,8 @@ TLoanResult LoanCalculation(double principal, double annualRate, std::int32_t in
   std::string& t = result.Text;
   t = "Principal      : " + FormatMoney(principal) + CrLf;
   t += "Interest Rate  : " + FloatToStrCut(10, annualRate) + "% per year" + CrLf;
-  t += "Instalments    : " + std::to_string(instalments) + " (" + std::to_string(perYear) + " per year)" + CrLf;
+  t += "Instalments    : " + std::to_string(instalments) + " (" + std::to_string(perYear) + " per year)" +
+       CrLf;
   t += "Each Instalment: " + FormatMoney(instalment) + CrLf;
   t += "Total Interest : " + FormatMoney(interest) + CrLf;
   t += "Total Debt     : " + FormatMoney(debt);

@@ -83,8 +83,10 @@ TMortgagePlan MortgagePlan(std::int32_t months, std::int32_t perMonth, double an
     plan.Error = message;
     return plan;
   };
-  if (!(principal > 0) || !MoneyFits(principal)) return fail(MsgDlgType::Information, "Invalid Principal Value");
-  if (!(annualRate < 100) || !std::isfinite(annualRate)) return fail(MsgDlgType::Error, "Invalid Interest Rate");
+  if (!(principal > 0) || !MoneyFits(principal))
+    return fail(MsgDlgType::Information, "Invalid Principal Value");
+  if (!(annualRate < 100) || !std::isfinite(annualRate))
+    return fail(MsgDlgType::Error, "Invalid Interest Rate");
   if (months <= 0) return fail(MsgDlgType::Error, "Invalid Term of Loan");
   if (months > kMortgageMaxMonths)
     return fail(MsgDlgType::Error, "Invalid Term of Loan\r\n(at most 1200 months, 100 years)");
@@ -167,20 +169,22 @@ std::string MortgageSchedule(std::int32_t months, std::int32_t perMonth, bool pl
     const bool odd = r.Number % 2 != 0;
     labelClass = odd ? "class=rowodd" : "class=roweven";
     amountClass = odd ? "class=rowoddR" : "class=rowevenR";
-    rows.push_back(w.Row({w.Cell(labelClass, std::to_string(r.Number)), w.Cell(amountClass, Money(r.Balance)),
-                          w.Cell(amountClass, Money(r.Interest)), w.Cell(amountClass, Money(r.InterestTotal)),
-                          w.Cell(amountClass, Money(r.Principal)), w.Cell(amountClass, Money(r.PrincipalTotal))}));
+    rows.push_back(
+        w.Row({w.Cell(labelClass, std::to_string(r.Number)), w.Cell(amountClass, Money(r.Balance)),
+               w.Cell(amountClass, Money(r.Interest)), w.Cell(amountClass, Money(r.InterestTotal)),
+               w.Cell(amountClass, Money(r.Principal)), w.Cell(amountClass, Money(r.PrincipalTotal))}));
   }
   std::string schedule;
   if (w.Html()) {
-    const char* heads[] = {"Payment<br>Number",    "Remaining<br>Balance", "Interest<br>This Time",
-                           "Interest<br>Total",    "Principal<br>This Time", "Principal<br>Total"};
+    const char* heads[] = {"Payment<br>Number", "Remaining<br>Balance",   "Interest<br>This Time",
+                           "Interest<br>Total", "Principal<br>This Time", "Principal<br>Total"};
     std::string headRow;
     for (std::size_t i = 0; i < std::size(heads); ++i)
       headRow += HtmlThIf(i == 0 ? labelClass : amountClass, heads[i], true);
     schedule = HtmlTrIf("", headRow, true) + CrLf;
     for (const std::string& r : rows) schedule += r + CrLf;
-    lines.push_back(HtmlTrIf("", HtmlTdIf("class=roweven colspan=2", HtmlTableIf("", schedule, true), true), true));
+    lines.push_back(
+        HtmlTrIf("", HtmlTdIf("class=roweven colspan=2", HtmlTableIf("", schedule, true), true), true));
   } else {
     schedule =
         "\r\nPayment\tRemaining\tInterest\t\tInterest\t\tPrincipal\tPrincipal\r\n"
@@ -234,11 +238,20 @@ std::string EscapeHtmlText(const std::string& text) {
   out.reserve(text.size());
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;

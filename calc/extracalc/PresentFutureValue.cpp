@@ -22,11 +22,20 @@ std::string Line(const std::string& label, const std::string& value) {
 std::string UnitsText(std::uint16_t units, std::uint8_t periodKind) {
   const char* unit = nullptr;
   switch (periodKind) {
-    case pvpWeeks: unit = " Week"; break;
-    case pvpMonths: unit = " Month"; break;
-    case pvpYears: unit = " Year"; break;
-    case pvpDays: unit = " Day"; break;
-    default: return "Generic period";
+    case pvpWeeks:
+      unit = " Week";
+      break;
+    case pvpMonths:
+      unit = " Month";
+      break;
+    case pvpYears:
+      unit = " Year";
+      break;
+    case pvpDays:
+      unit = " Day";
+      break;
+    default:
+      return "Generic period";
   }
   return std::to_string(units) + unit + (units == 1 ? "" : "s");
 }
@@ -60,8 +69,10 @@ std::string PvFvRateLabel(std::uint8_t periodKind) {
 TPvFvResult PresentFutureValue(const TPvFvInputs& in) {
   TPvFvResult r;
   std::string checks;
-  if (in.Entry == pveNumberOfPeriods && in.Periods < 1) checks += std::string("Number of periods must be >= 1") + CrLf;
-  if (in.Entry == pveDateRange && in.Units == 0) checks += std::string("Must be at least 1 unit of time") + CrLf;
+  if (in.Entry == pveNumberOfPeriods && in.Periods < 1)
+    checks += std::string("Number of periods must be >= 1") + CrLf;
+  if (in.Entry == pveDateRange && in.Units == 0)
+    checks += std::string("Must be at least 1 unit of time") + CrLf;
   if (in.Payment < 0) checks += std::string("Each Payment must be >= 0") + CrLf;
   if (!checks.empty()) {
     r.Text = checks;
@@ -70,11 +81,20 @@ TPvFvResult PresentFutureValue(const TPvFvInputs& in) {
 
   const double units = in.Units;
   switch (in.PeriodKind) {
-    case pvpWeeks: r.RatePerPeriod = in.Rate * units * 7 / 365.25; break;
-    case pvpMonths: r.RatePerPeriod = in.Rate * units / 12; break;
-    case pvpYears: r.RatePerPeriod = in.Rate * units; break;
-    case pvpDays: r.RatePerPeriod = in.Rate * units / 365.25; break;
-    default: r.RatePerPeriod = in.Rate;
+    case pvpWeeks:
+      r.RatePerPeriod = in.Rate * units * 7 / 365.25;
+      break;
+    case pvpMonths:
+      r.RatePerPeriod = in.Rate * units / 12;
+      break;
+    case pvpYears:
+      r.RatePerPeriod = in.Rate * units;
+      break;
+    case pvpDays:
+      r.RatePerPeriod = in.Rate * units / 365.25;
+      break;
+    default:
+      r.RatePerPeriod = in.Rate;
   }
   const double i = r.RatePerPeriod / 100;
 
@@ -88,11 +108,20 @@ TPvFvResult PresentFutureValue(const TPvFvInputs& in) {
     r.Days = DayDiff(true, first, last);
     double perPeriod = 0;
     switch (in.PeriodKind) {
-      case pvpWeeks: perPeriod = 7 * units; break;
-      case pvpMonths: perPeriod = 30.4375 * units; break;
-      case pvpYears: perPeriod = 365.25 * units; break;
-      case pvpDays: perPeriod = units; break;
-      default: break;
+      case pvpWeeks:
+        perPeriod = 7 * units;
+        break;
+      case pvpMonths:
+        perPeriod = 30.4375 * units;
+        break;
+      case pvpYears:
+        perPeriod = 365.25 * units;
+        break;
+      case pvpDays:
+        perPeriod = units;
+        break;
+      default:
+        break;
     }
     if (perPeriod > 0) r.Periods = static_cast<std::int64_t>(std::trunc(r.Days / perPeriod));
   }

@@ -88,11 +88,20 @@ TFExtraCalcs::TFExtraCalcs(TExtraCalcState& state, const TExtraCalcContext& cont
   connect(ui_->btnSend, &QPushButton::clicked, this, &TFExtraCalcs::SendEmail);
   connect(ui_->btnCalculate, &QPushButton::clicked, this, [this] {
     switch (ui_->PageControl1->currentIndex()) {
-      case xpDate: CalculateDate(); break;
-      case xpLoans: CalculateLoans(); break;
-      case xpMortgage: CalculateMortgage(); break;
-      case xpPvFv: CalculatePvFv(); break;
-      default: break;
+      case xpDate:
+        CalculateDate();
+        break;
+      case xpLoans:
+        CalculateLoans();
+        break;
+      case xpMortgage:
+        CalculateMortgage();
+        break;
+      case xpPvFv:
+        CalculatePvFv();
+        break;
+      default:
+        break;
     }
   });
   // The date calculator follows every change of its dates and boxes.
@@ -194,7 +203,8 @@ void TFExtraCalcs::CalculateLoans() {
   if (loading_ || loansRunning_) return;
   loansRunning_ = true;
   GetState();
-  const TLoanResult r = LoanCalculation(state_.LoanPrincipal, state_.LoanRate, state_.LoanCount, state_.LoanPerYear);
+  const TLoanResult r =
+      LoanCalculation(state_.LoanPrincipal, state_.LoanRate, state_.LoanCount, state_.LoanPerYear);
   ui_->laLoanResult->setText(Shown(r.Text));
   loansRunning_ = false;
 }
@@ -234,14 +244,21 @@ void TFExtraCalcs::CalculatePvFv() {
 
 void TFExtraCalcs::CopyResult() {
   switch (ui_->PageControl1->currentIndex()) {
-    case xpDate: TextToClipboard(ui_->laDateResult->text().toStdString()); break;
-    case xpLoans: TextToClipboard(ui_->laLoanResult->text().toStdString()); break;
-    case xpPvFv: TextToClipboard(ui_->laPvFvResult->text().toStdString()); break;
+    case xpDate:
+      TextToClipboard(ui_->laDateResult->text().toStdString());
+      break;
+    case xpLoans:
+      TextToClipboard(ui_->laLoanResult->text().toStdString());
+      break;
+    case xpPvFv:
+      TextToClipboard(ui_->laPvFvResult->text().toStdString());
+      break;
     case xpMortgage:
       WebBrowserCopyAll(ui_->wbMortgage);
       CalculateMortgage();
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -274,8 +291,8 @@ void TFExtraCalcs::accept() {
   QDialog::accept();
 }
 
-bool ShowExtraCalculators(TExtraCalcState& state, int startPage, const TExtraCalcContext& context, QWidget* parent,
-                          const std::function<void(TFExtraCalcs&)>& run) {
+bool ShowExtraCalculators(TExtraCalcState& state, int startPage, const TExtraCalcContext& context,
+                          QWidget* parent, const std::function<void(TFExtraCalcs&)>& run) {
   TFExtraCalcs window(state, context, parent ? parent : QApplication::activeWindow());
   window.ShowStartPage(startPage);
   if (run) {

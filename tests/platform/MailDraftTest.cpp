@@ -2,16 +2,15 @@
 // headers unfolded and their encoded words decoded, the parts split at their
 // boundaries and their bodies decoded, so what a mail program would show is
 // compared with what went in.
-#include "platform/MailDraft.h"
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <sys/stat.h>
 
+#include "platform/MailDraft.h"
 #include "support/TestNames.h"
 
 namespace zqt {
@@ -205,7 +204,8 @@ TEST(MailDraftTest, AttachmentsMakeAMixedMessage) {
   d.Html = "<p>report</p>";
   std::string bytes;
   for (int i = 0; i < 300; ++i) bytes += static_cast<char>(i % 256);
-  d.Attachments = {{"interest.csv", "text/csv", "a,b\r\n1,2\r\n"}, {"Résumé \"1\".bin", "application/octet-stream", bytes}};
+  d.Attachments = {{"interest.csv", "text/csv", "a,b\r\n1,2\r\n"},
+                   {"Résumé \"1\".bin", "application/octet-stream", bytes}};
   const std::string message = MailDraftText(d);
   ExpectWellFormedLines(message);
   const Part p = ParsePart(message);
@@ -245,16 +245,19 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"long line", std::string(300, 'w'), std::string(300, 'w')},
                       TextCase{"long line of accents", std::string(100, 'a') + std::string(60, '\xE9'),
                                std::string(100, 'a') + std::string(60, '\xE9')},
-                      TextCase{"blank at a soft break", std::string(75, 'a') + " b", std::string(75, 'a') + " b"}),
+                      TextCase{"blank at a soft break", std::string(75, 'a') + " b",
+                               std::string(75, 'a') + " b"}),
     test::TestNames{});
 
 TEST(MailDraftTest, LongAndForeignSubjectsAreFoldedAndEncoded) {
   TMailDraft d = Wish();
-  d.Subject = "Zinsberechnung für Ihr Darlehen über dreißig Jahre mit monatlicher Tilgung und Sondertilgungen ✓";
+  d.Subject =
+      "Zinsberechnung für Ihr Darlehen über dreißig Jahre mit monatlicher Tilgung und Sondertilgungen ✓";
   std::string message = MailDraftText(d);
   ExpectWellFormedLines(message);
   EXPECT_EQ(DecodeWords(ParsePart(message).headers.at("subject")), d.Subject);
-  d.Subject = std::string("Plain words ") + std::string(20, 'x') + " and more plain words that go past the line";
+  d.Subject =
+      std::string("Plain words ") + std::string(20, 'x') + " and more plain words that go past the line";
   message = MailDraftText(d);
   ExpectWellFormedLines(message);
   EXPECT_EQ(ParsePart(message).headers.at("subject"), d.Subject);
@@ -281,7 +284,7 @@ TEST(MailDraftTest, WritesAUniqueDraftFile) {
   EXPECT_NE(first, second);
   EXPECT_EQ(std::filesystem::path(first).extension(), ".eml");
   EXPECT_EQ(std::filesystem::path(first).filename().string().rfind("wish-", 0), 0u);
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat(first.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   std::ifstream in(first, std::ios::binary);

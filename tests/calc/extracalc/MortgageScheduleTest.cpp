@@ -61,8 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Amounts, CentsHalfEvenTest,
                                            CentCase{"above the half", 5041.6250001, 504163},
                                            CentCase{"below the half", 5041.6249999, 504162},
                                            CentCase{"negative half", -0.125, -12},
-                                           CentCase{"whole", 507.51, 50751},
-                                           CentCase{"zero", 0, 0}),
+                                           CentCase{"whole", 507.51, 50751}, CentCase{"zero", 0, 0}),
                          test::TestNames{});
 
 struct Loan {
@@ -106,15 +105,13 @@ TEST_P(MortgageRowsTest, RowsAddUp) {
   EXPECT_EQ(plan.LastPayment, plan.Rows.back().Payment);
 }
 
-INSTANTIATE_TEST_SUITE_P(Loans, MortgageRowsTest,
-                         ::testing::Values(Loan{"thirty years", 360, 1, 6.5, 450000},
-                                           Loan{"twice a month", 240, 2, 7.25, 300000.55},
-                                           Loan{"no interest", 7, 1, 0, 1000},
-                                           Loan{"negative rate", 24, 1, -1.5, 20000},
-                                           Loan{"hundred years", 1200, 2, 99.99, 1000},
-                                           Loan{"one cent", 12, 1, 5, 0.01},
-                                           Loan{"one month", 1, 2, 12, 1000}),
-                         test::TestNames{});
+INSTANTIATE_TEST_SUITE_P(
+    Loans, MortgageRowsTest,
+    ::testing::Values(Loan{"thirty years", 360, 1, 6.5, 450000},
+                      Loan{"twice a month", 240, 2, 7.25, 300000.55}, Loan{"no interest", 7, 1, 0, 1000},
+                      Loan{"negative rate", 24, 1, -1.5, 20000}, Loan{"hundred years", 1200, 2, 99.99, 1000},
+                      Loan{"one cent", 12, 1, 5, 0.01}, Loan{"one month", 1, 2, 12, 1000}),
+    test::TestNames{});
 
 TEST(MortgagePlanTest, ZeroRateDividesThePrincipal) {
   const TMortgagePlan plan = MortgagePlan(4, 1, 0, 1000);
@@ -148,16 +145,17 @@ TEST_P(MortgageCheckTest, ShowsTheBoxAndGivesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, MortgageCheckTest,
-    ::testing::Values(
-        Check{"no principal", 12, 1, 5, 0, MsgDlgType::Information, "Invalid Principal Value"},
-        Check{"negative principal", 12, 1, 5, -10, MsgDlgType::Information, "Invalid Principal Value"},
-        Check{"rate of 100", 12, 1, 100, 1000, MsgDlgType::Error, "Invalid Interest Rate"},
-        Check{"rate of minus 100 percent a payment", 12, 1, -1200, 1000, MsgDlgType::Error,
-              "Invalid Interest Rate"},
-        Check{"no term", 0, 1, 5, 1000, MsgDlgType::Error, "Invalid Term of Loan"},
-        Check{"term over 100 years", 1201, 1, 5, 1000, MsgDlgType::Error,
-              "Invalid Term of Loan\r\n(at most 1200 months, 100 years)"},
-        Check{"three a month", 12, 3, 5, 1000, MsgDlgType::Error, "Number of payment per month should be 1 or 2"}),
+    ::testing::Values(Check{"no principal", 12, 1, 5, 0, MsgDlgType::Information, "Invalid Principal Value"},
+                      Check{"negative principal", 12, 1, 5, -10, MsgDlgType::Information,
+                            "Invalid Principal Value"},
+                      Check{"rate of 100", 12, 1, 100, 1000, MsgDlgType::Error, "Invalid Interest Rate"},
+                      Check{"rate of minus 100 percent a payment", 12, 1, -1200, 1000, MsgDlgType::Error,
+                            "Invalid Interest Rate"},
+                      Check{"no term", 0, 1, 5, 1000, MsgDlgType::Error, "Invalid Term of Loan"},
+                      Check{"term over 100 years", 1201, 1, 5, 1000, MsgDlgType::Error,
+                            "Invalid Term of Loan\r\n(at most 1200 months, 100 years)"},
+                      Check{"three a month", 12, 3, 5, 1000, MsgDlgType::Error,
+                            "Number of payment per month should be 1 or 2"}),
     test::TestNames{});
 
 TEST(MortgageScheduleTest, PlainText) {
@@ -184,8 +182,9 @@ TEST(MortgageScheduleTest, HtmlTable) {
   EXPECT_EQ(html.rfind("<table class=\"mortgage\"><tbody><tr><td colspan=2 align=center>MORTGAGE", 0), 0u);
   EXPECT_NE(html.find("<tr><td class=roweven>Each payment</td><td class=rowevenR>$507.51</td></tr>"),
             std::string::npos);
-  EXPECT_NE(html.find("<tr><td class=rowodd>1</td><td class=rowoddR>$502.49</td><td class=rowoddR>$10.00</td>"),
-            std::string::npos);
+  EXPECT_NE(
+      html.find("<tr><td class=rowodd>1</td><td class=rowoddR>$502.49</td><td class=rowoddR>$10.00</td>"),
+      std::string::npos);
   // The header cells carry the classes of the last row (payment 2, even).
   EXPECT_NE(html.find("<th class=roweven>Payment<br>Number</th><th class=rowevenR>Remaining<br>Balance</th>"),
             std::string::npos);

@@ -150,17 +150,15 @@ TEST_P(PvFvPeriodTest, RateAndPeriodsOfTheKind) {
       << r.Text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, PvFvPeriodTest,
-                         ::testing::Values(PeriodCase{"a week", pvpWeeks, 1, 3.6525 * 7 / 365.25, 104, "1 Week"},
-                                           PeriodCase{"two weeks", pvpWeeks, 2, 3.6525 * 2 * 7 / 365.25, 52,
-                                                      "2 Weeks"},
-                                           PeriodCase{"a month", pvpMonths, 1, 3.6525 / 12, 24, "1 Month"},
-                                           PeriodCase{"a year", pvpYears, 1, 3.6525, 2, "1 Year"},
-                                           PeriodCase{"three days", pvpDays, 3, 3.6525 * 3 / 365.25, 243,
-                                                      "3 Days"},
-                                           PeriodCase{"generic takes the field", pvpGeneric, 1, 3.6525, 0,
-                                                      "Generic period"}),
-                         test::TestNames{});
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PvFvPeriodTest,
+    ::testing::Values(PeriodCase{"a week", pvpWeeks, 1, 3.6525 * 7 / 365.25, 104, "1 Week"},
+                      PeriodCase{"two weeks", pvpWeeks, 2, 3.6525 * 2 * 7 / 365.25, 52, "2 Weeks"},
+                      PeriodCase{"a month", pvpMonths, 1, 3.6525 / 12, 24, "1 Month"},
+                      PeriodCase{"a year", pvpYears, 1, 3.6525, 2, "1 Year"},
+                      PeriodCase{"three days", pvpDays, 3, 3.6525 * 3 / 365.25, 243, "3 Days"},
+                      PeriodCase{"generic takes the field", pvpGeneric, 1, 3.6525, 0, "Generic period"}),
+    test::TestNames{});
 
 struct PvFvCheck {
   const char* name;
@@ -189,11 +187,12 @@ TEST_P(PvFvCheckTest, ListsTheFailedChecks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, PvFvCheckTest,
-    ::testing::Values(PvFvCheck{"negative payment", pveNumberOfPeriods, 12, 1, -1, "Each Payment must be >= 0\r\n"},
-                      PvFvCheck{"no periods", pveNumberOfPeriods, 0, 1, 0, "Number of periods must be >= 1\r\n"},
-                      PvFvCheck{"no units", pveDateRange, 12, 0, 0, "Must be at least 1 unit of time\r\n"},
-                      PvFvCheck{"two at once", pveNumberOfPeriods, 0, 1, -5,
-                                "Number of periods must be >= 1\r\nEach Payment must be >= 0\r\n"}),
+    ::testing::Values(
+        PvFvCheck{"negative payment", pveNumberOfPeriods, 12, 1, -1, "Each Payment must be >= 0\r\n"},
+        PvFvCheck{"no periods", pveNumberOfPeriods, 0, 1, 0, "Number of periods must be >= 1\r\n"},
+        PvFvCheck{"no units", pveDateRange, 12, 0, 0, "Must be at least 1 unit of time\r\n"},
+        PvFvCheck{"two at once", pveNumberOfPeriods, 0, 1, -5,
+                  "Number of periods must be >= 1\r\nEach Payment must be >= 0\r\n"}),
     test::TestNames{});
 
 TEST(PresentFutureValueTest, PaymentOfZeroRuns) {

@@ -2,8 +2,6 @@
 // the fields, Calculate pressed, the result read from the page; the state the
 // caller keeps; the mortgage page shown from its saved file; the wish-list
 // draft handed to the desktop.
-#include "calc/ui/ExtraCalcs.h"
-
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -18,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "calc/ui/ExtraCalcs.h"
 #include "common/ui/Clipboard.h"
 #include "common/ui/DateField.h"
 #include "common/ui/NumericField.h"
@@ -160,7 +159,8 @@ TEST_F(ExtraCalcsTest, PresentAndFutureValue) {
   EXPECT_TRUE(Form().edPvFvFirst->isVisibleTo(window_.get()));
   EXPECT_EQ(state_.PvFvPeriodKind, pvpWeeks);
   EXPECT_EQ(state_.PvFvEntry, pveDateRange);
-  EXPECT_NE(Form().laPvFvResult->text().toStdString().find("Periods/Payments           52\n"), std::string::npos)
+  EXPECT_NE(Form().laPvFvResult->text().toStdString().find("Periods/Payments           52\n"),
+            std::string::npos)
       << Form().laPvFvResult->text().toStdString();
 }
 

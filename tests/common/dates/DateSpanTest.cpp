@@ -96,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
     Ranges, CountedSpanTest,
     ::testing::Values(
         SpanCase{"one day", D(2023, 5, 5), D(2023, 5, 5), true, true, 1, 0, 0, 1, "0.002"},
-        SpanCase{"one day whatever the flags", D(2023, 5, 5), D(2023, 5, 5), false, false, 1, 0, 0, 1, "0.002"},
+        SpanCase{"one day whatever the flags", D(2023, 5, 5), D(2023, 5, 5), false, false, 1, 0, 0, 1,
+                 "0.002"},
         SpanCase{"one day left between", D(2023, 5, 5), D(2023, 5, 7), false, false, 1, 0, 0, 1, "0.002"},
         SpanCase{"nothing left", D(2023, 5, 5), D(2023, 5, 6), false, false, 0, 0, 0, 0, "0"},
         SpanCase{"calendar year, last day excluded", D(2023, 1, 1), D(2024, 1, 1), true, false, 365, 1, 0, 0,
