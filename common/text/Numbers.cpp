@@ -388,6 +388,28 @@ bool FastCutUnits(double value, int places, std::uint64_t& units) {
   return true;
 }
 
+// True when the value is the double nearest a decimal of at most `places`
+// decimals and 14 significant digits: then it is its own cut. Such a decimal
+// is proved by one division, exact integer by exact power of ten, rounding
+// to the value. The value's shortest decimal then has no more digits, none
+// further right (a shorter decimal reaching further right would have to lie
+// below the next power of ten, at least 1e-15 of the value away, while both
+// lie within half a binary step of it), and so is its own 15-digit decimal
+// and keeps all its decimals. Running amounts of tens of millions with cents
+// meet this where the scaled value is too large to settle by its distance
+// from a whole number.
+bool IsOwnCut(double value, int places) {
+  if (places < 0 || places > kExactPow10 || value == 0.0) return false;
+  const double a = std::fabs(value);
+  const double scaled = a * kPow10[places];
+  if (!(scaled < 1e19)) return false;
+  auto units = static_cast<std::uint64_t>(std::nearbyint(scaled));
+  int q = places;
+  for (; q > 0 && units % 10 == 0; --q) units /= 10;
+  if (units >= Pow10Int(14)) return false;
+  return static_cast<double>(units) / kPow10[q] == a;
+}
+
 double UnitsToDouble(bool neg, std::uint64_t units, int places) {
   if (units == 0) return 0.0;
   const double v = static_cast<double>(units) / kPow10[places];
@@ -850,6 +872,7 @@ double CutDecimals(int places, double value) {
   if (1.0 - (value - whole) <= 1e-9) return whole + 1.0;
   std::uint64_t units = 0;
   if (FastCutUnits(value, places, units)) return UnitsToDouble(value < 0, units, places);
+  if (IsOwnCut(value, places)) return value;
   Decimal fast;
   double cut = 0;
   if (FastCutBase(value, fast) && FastToDouble(CutDecimal(std::move(fast), places), cut)) return cut;

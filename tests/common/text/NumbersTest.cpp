@@ -515,6 +515,58 @@ TEST(CutDecimalsTest, RunningAmountsAgreeWithTheFifteenDigitDecimal) {
   }
 }
 
+TEST(CutDecimalsTest, LargeAmountsHoldingTheirDecimalsAgreeWithTheFifteenDigitDecimal) {
+  // Amounts whose scaled value is too large to be settled by its distance
+  // from a whole number: balances of tens of millions cut to 8 places, and
+  // values either side of the 14- and 15-digit bounds, of a half at the last
+  // place kept, and of a whole number.
+  struct Case {
+    const char* name;
+    int places;
+    double value;
+  };
+  const Case cases[] = {
+      {"ten million with cents", 8, 10030502.28},
+      {"less ten million with cents", 8, -10030502.28},
+      {"ten million with 6 places", 8, 10030502.123456},
+      {"fourteen digits", 8, 123456.12345678},
+      {"fifteen digits", 8, 1234567.12345678},
+      {"sixteen digits", 8, 12345678.12345678},
+      {"fourteen digits of cents", 2, 123456789012.34},
+      {"fifteen digits of cents", 2, 1234567890123.45},
+      {"a half at the last place", 8, 10030502.123456785},
+      {"a whole number", 8, 1e13},
+      {"1e15", 8, 1e15},
+      {"1e15 and a half", 2, 1e15 + 0.5},
+      {"beyond 1e19 scaled", 8, 2e11 + 0.25},
+      {"just below a whole", 8, 99999999.9999999},
+      {"within 1e-9 below a whole", 10, 0.9999999999},
+      {"tiny", 8, 1e-9},
+      {"tiny with 10 places", 10, 3e-10},
+      {"shortest of 17 digits", 8, 0.1 + 0.2},
+      {"a third of ten million", 8, 10030502.28 / 3},
+  };
+  for (const Case& c : cases) {
+    for (double x : {c.value, std::nextafter(c.value, 0.0), std::nextafter(c.value, 1e300)}) {
+      EXPECT_EQ(CutDecimals(c.places, x), CutByFifteenDigits(x, c.places))
+          << c.name << ": " << std::setprecision(17) << x << " to " << c.places;
+    }
+  }
+  std::mt19937_64 gen(20261214);
+  std::uniform_int_distribution<std::int64_t> units(1, 99999999999999);
+  std::uniform_int_distribution<int> shift(0, 8);
+  for (int i = 0; i < 20000; ++i) {
+    // A whole number of units of 10^-k with up to 14 digits: money and 8-place amounts.
+    const int k = shift(gen);
+    const double amount = static_cast<double>(units(gen)) / std::pow(10.0, k);
+    for (double x : {amount, -amount, std::nextafter(amount, 0.0), std::nextafter(amount, 1e300),
+                     amount + 0.1 + 0.2 - 0.3})
+      for (int places : {2, 8, 10})
+        ASSERT_EQ(CutDecimals(places, x), CutByFifteenDigits(x, places))
+            << std::setprecision(17) << x << " to " << places;
+  }
+}
+
 TEST(CutDecimalsTest, NothingLeftIsPositiveZeroAndNonFiniteIsUnchanged) {
   const double r = CutDecimals(2, -0.001);
   EXPECT_EQ(r, 0.0);
