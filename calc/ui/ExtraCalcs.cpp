@@ -192,6 +192,8 @@ void TFExtraCalcs::ShowPageButtons() {
 void TFExtraCalcs::CalculateDate() {
   if (loading_) return;
   GetState();
+  // An empty field is no date: nothing to count until both are given.
+  if (ui_->edDateFrom->IsEmpty() || ui_->edDateTo->IsEmpty()) return;
   const TDateCalcResult r =
       DateCalculation(state_.DateFirst, state_.DateLast, state_.IncludeFirst, state_.IncludeLast);
   if (!r.Worked) return;

@@ -72,6 +72,11 @@ TEST_F(ExtraCalcsTest, DateCalculator) {
             "= 0 Years, 0 Months, 10 Days\n= 10 days\n= 1.42 Weeks\n= 0.027 years");
   EXPECT_TRUE(state_.IncludeLast);
   EXPECT_EQ(state_.DayCount, 10);
+  // An emptied date counts nothing: the last result stays.
+  Form().edDateTo->setDate(0);
+  EXPECT_EQ(state_.DayCount, 10);
+  EXPECT_EQ(Form().laDateResult->text().toStdString(),
+            "= 0 Years, 0 Months, 10 Days\n= 10 days\n= 1.42 Weeks\n= 0.027 years");
 }
 
 TEST_F(ExtraCalcsTest, Loans) {
