@@ -10,11 +10,12 @@ namespace zqt {
 
 namespace {
 
-void ToFile(const std::filesystem::path& file, const MemField& field, CompressionMode mode, const PackKey& key) {
+void ToFile(const std::filesystem::path& file, const MemField& field, CompressionMode mode,
+            const PackKey& key) {
   const MemBlob blob = field.AsBlob();
   std::string plain;
-  if (!blob.empty() &&
-      !UnpackBytes(std::string_view(reinterpret_cast<const char*>(blob.data()), blob.size()), plain, mode, key))
+  if (!blob.empty() && !UnpackBytes(std::string_view(reinterpret_cast<const char*>(blob.data()), blob.size()),
+                                    plain, mode, key))
     throw BlobFileError("The data of field '" + field.FieldName() + "' could not be unpacked");
   // The replacement keeps the file's permission bits, so a read-only file is
   // written and stays read-only.
@@ -35,8 +36,8 @@ void FromFile(const std::filesystem::path& file, MemField& field, CompressionMod
 
 }  // namespace
 
-void BlobFile(const std::filesystem::path& file, MemField& field, CompressionMode mode, BlobDirection direction,
-              const PackKey& key) {
+void BlobFile(const std::filesystem::path& file, MemField& field, CompressionMode mode,
+              BlobDirection direction, const PackKey& key) {
   if (direction == BlobDirection::ToFile) {
     ToFile(file, field, mode, key);
   } else {

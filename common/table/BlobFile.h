@@ -32,7 +32,7 @@ class BlobFileError : public std::runtime_error {
 // missing file changes nothing.
 // Raises BlobFileError for a failure of the file or the codec (and
 // MemTableError when the field cannot be written).
-void BlobFile(const std::filesystem::path& file, MemField& field, CompressionMode mode, BlobDirection direction,
-              const PackKey& key = {});
+void BlobFile(const std::filesystem::path& file, MemField& field, CompressionMode mode,
+              BlobDirection direction, const PackKey& key = {});
 
 }  // namespace zqt

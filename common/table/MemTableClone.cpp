@@ -33,8 +33,8 @@ void CopyEvents(const MemTable& source, MemTable& target, std::uint32_t options)
 
 }  // namespace
 
-std::unique_ptr<MemTable> CloneMemDataStructure(MemTable& source, std::uint32_t options, const std::string& name,
-                                                bool copyRows) {
+std::unique_ptr<MemTable> CloneMemDataStructure(MemTable& source, std::uint32_t options,
+                                                const std::string& name, bool copyRows) {
   auto clone = std::make_unique<MemTable>(name);
   source.Open();
   for (int i = 1; i < source.FieldCount(); ++i) {

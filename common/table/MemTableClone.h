@@ -14,11 +14,11 @@ class MemTable;
 
 // The option bits of CloneMemDataStructure.
 enum CloneOption : std::uint32_t {
-  cloAllEvents = 1u << 0,        // every handler listed below
-  cloCopyRows = 1u << 1,         // the rows as well
-  cloCalcFields = 1u << 2,       // OnCalcFields
-  cloNewRecord = 1u << 3,        // OnNewRecord
-  cloFilterRecord = 1u << 4,     // OnFilterRecord
+  cloAllEvents = 1u << 0,     // every handler listed below
+  cloCopyRows = 1u << 1,      // the rows as well
+  cloCalcFields = 1u << 2,    // OnCalcFields
+  cloNewRecord = 1u << 3,     // OnNewRecord
+  cloFilterRecord = 1u << 4,  // OnFilterRecord
   cloBeforeDelete = 1u << 5,
   cloBeforeInsert = 1u << 6,
   cloBeforeScroll = 1u << 7,

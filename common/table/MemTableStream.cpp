@@ -41,7 +41,8 @@ void PutDouble(std::string& out, double v) { PutUnsigned(out, std::bit_cast<std:
 template <class U>
 U GetUnsigned(const std::uint8_t* p) {
   U value = 0;
-  for (std::size_t i = 0; i < sizeof(U); ++i) value = static_cast<U>(value | (static_cast<U>(p[i]) << (8 * i)));
+  for (std::size_t i = 0; i < sizeof(U); ++i)
+    value = static_cast<U>(value | (static_cast<U>(p[i]) << (8 * i)));
   return value;
 }
 
@@ -133,8 +134,8 @@ void EncodeBcd(double value, std::uint8_t* out) {
     out[0] = 1;  // beyond what the record holds
     return;
   }
-  std::string digits = intDigits <= 0 ? std::string(static_cast<std::size_t>(1 - intDigits), '0') + mantissa
-                                      : mantissa;
+  std::string digits =
+      intDigits <= 0 ? std::string(static_cast<std::size_t>(1 - intDigits), '0') + mantissa : mantissa;
   std::size_t wholeDigits = intDigits <= 0 ? 1 : static_cast<std::size_t>(intDigits);
   if (digits.size() < wholeDigits) digits.append(wholeDigits - digits.size(), '0');
   if (digits.size() > kBcdDigits) digits.resize(kBcdDigits);
@@ -243,7 +244,8 @@ MemValue DecodeFixed(FieldKind kind, const std::uint8_t* in) {
     }
     case FieldKind::DateTime:
       // One division of the exact difference: the nearest double to the day number.
-      return MemDate{(std::bit_cast<double>(GetUnsigned<std::uint64_t>(in)) - kStreamMsOfZeroDate) / kMsPerDay};
+      return MemDate{(std::bit_cast<double>(GetUnsigned<std::uint64_t>(in)) - kStreamMsOfZeroDate) /
+                     kMsPerDay};
     default:
       return MemValue{};
   }
@@ -418,7 +420,8 @@ bool ReadValue(Reader& in, const Descriptor& d, bool flagBytes, MemValue& value)
     if (count == 0) return true;
     std::uint8_t flag = 0;
     if (!in.Flag(flag) || !in.Take(2 * std::int64_t{count}, bytes)) return false;
-    if (flag != 0) value = FromUtf16(reinterpret_cast<const std::uint8_t*>(bytes.data()), static_cast<std::size_t>(count));
+    if (flag != 0)
+      value = FromUtf16(reinterpret_cast<const std::uint8_t*>(bytes.data()), static_cast<std::size_t>(count));
     return true;
   }
   std::uint8_t flag = 1;
@@ -445,7 +448,8 @@ void AddRecord(MemTable& table, std::vector<MemValue>& values) {
   for (int i = 1; i < table.FieldCount(); ++i) {
     const MemField& field = table.Field(i);
     MemValue out;
-    if (!fieldvalue::CoerceValue(field.Kind(), field.Size(), field.FieldName(), values[static_cast<std::size_t>(i)], out)
+    if (!fieldvalue::CoerceValue(field.Kind(), field.Size(), field.FieldName(),
+                                 values[static_cast<std::size_t>(i)], out)
              .empty())
       values[static_cast<std::size_t>(i)] = MemValue{};
   }

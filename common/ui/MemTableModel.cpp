@@ -12,7 +12,9 @@ bool Editing(const MemTable& t) { return t.State() == DataSetState::Edit; }
 
 }  // namespace
 
-MemTableModel::MemTableModel(MemTable* table, QObject* parent) : QAbstractTableModel(parent) { SetTable(table); }
+MemTableModel::MemTableModel(MemTable* table, QObject* parent) : QAbstractTableModel(parent) {
+  SetTable(table);
+}
 
 MemTableModel::~MemTableModel() {
   if (table_) table_->RemoveListener(this);

@@ -1,11 +1,10 @@
-#include "common/table/BlobFile.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "common/table/BlobFile.h"
 #include "common/table/MemTable.h"
 #include "platform/AtomicFile.h"
 #include "support/TestEnv.h"
@@ -87,11 +86,13 @@ TEST_F(BlobFileTest, ReadOnlyFileIsWrittenAndStaysReadOnly) {
 
 TEST_F(BlobFileTest, DamagedBlobAndUnwritableFileFail) {
   Field().SetAsBlob(MemBlob{0xFF, 0xFF, 0xFF, 0xFF, 0x00});
-  EXPECT_THROW(BlobFile(dir / "bad.dat", Field(), CompressionMode::Normal, BlobDirection::ToFile), BlobFileError);
+  EXPECT_THROW(BlobFile(dir / "bad.dat", Field(), CompressionMode::Normal, BlobDirection::ToFile),
+               BlobFileError);
   Write(dir / "in.dat", "x");
   BlobFile(dir / "in.dat", Field(), CompressionMode::Normal, BlobDirection::FromFile);
-  EXPECT_THROW(BlobFile(dir / "no" / "folder" / "x.dat", Field(), CompressionMode::Normal, BlobDirection::ToFile),
-               BlobFileError);
+  EXPECT_THROW(
+      BlobFile(dir / "no" / "folder" / "x.dat", Field(), CompressionMode::Normal, BlobDirection::ToFile),
+      BlobFileError);
 }
 
 }  // namespace

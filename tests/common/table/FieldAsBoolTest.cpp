@@ -1,10 +1,9 @@
-#include "common/table/FieldAsBool.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
+#include "common/table/FieldAsBool.h"
 #include "common/table/MemTable.h"
 #include "support/TestNames.h"
 

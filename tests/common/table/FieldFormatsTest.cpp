@@ -1,8 +1,7 @@
-#include "common/table/FieldFormats.h"
-
 #include <gtest/gtest.h>
 
 #include "common/dates/IntlSettings.h"
+#include "common/table/FieldFormats.h"
 #include "common/table/MemTable.h"
 
 namespace zqt {

@@ -1,5 +1,3 @@
-#include "common/table/MemDataCopy.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "common/table/DataSetPos.h"
+#include "common/table/MemDataCopy.h"
 #include "common/table/MemTable.h"
 #include "common/text/ValueStack.h"
 

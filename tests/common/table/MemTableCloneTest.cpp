@@ -1,5 +1,3 @@
-#include "common/table/MemTableClone.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +8,7 @@
 
 #include "common/dates/IntlSettings.h"
 #include "common/table/MemTable.h"
+#include "common/table/MemTableClone.h"
 #include "support/TestNames.h"
 
 namespace zqt {
@@ -70,7 +69,8 @@ TEST(MemTableClone, DayFormatFollowsTheProgramsDateFormatAndBit13KeepsTheSources
   ApplyDateFormat("mm/dd/yyyy");
   const auto src = Source();
   EXPECT_EQ(CloneMemDataStructure(*src, 0)->FieldByName("dDate").DisplayFormat(), "ddd mm/dd/yyyy");
-  EXPECT_EQ(CloneMemDataStructure(*src, cloKeepDateFormats)->FieldByName("dDate").DisplayFormat(), "yyyy-mm-dd");
+  EXPECT_EQ(CloneMemDataStructure(*src, cloKeepDateFormats)->FieldByName("dDate").DisplayFormat(),
+            "yyyy-mm-dd");
 }
 
 TEST(MemTableClone, RowsComeWithTheFlagOrBit1) {
@@ -101,10 +101,10 @@ struct HandlerCase {
 
 void PrintTo(const HandlerCase& c, std::ostream* os) { test::PrintFields(os, c.name, c.options, c.copied); }
 
-const std::vector<std::string> kAllHandlers = {"OnNewRecord",  "BeforeDelete", "BeforeInsert", "BeforeScroll",
-                                               "BeforePost",   "BeforeCancel", "AfterCancel",  "AfterInsert",
-                                               "AfterScroll",  "AfterDelete",  "AfterPost",    "OnCalcFields",
-                                               "OnFilterRecord"};
+const std::vector<std::string> kAllHandlers = {
+    "OnNewRecord",  "BeforeDelete", "BeforeInsert",  "BeforeScroll", "BeforePost",
+    "BeforeCancel", "AfterCancel",  "AfterInsert",   "AfterScroll",  "AfterDelete",
+    "AfterPost",    "OnCalcFields", "OnFilterRecord"};
 
 std::vector<std::string> Present(const MemTable& t) {
   const MemTableEvents& e = t.Events();
@@ -151,17 +151,19 @@ TEST_P(MemTableCloneHandlers, CopiesTheChosenHandlers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, MemTableCloneHandlers,
-    ::testing::Values(HandlerCase{"none", 0, {}}, HandlerCase{"all", cloAllEvents, kAllHandlers},
-                      HandlerCase{"filter only", cloFilterRecord, {"OnFilterRecord"}},
-                      HandlerCase{"calculation by bit 2", cloCalcFields, {"OnCalcFields"}},
-                      HandlerCase{"calculation by bit 16", cloCalcFieldsToo, {"OnCalcFields"}},
-                      HandlerCase{"new record and after post", cloNewRecord | cloAfterPost, {"OnNewRecord", "AfterPost"}},
-                      HandlerCase{"before and after delete", cloBeforeDelete | cloAfterDelete,
-                                  {"BeforeDelete", "AfterDelete"}},
-                      HandlerCase{"scrolls", cloBeforeScroll | cloAfterScroll, {"BeforeScroll", "AfterScroll"}},
-                      HandlerCase{"insert post cancel", cloBeforeInsert | cloAfterInsert | cloBeforePost | cloBeforeCancel | cloAfterCancel,
-                                  {"BeforeInsert", "BeforePost", "BeforeCancel", "AfterCancel", "AfterInsert"}},
-                      HandlerCase{"rows and date formats only", cloCopyRows | cloKeepDateFormats, {}}),
+    ::testing::Values(
+        HandlerCase{"none", 0, {}}, HandlerCase{"all", cloAllEvents, kAllHandlers},
+        HandlerCase{"filter only", cloFilterRecord, {"OnFilterRecord"}},
+        HandlerCase{"calculation by bit 2", cloCalcFields, {"OnCalcFields"}},
+        HandlerCase{"calculation by bit 16", cloCalcFieldsToo, {"OnCalcFields"}},
+        HandlerCase{"new record and after post", cloNewRecord | cloAfterPost, {"OnNewRecord", "AfterPost"}},
+        HandlerCase{
+            "before and after delete", cloBeforeDelete | cloAfterDelete, {"BeforeDelete", "AfterDelete"}},
+        HandlerCase{"scrolls", cloBeforeScroll | cloAfterScroll, {"BeforeScroll", "AfterScroll"}},
+        HandlerCase{"insert post cancel",
+                    cloBeforeInsert | cloAfterInsert | cloBeforePost | cloBeforeCancel | cloAfterCancel,
+                    {"BeforeInsert", "BeforePost", "BeforeCancel", "AfterCancel", "AfterInsert"}},
+        HandlerCase{"rows and date formats only", cloCopyRows | cloKeepDateFormats, {}}),
     test::TestNames());
 
 TEST(MemTableClone, CopiedFilterHandlerFiltersTheClonesRows) {

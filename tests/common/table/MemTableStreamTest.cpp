@@ -1,5 +1,3 @@
-#include "common/table/MemTableStream.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -13,6 +11,7 @@
 
 #include "common/streams/Stream.h"
 #include "common/table/MemTable.h"
+#include "common/table/MemTableStream.h"
 #include "support/TestEnv.h"
 #include "support/TestNames.h"
 
@@ -43,7 +42,9 @@ class Bytes {
     I32(size).U16(code).U16(static_cast<std::uint16_t>(name.size() + 1)).Raw(name);
     return U8(0);
   }
-  Bytes& Str(std::string_view text) { return I32(static_cast<std::int32_t>(text.size() + 1)).Raw(text).U8(0); }
+  Bytes& Str(std::string_view text) {
+    return I32(static_cast<std::int32_t>(text.size() + 1)).Raw(text).U8(0);
+  }
   const std::string& Data() const { return data_; }
 
  private:
@@ -86,21 +87,22 @@ TEST(MemTableStream, WritesTheLayoutByteByByte) {
   t.AppendRow({{}, std::string("ab"), std::int64_t{258}, true});
   t.AppendRow({{}, {}, {}, false});
 
-  const std::string expected = "Ver\xCD\xCC\xCC\xCC\xCC\xCC\xFC\x3F"  // signature, 1.8
-                               "\x03\x00\x00\x00"                     // three descriptors
-                               "\x04\x00\x00\x00\x01\x00\x06\x00sName\x00"
-                               "\x04\x00\x00\x00\x03\x00\x05\x00iNum\x00"
-                               "\x02\x00\x00\x00\x05\x00\x04\x00"
-                               "bOn\x00"
-                               // first record: "ab", 258, true
-                               "\x03\x00\x00\x00"
-                               "ab\x00"
-                               "\x01\x02\x01\x00\x00"
-                               "\x01\x01\x00"
-                               // second record: unset string, unset integer, false
-                               "\x01\x00\x00\x00\x00"
-                               "\x00\x00\x00\x00\x00"
-                               "\x01\x00\x00"s;
+  const std::string expected =
+      "Ver\xCD\xCC\xCC\xCC\xCC\xCC\xFC\x3F"  // signature, 1.8
+      "\x03\x00\x00\x00"                     // three descriptors
+      "\x04\x00\x00\x00\x01\x00\x06\x00sName\x00"
+      "\x04\x00\x00\x00\x03\x00\x05\x00iNum\x00"
+      "\x02\x00\x00\x00\x05\x00\x04\x00"
+      "bOn\x00"
+      // first record: "ab", 258, true
+      "\x03\x00\x00\x00"
+      "ab\x00"
+      "\x01\x02\x01\x00\x00"
+      "\x01\x01\x00"
+      // second record: unset string, unset integer, false
+      "\x01\x00\x00\x00\x00"
+      "\x00\x00\x00\x00\x00"
+      "\x01\x00\x00"s;
   EXPECT_EQ(Saved(t), expected);
 }
 
@@ -210,36 +212,43 @@ MemBlob Blob(std::string_view s) { return MemBlob(s.begin(), s.end()); }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryKind, MemTableStreamKinds,
-    ::testing::Values(
-        KindCase{"string", FieldKind::String, 10, std::string("Zoë"), {}},
-        KindCase{"string outside the code page", FieldKind::String, 10, std::string("a✓b"), std::string("a?b")},
-        KindCase{"string full size", FieldKind::String, 3, std::string("abc"), {}},
-        KindCase{"small int lowest", FieldKind::SmallInt, 0, std::int64_t{-32768}, {}},
-        KindCase{"integer lowest", FieldKind::Integer, 0, std::int64_t{std::numeric_limits<std::int32_t>::min()}, {}},
-        KindCase{"word highest", FieldKind::Word, 0, std::int64_t{65535}, {}},
-        KindCase{"boolean true", FieldKind::Boolean, 0, true, {}},
-        KindCase{"boolean false", FieldKind::Boolean, 0, false, {}},
-        KindCase{"float tiny", FieldKind::Float, 0, 1.5e-300, {}},
-        KindCase{"float negative", FieldKind::Float, 0, -1234.5678, {}},
-        KindCase{"currency", FieldKind::Currency, 0, 1234567.89, {}},
-        KindCase{"bcd", FieldKind::Bcd, 0, 123.456, {}},
-        KindCase{"bcd negative fraction", FieldKind::Bcd, 0, -0.00125, {}},
-        KindCase{"bcd large", FieldKind::Bcd, 0, 9.87654321e20, {}},
-        KindCase{"date", FieldKind::Date, 0, MemDate{45306}, {}},
-        KindCase{"date before the zero day", FieldKind::Date, 0, MemDate{-693593}, {}},
-        KindCase{"time", FieldKind::Time, 0, MemDate{0.75}, {}},
-        KindCase{"date time", FieldKind::DateTime, 0, MemDate{45306.5}, {}},
-        KindCase{"date time to the millisecond", FieldKind::DateTime, 0,
-                 MemDate{45306 + 1234.4 / 86400000.0}, MemDate{3914438401234.0 / 86400000.0}},
-        KindCase{"auto increment", FieldKind::AutoInc, 0, std::int64_t{7}, {}},
-        KindCase{"blob with zero bytes", FieldKind::Blob, 0, Blob("\x00\x01\xFF\x00"s), {}},
-        KindCase{"memo", FieldKind::Memo, 0, std::string("line one\r\nlíne two"), {}},
-        KindCase{"graphic", FieldKind::Graphic, 0, Blob("GIF89a"), {}},
-        KindCase{"formatted memo", FieldKind::FmtMemo, 0, Blob("{\\rtf1}"), {}},
-        KindCase{"typed binary", FieldKind::TypedBinary, 0, Blob("\x7F\x80"), {}},
-        KindCase{"wide string", FieldKind::WideString, 10, std::string("日本 😀"), {}},
-        KindCase{"large int lowest", FieldKind::LargeInt, 0, std::int64_t{std::numeric_limits<std::int64_t>::min()},
-                 {}}),
+    ::testing::Values(KindCase{"string", FieldKind::String, 10, std::string("Zoë"), {}},
+                      KindCase{"string outside the code page", FieldKind::String, 10, std::string("a✓b"),
+                               std::string("a?b")},
+                      KindCase{"string full size", FieldKind::String, 3, std::string("abc"), {}},
+                      KindCase{"small int lowest", FieldKind::SmallInt, 0, std::int64_t{-32768}, {}},
+                      KindCase{"integer lowest",
+                               FieldKind::Integer,
+                               0,
+                               std::int64_t{std::numeric_limits<std::int32_t>::min()},
+                               {}},
+                      KindCase{"word highest", FieldKind::Word, 0, std::int64_t{65535}, {}},
+                      KindCase{"boolean true", FieldKind::Boolean, 0, true, {}},
+                      KindCase{"boolean false", FieldKind::Boolean, 0, false, {}},
+                      KindCase{"float tiny", FieldKind::Float, 0, 1.5e-300, {}},
+                      KindCase{"float negative", FieldKind::Float, 0, -1234.5678, {}},
+                      KindCase{"currency", FieldKind::Currency, 0, 1234567.89, {}},
+                      KindCase{"bcd", FieldKind::Bcd, 0, 123.456, {}},
+                      KindCase{"bcd negative fraction", FieldKind::Bcd, 0, -0.00125, {}},
+                      KindCase{"bcd large", FieldKind::Bcd, 0, 9.87654321e20, {}},
+                      KindCase{"date", FieldKind::Date, 0, MemDate{45306}, {}},
+                      KindCase{"date before the zero day", FieldKind::Date, 0, MemDate{-693593}, {}},
+                      KindCase{"time", FieldKind::Time, 0, MemDate{0.75}, {}},
+                      KindCase{"date time", FieldKind::DateTime, 0, MemDate{45306.5}, {}},
+                      KindCase{"date time to the millisecond", FieldKind::DateTime, 0,
+                               MemDate{45306 + 1234.4 / 86400000.0}, MemDate{3914438401234.0 / 86400000.0}},
+                      KindCase{"auto increment", FieldKind::AutoInc, 0, std::int64_t{7}, {}},
+                      KindCase{"blob with zero bytes", FieldKind::Blob, 0, Blob("\x00\x01\xFF\x00"s), {}},
+                      KindCase{"memo", FieldKind::Memo, 0, std::string("line one\r\nlíne two"), {}},
+                      KindCase{"graphic", FieldKind::Graphic, 0, Blob("GIF89a"), {}},
+                      KindCase{"formatted memo", FieldKind::FmtMemo, 0, Blob("{\\rtf1}"), {}},
+                      KindCase{"typed binary", FieldKind::TypedBinary, 0, Blob("\x7F\x80"), {}},
+                      KindCase{"wide string", FieldKind::WideString, 10, std::string("日本 😀"), {}},
+                      KindCase{"large int lowest",
+                               FieldKind::LargeInt,
+                               0,
+                               std::int64_t{std::numeric_limits<std::int64_t>::min()},
+                               {}}),
     test::TestNames());
 
 // --- The Part's edge cases ---
@@ -390,26 +399,35 @@ TEST_P(MemTableStreamSkip, UnmatchedFieldIsSkippedInEveryRecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryKind, MemTableStreamSkip,
-    ::testing::Values(SkipCase{"string", Bytes().Desc(6, 1, "x").Data(), Bytes().Str("hello").Data()},
-                      SkipCase{"blob", Bytes().Desc(0, 13, "x").Data(), Bytes().I32(3).Raw("abc").Data()},
-                      SkipCase{"empty memo", Bytes().Desc(0, 14, "x").Data(), Bytes().I32(0).Data()},
-                      SkipCase{"typed binary", Bytes().Desc(0, 19, "x").Data(), Bytes().I32(1).U8(9).Data()},
-                      SkipCase{"wide string of one character", Bytes().Desc(4, 20, "x").Data(),
-                               Bytes().I32(1).U8(1).U16(0x41).Data()},
-                      SkipCase{"empty wide string", Bytes().Desc(4, 20, "x").Data(), Bytes().I32(0).Data()},
-                      SkipCase{"float", Bytes().Desc(8, 6, "x").Data(), Bytes().U8(1).F64(2.5).Data()},
-                      SkipCase{"bcd", Bytes().Desc(34, 8, "x").Data(), Bytes().U8(1).Raw(std::string(34, '\7')).Data()},
-                      SkipCase{"kind without code", Bytes().Desc(5, 0xFFFF, "x").Data(),
-                               Bytes().U8(0).Raw("12345").Data()},
-                      SkipCase{"record number", Bytes().Desc(4, 3, "RecId").Data(),
-                               Bytes().U8(1).I32(99).Data()}),
+    ::testing::Values(
+        SkipCase{"string", Bytes().Desc(6, 1, "x").Data(), Bytes().Str("hello").Data()},
+        SkipCase{"blob", Bytes().Desc(0, 13, "x").Data(), Bytes().I32(3).Raw("abc").Data()},
+        SkipCase{"empty memo", Bytes().Desc(0, 14, "x").Data(), Bytes().I32(0).Data()},
+        SkipCase{"typed binary", Bytes().Desc(0, 19, "x").Data(), Bytes().I32(1).U8(9).Data()},
+        SkipCase{"wide string of one character", Bytes().Desc(4, 20, "x").Data(),
+                 Bytes().I32(1).U8(1).U16(0x41).Data()},
+        SkipCase{"empty wide string", Bytes().Desc(4, 20, "x").Data(), Bytes().I32(0).Data()},
+        SkipCase{"float", Bytes().Desc(8, 6, "x").Data(), Bytes().U8(1).F64(2.5).Data()},
+        SkipCase{"bcd", Bytes().Desc(34, 8, "x").Data(), Bytes().U8(1).Raw(std::string(34, '\7')).Data()},
+        SkipCase{"kind without code", Bytes().Desc(5, 0xFFFF, "x").Data(), Bytes().U8(0).Raw("12345").Data()},
+        SkipCase{"record number", Bytes().Desc(4, 3, "RecId").Data(), Bytes().U8(1).I32(99).Data()}),
     test::TestNames());
 
 TEST(MemTableStream, LongStringIsCutToTheFieldAndShortOneKept) {
   MemTable in;
   in.AddField("s", FieldKind::String, 3);
   in.AddField("n", FieldKind::Integer);
-  Load(in, Bytes().Head(2).Desc(21, 1, "s").Desc(4, 3, "n").Str("abcdefgh").U8(1).I32(1).Str("ab").U8(1).I32(2).Data());
+  Load(in, Bytes()
+               .Head(2)
+               .Desc(21, 1, "s")
+               .Desc(4, 3, "n")
+               .Str("abcdefgh")
+               .U8(1)
+               .I32(1)
+               .Str("ab")
+               .U8(1)
+               .I32(2)
+               .Data());
   ASSERT_EQ(in.StoredRowCount(), 2u);
   EXPECT_EQ(TextAt(in, 0, "s"), "abc");
   EXPECT_EQ(At(in, 0, "n"), MemValue(std::int64_t{1}));
@@ -430,7 +448,9 @@ TEST(MemTableStream, ShorterStoredValueFillsPartOfTheFieldAndLongerIsCut) {
   in.AddField("narrow", FieldKind::SmallInt);
   // A 2-byte -1 read into a 4-byte field fills its low half only; a 4-byte
   // 0x00010002 read into a 2-byte field keeps its low half.
-  Load(in, Bytes().Head(2).Desc(2, 2, "wide").Desc(4, 3, "narrow").U8(1).U16(0xFFFF).U8(1).I32(0x00010002).Data());
+  Load(
+      in,
+      Bytes().Head(2).Desc(2, 2, "wide").Desc(4, 3, "narrow").U8(1).U16(0xFFFF).U8(1).I32(0x00010002).Data());
   ASSERT_EQ(in.StoredRowCount(), 1u);
   EXPECT_EQ(At(in, 0, "wide"), MemValue(std::int64_t{65535}));
   EXPECT_EQ(At(in, 0, "narrow"), MemValue(std::int64_t{2}));
@@ -500,13 +520,8 @@ TEST(MemTableStream, TruncatedStreamLosesOnlyItsLastRecordAtEveryLength) {
   t.AppendRow({{}, std::string("two"), std::int64_t{2}, {}, {}});
   t.AppendRow({{}, {}, std::int64_t{3}, std::string("abcd"), Blob("z")});
   const std::string whole = Saved(t);
-  const std::string header = Bytes()
-                                 .Head(4)
-                                 .Desc(9, 1, "s")
-                                 .Desc(4, 3, "n")
-                                 .Desc(4, 20, "w")
-                                 .Desc(0, 13, "b")
-                                 .Data();
+  const std::string header =
+      Bytes().Head(4).Desc(9, 1, "s").Desc(4, 3, "n").Desc(4, 20, "w").Desc(0, 13, "b").Data();
   ASSERT_EQ(whole.substr(0, header.size()), header);
   // Where each record ends.
   const std::size_t r1 = header.size() + 8 + 5 + 7 + 6, r2 = r1 + 8 + 5 + 4 + 4, r3 = whole.size();
@@ -553,17 +568,18 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"count cut", Bytes().Raw("Ver").F64(1.8).U16(1).Data(), 0},
         DamageCase{"descriptor cut", Bytes().Head(2).Desc(5, 1, "s").I32(4).U16(3).Data(), 0},
         DamageCase{"negative count", Bytes().Head(-1).Data() + kGoodRecord, 0},
-        DamageCase{"negative string length",
-                   Bytes().Head(2).Desc(5, 1, "s").Desc(4, 3, "n").Data() + kGoodRecord + Bytes().I32(-5).Data(), 1},
+        DamageCase{
+            "negative string length",
+            Bytes().Head(2).Desc(5, 1, "s").Desc(4, 3, "n").Data() + kGoodRecord + Bytes().I32(-5).Data(), 1},
         DamageCase{"huge string length",
                    Bytes().Head(2).Desc(5, 1, "s").Desc(4, 3, "n").Data() + kGoodRecord +
                        Bytes().I32(0x7FFFFFFF).Data(),
                    1},
-        DamageCase{"negative fixed size", Bytes().Head(2).Desc(5, 1, "s").Desc(-4, 3, "n").Data() + kGoodRecord, 0},
+        DamageCase{"negative fixed size",
+                   Bytes().Head(2).Desc(5, 1, "s").Desc(-4, 3, "n").Data() + kGoodRecord, 0},
         DamageCase{"fixed size larger than the stream",
                    Bytes().Head(2).Desc(5, 1, "s").Desc(1 << 30, 3, "n").Data() + kGoodRecord, 0},
-        DamageCase{"version zero with empty values",
-                   Bytes().I32(1).Desc(0, 3, "n").Data() + "garbage", 0}),
+        DamageCase{"version zero with empty values", Bytes().I32(1).Desc(0, 3, "n").Data() + "garbage", 0}),
     test::TestNames());
 
 // --- Creating fields ---

@@ -1,5 +1,3 @@
-#include "common/table/TableKeys.h"
-
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -9,6 +7,7 @@
 
 #include "common/table/DataSetPos.h"
 #include "common/table/MemTable.h"
+#include "common/table/TableKeys.h"
 #include "support/TestNames.h"
 
 namespace zqt {
@@ -42,7 +41,8 @@ TEST_P(MaxFieldValueTest, LargestKeyFromZeroAndTheTableAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, MaxFieldValueTest,
-                         ::testing::Values(MaxCase{"empty table", {}, 0}, MaxCase{"all negative", {-3, -1}, 0},
+                         ::testing::Values(MaxCase{"empty table", {}, 0},
+                                           MaxCase{"all negative", {-3, -1}, 0},
                                            MaxCase{"mixed", {4, 9, 2}, 9}, MaxCase{"one", {7}, 7},
                                            MaxCase{"zeros", {0, 0}, 0}),
                          test::TestNames());

@@ -1,5 +1,3 @@
-#include "common/ui/MemTableModel.h"
-
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
@@ -11,6 +9,7 @@
 #include "common/streams/Stream.h"
 #include "common/table/MemTable.h"
 #include "common/table/MemTableStream.h"
+#include "common/ui/MemTableModel.h"
 
 namespace zqt {
 namespace {
@@ -53,7 +52,9 @@ class MemTableModelTest : public ::testing::Test {
     EXPECT_TRUE(g_reports.isEmpty()) << g_reports.join("\n").toStdString();
   }
 
-  void Add(const std::string& name, double amt, bool on) { t.AppendRow({{}, name, amt, on, std::int64_t{0}}); }
+  void Add(const std::string& name, double amt, bool on) {
+    t.AppendRow({{}, name, amt, on, std::int64_t{0}});
+  }
 
   QString Cell(int row, int column, int role = Qt::DisplayRole) const {
     return model->data(model->index(row, column), role).toString();
