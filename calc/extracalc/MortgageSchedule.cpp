@@ -83,7 +83,8 @@ TMortgagePlan MortgagePlan(std::int32_t months, std::int32_t perMonth, double an
     plan.Error = message;
     return plan;
   };
-  if (!(principal > 0) || !MoneyFits(principal))
+  // The principal field holds at most twelve digits before the cents.
+  if (!(principal > 0) || !(principal < kMortgageMaxPrincipal))
     return fail(MsgDlgType::Information, "Invalid Principal Value");
   if (!(annualRate < 100) || !std::isfinite(annualRate))
     return fail(MsgDlgType::Error, "Invalid Interest Rate");

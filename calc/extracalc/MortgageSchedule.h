@@ -16,6 +16,7 @@
 namespace zqt {
 
 inline constexpr std::int32_t kMortgageMaxMonths = 1200;
+inline constexpr double kMortgageMaxPrincipal = 1e12;
 
 struct TMortgageRow {
   std::int32_t Number = 0;

@@ -110,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Loan{"thirty years", 360, 1, 6.5, 450000},
                       Loan{"twice a month", 240, 2, 7.25, 300000.55}, Loan{"no interest", 7, 1, 0, 1000},
                       Loan{"negative rate", 24, 1, -1.5, 20000}, Loan{"hundred years", 1200, 2, 99.99, 1000},
-                      Loan{"one cent", 12, 1, 5, 0.01}, Loan{"one month", 1, 2, 12, 1000}),
+                      Loan{"one cent", 12, 1, 5, 0.01}, Loan{"one month", 1, 2, 12, 1000},
+                      Loan{"largest principal", 360, 2, 99.99999999, 999999999999.99}),
     test::TestNames{});
 
 TEST(MortgagePlanTest, ZeroRateDividesThePrincipal) {
@@ -145,17 +146,18 @@ TEST_P(MortgageCheckTest, ShowsTheBoxAndGivesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, MortgageCheckTest,
-    ::testing::Values(Check{"no principal", 12, 1, 5, 0, MsgDlgType::Information, "Invalid Principal Value"},
-                      Check{"negative principal", 12, 1, 5, -10, MsgDlgType::Information,
-                            "Invalid Principal Value"},
-                      Check{"rate of 100", 12, 1, 100, 1000, MsgDlgType::Error, "Invalid Interest Rate"},
-                      Check{"rate of minus 100 percent a payment", 12, 1, -1200, 1000, MsgDlgType::Error,
-                            "Invalid Interest Rate"},
-                      Check{"no term", 0, 1, 5, 1000, MsgDlgType::Error, "Invalid Term of Loan"},
-                      Check{"term over 100 years", 1201, 1, 5, 1000, MsgDlgType::Error,
-                            "Invalid Term of Loan\r\n(at most 1200 months, 100 years)"},
-                      Check{"three a month", 12, 3, 5, 1000, MsgDlgType::Error,
-                            "Number of payment per month should be 1 or 2"}),
+    ::testing::Values(
+        Check{"no principal", 12, 1, 5, 0, MsgDlgType::Information, "Invalid Principal Value"},
+        Check{"negative principal", 12, 1, 5, -10, MsgDlgType::Information, "Invalid Principal Value"},
+        Check{"principal past the field", 12, 1, 5, 1e12, MsgDlgType::Information, "Invalid Principal Value"},
+        Check{"rate of 100", 12, 1, 100, 1000, MsgDlgType::Error, "Invalid Interest Rate"},
+        Check{"rate of minus 100 percent a payment", 12, 1, -1200, 1000, MsgDlgType::Error,
+              "Invalid Interest Rate"},
+        Check{"no term", 0, 1, 5, 1000, MsgDlgType::Error, "Invalid Term of Loan"},
+        Check{"term over 100 years", 1201, 1, 5, 1000, MsgDlgType::Error,
+              "Invalid Term of Loan\r\n(at most 1200 months, 100 years)"},
+        Check{"three a month", 12, 3, 5, 1000, MsgDlgType::Error,
+              "Number of payment per month should be 1 or 2"}),
     test::TestNames{});
 
 TEST(MortgageScheduleTest, PlainText) {
