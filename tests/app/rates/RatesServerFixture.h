@@ -65,7 +65,8 @@ class RatesServerFixture : public ::testing::Test {
   RatesServerLogin Login() const;
   // A key file holding Login() as the program reads it.
   KeyFile Keys() const;
-  // Makes ProgramKeys() hold Keys() until the test ends.
+  // Makes ProgramKeys() hold Keys() until the test ends; TdmZopalXMySql's fetch
+  // and the reachability check read the server from there.
   void InstallProgramKeys();
 
   // Inserts a build whose blob holds `blob` as given (pack it first with
