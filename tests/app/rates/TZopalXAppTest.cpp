@@ -239,6 +239,13 @@ TEST_F(TZopalXAppTest, FetchedCopyThatDoesNotReadNeverReplacesAGoodOne) {
   update->Update(false);
   EXPECT_EQ(Bytes(update->DownloadCopy()), before) << "damaged bytes never replace it either";
   EXPECT_EQ(upToDate_, 2);
+
+  server_.bytes.clear();
+  server_.copy = Copy::NoRates;
+  server_.version = 47000;
+  update->Update(false);
+  EXPECT_EQ(Bytes(update->DownloadCopy()), before) << "nor does a newer copy without rates";
+  EXPECT_EQ(upToDate_, 3);
 }
 
 TEST_F(TZopalXAppTest, FailedCopyKeepsThePreviousDownload) {
