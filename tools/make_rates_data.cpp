@@ -74,8 +74,8 @@ int main(int argc, char** argv) {
   zqt::PackKey key;
   key.passphrase = keys.Value(zqt::keys::kRatesPassphrase);
   if (key.passphrase.empty()) {
-    std::cerr << "make_rates_data: " << keys.NotConfiguredMessage("The rates data", zqt::keys::kRatesPassphrase)
-              << "\n";
+    std::cerr << "make_rates_data: "
+              << keys.NotConfiguredMessage("The rates data", zqt::keys::kRatesPassphrase) << "\n";
     return 1;
   }
   if (keys.Has(zqt::keys::kCipherCheck)) {

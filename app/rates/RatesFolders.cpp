@@ -24,7 +24,8 @@ PackKey RatesDataKey(const KeyFile& keys, std::string* missing) {
   key.check = keys.CipherCheck().value_or(0);
   if (missing) {
     missing->clear();
-    if (key.passphrase.empty()) *missing = keys.NotConfiguredMessage("The rates data", keys::kRatesPassphrase);
+    if (key.passphrase.empty())
+      *missing = keys.NotConfiguredMessage("The rates data", keys::kRatesPassphrase);
   }
   return key;
 }

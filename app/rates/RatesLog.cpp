@@ -26,7 +26,8 @@ bool ReadDigits(std::string_view text, std::size_t pos, std::size_t width, int& 
 
 void AppendPadded(std::string& out, std::int64_t value, int width) {
   std::string digits = std::to_string(value);
-  if (static_cast<int>(digits.size()) < width) out.append(static_cast<std::size_t>(width) - digits.size(), '0');
+  if (static_cast<int>(digits.size()) < width)
+    out.append(static_cast<std::size_t>(width) - digits.size(), '0');
   out += digits;
 }
 
@@ -114,22 +115,28 @@ double NowDateTime() {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   std::tm local{};
   localtime_r(&seconds, &local);
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
   const double date = SafeEncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-  const double inDay = ((local.tm_hour * 60.0 + local.tm_min) * 60.0 + local.tm_sec) * 1000.0 + static_cast<double>(ms);
+  const double inDay =
+      ((local.tm_hour * 60.0 + local.tm_min) * 60.0 + local.tm_sec) * 1000.0 + static_cast<double>(ms);
   return date + inDay / static_cast<double>(kMsPerDay);
 }
 
 RatesLog::RatesLog(std::string fileName, std::string section)
     : ini_(std::move(fileName)), section_(std::move(section)) {}
 
-void RatesLog::WriteText(std::string_view key, std::string_view value) { ini_.WriteString(section_, key, value); }
+void RatesLog::WriteText(std::string_view key, std::string_view value) {
+  ini_.WriteString(section_, key, value);
+}
 void RatesLog::WriteBool(std::string_view key, bool value) { ini_.WriteBool(section_, key, value); }
 void RatesLog::WriteInt(std::string_view key, std::int64_t value) {
   ini_.WriteString(section_, key, std::to_string(value));
 }
 void RatesLog::WriteFloat(std::string_view key, double value) { WriteText(key, LogFloatText(value)); }
-void RatesLog::WriteDateTime(std::string_view key, double dateTime) { WriteText(key, LogDateTimeText(dateTime)); }
+void RatesLog::WriteDateTime(std::string_view key, double dateTime) {
+  WriteText(key, LogDateTimeText(dateTime));
+}
 
 std::string RatesLog::ReadText(std::string_view key, std::string_view defaultValue) const {
   return ini_.ReadString(section_, key, defaultValue);

@@ -9,7 +9,8 @@ namespace zqt {
 namespace {
 
 // A folder level: empty is left out, anything else must be one safe name.
-bool AddLevel(std::vector<std::string>& parts, std::string_view label, const std::string& text, std::string* why) {
+bool AddLevel(std::vector<std::string>& parts, std::string_view label, const std::string& text,
+              std::string* why) {
   if (text.empty()) return true;
   if (!IsSafeNamePart(text)) {
     if (why) *why = std::string(label) + " \"" + text + "\" is not a plain folder name";

@@ -62,7 +62,8 @@ TK7QWriter::TK7QWriter(K7QWriterSetup setup) : setup_(std::move(setup)) {
   if (std::filesystem::exists(dataFile_, ec) && reader_->Open(dataFile_)) {
     MemTable& dat = reader_->Dat();
     if (dat.Active()) {
-      for (dat.First(); !dat.Eof(); dat.Next()) seriesCopy_.push_back({GetFieldInt(&dat, "Ukey"), PartsOf(dat)});
+      for (dat.First(); !dat.Eof(); dat.Next())
+        seriesCopy_.push_back({GetFieldInt(&dat, "Ukey"), PartsOf(dat)});
       dat.First();
     }
   }
@@ -138,16 +139,19 @@ std::optional<TIntFileImage> TK7QWriter::LoadSeriesFile(std::int32_t ukey, const
   const std::optional<std::string> path = SeriesPath(ukey, row->parts, flags);
   if (!path || !CheckRateFile(*path).empty()) return std::nullopt;
   std::string bytes;
-  if (!ReadFileBytes(*path, bytes) || bytes.size() < static_cast<std::size_t>(kRateHeaderSize)) return std::nullopt;
+  if (!ReadFileBytes(*path, bytes) || bytes.size() < static_cast<std::size_t>(kRateHeaderSize))
+    return std::nullopt;
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
   TIntFileImage image;
   image.header = DecodeRateHeader(data);
   image.header.fileName.clear();
   const std::size_t count = static_cast<std::size_t>(std::max(image.header.count, 0));
-  if (bytes.size() != static_cast<std::size_t>(kRateHeaderSize) + count * static_cast<std::size_t>(kRateTierSize))
+  if (bytes.size() !=
+      static_cast<std::size_t>(kRateHeaderSize) + count * static_cast<std::size_t>(kRateTierSize))
     return std::nullopt;
   for (std::size_t i = 0; i < count; ++i) {
-    image.tiers.push_back(DecodeRateTier(data + kRateHeaderSize + i * static_cast<std::size_t>(kRateTierSize)));
+    image.tiers.push_back(
+        DecodeRateTier(data + kRateHeaderSize + i * static_cast<std::size_t>(kRateTierSize)));
   }
   return image;
 }
@@ -188,7 +192,8 @@ bool TK7QWriter::ExportSeries(const PublishFlags& flags) {
     if (rat.Active() && !rat.IsEmpty()) {
       for (rat.Last();; rat.Prior()) {
         if (GetFieldInt(&rat, "Master") == ukey) {
-          tiers.push_back({GetFieldDate(&rat, "DFrom"), Bounded(GetFieldFloat(&rat, "Percent") + adj, min, max),
+          tiers.push_back({GetFieldDate(&rat, "DFrom"),
+                           Bounded(GetFieldFloat(&rat, "Percent") + adj, min, max),
                            GetFieldStr(&rat, "Comment")});
         }
         if (rat.RecNo() <= 1) break;
@@ -201,7 +206,8 @@ bool TK7QWriter::ExportSeries(const PublishFlags& flags) {
                    [](const InterestTier& a, const InterestTier& b) { return a.DFrom < b.DFrom; });
   header.fileName.clear();
   const std::int64_t ident = GetFieldInt(&dat, "Ident");
-  header.jurisdiction = static_cast<std::int32_t>(std::max<std::int64_t>(-(ident < 0 ? -ident : ident), INT32_MIN));
+  header.jurisdiction =
+      static_cast<std::int32_t>(std::max<std::int64_t>(-(ident < 0 ? -ident : ident), INT32_MIN));
   header.Menu = menu;
   if (!WriteRateFile(*path, header, tiers, kRateBackupExt, true)) {
     problems_.push_back(SeriesLabel(ukey, menu) + " could not be written to " + *path + ".");

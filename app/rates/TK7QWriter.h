@@ -27,9 +27,9 @@ namespace zqt {
 using PublishFlags = std::unordered_map<std::int32_t, bool>;
 
 struct K7QWriterSetup {
-  std::string packageCode;   // "AU"
-  std::string dataFile;      // empty: RatesDataFileName(packageCode) in programFolder
-  std::string outputFolder;  // the base of every written file (the library folder)
+  std::string packageCode;      // "AU"
+  std::string dataFile;         // empty: RatesDataFileName(packageCode) in programFolder
+  std::string outputFolder;     // the base of every written file (the library folder)
   std::uint8_t exportMode = 5;  // 0, 1 and 5 write ".ci2" files; any other writes nothing
   TdmZQU* reader = nullptr;     // used and not freed; none: the writer makes one
   bool countryLevel = false;    // output paths start with the Country folder
@@ -69,8 +69,8 @@ class TK7QWriter {
   bool ExportSeries(const PublishFlags& flags);
   // The output path of a series: under the output folder, or under the
   // temporary folder when the series is not published. None when refused.
-  std::optional<std::string> SeriesPath(std::int32_t ukey, const SeriesPathParts& parts, const PublishFlags& flags,
-                                        std::string* why = nullptr) const;
+  std::optional<std::string> SeriesPath(std::int32_t ukey, const SeriesPathParts& parts,
+                                        const PublishFlags& flags, std::string* why = nullptr) const;
   // The written file of the series with that Ukey, read whole (its file-name
   // field left empty); none for a Ukey of 0 or below, an unknown series, a
   // refused path, a missing or invalid file.

@@ -28,7 +28,8 @@ namespace zqt {
 class TZopalXApp;
 
 // The messages of a failed fetch.
-inline constexpr const char* kFetchConnectionError = "Sorry, connection error (firewall?) - please try again later.";
+inline constexpr const char* kFetchConnectionError =
+    "Sorry, connection error (firewall?) - please try again later.";
 inline constexpr const char* kFetchNoBuild = "Internal error - no matching build data found.";
 inline constexpr const char* kFetchNoFile = "Internal error - could not find download file.";
 // The message of an update asked for without the rates-data passphrase.

@@ -27,8 +27,8 @@ bool TdmZQU::Open(const std::string& fileName) {
 }
 
 bool TdmZQU::HoldsRates() const {
-  return exists_ && error_.empty() && body_.Dat.Active() && body_.Rat.Active() && body_.Dat.RecordCount() > 0 &&
-         body_.Rat.RecordCount() > 0;
+  return exists_ && error_.empty() && body_.Dat.Active() && body_.Rat.Active() &&
+         body_.Dat.RecordCount() > 0 && body_.Rat.RecordCount() > 0;
 }
 
 bool TdmZQU::PackageMatches(std::string_view codes) const {

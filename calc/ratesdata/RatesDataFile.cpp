@@ -195,8 +195,8 @@ RatesDataReadResult ReadRatesDataFile(const std::filesystem::path& file, const P
 
   MemoryStream container(std::move(bytes));
   SectionHeader header;
-  if (!ReadSectionHeader(container, header, false) || header.length != static_cast<std::int32_t>(kRatesSyshSize) ||
-      container.Remaining() < header.length) {
+  if (!ReadSectionHeader(container, header, false) ||
+      header.length != static_cast<std::int32_t>(kRatesSyshSize) || container.Remaining() < header.length) {
     result.error = "The rates data file has no header record: " + name;
     return result;
   }
@@ -220,7 +220,8 @@ RatesDataReadResult ReadRatesDataFile(const std::filesystem::path& file, const P
   bool haveDat = false;
   bool haveRat = false;
   while (stream.Remaining() > 0) {
-    if (!ReadSectionHeader(stream, header, false) || header.length < 0 || stream.Remaining() < header.length) {
+    if (!ReadSectionHeader(stream, header, false) || header.length < 0 ||
+        stream.Remaining() < header.length) {
       damaged = true;
       break;
     }
@@ -250,12 +251,13 @@ RatesDataReadResult ReadRatesDataFile(const std::filesystem::path& file, const P
   return result;
 }
 
-std::string WriteRatesDataFile(const std::filesystem::path& file, const PackKey& key, const RatesDataSysh& sysh,
-                               const RatesDataBody& body) {
+std::string WriteRatesDataFile(const std::filesystem::path& file, const PackKey& key,
+                               const RatesDataSysh& sysh, const RatesDataBody& body) {
   MemoryStream plain;
   WriteSectionHeader(plain, kRatesHHSection, static_cast<std::int32_t>(body.hh.size()));
   plain.Write(body.hh.data(), body.hh.size());
-  for (const auto& [table, id] : {std::pair{&body.Dat, kRatesDatSection}, std::pair{&body.Rat, kRatesRatSection}}) {
+  for (const auto& [table, id] :
+       {std::pair{&body.Dat, kRatesDatSection}, std::pair{&body.Rat, kRatesRatSection}}) {
     MemoryStream payload;
     SaveMemTableToStream(*table, payload);
     WriteSectionHeader(plain, id, static_cast<std::int32_t>(payload.Size()));

@@ -48,7 +48,7 @@ std::string RatesDataFileName(std::string_view codes);
 // The "sysh" record, decoded. Texts are UTF-8 here and Windows-1252 in the
 // record, cut to their fields (40 and 255 characters).
 struct RatesDataSysh {
-  std::string dataSetName;  // offset 0, String[40]; the reader ignores it
+  std::string dataSetName;         // offset 0, String[40]; the reader ignores it
   std::int32_t dataSetNumber = 0;  // offset 44; the reader ignores it
   double version = 0;              // offset 48: date-time stamp, the higher the newer
   std::string packages;            // offset 56, String[255], upper case
@@ -96,7 +96,7 @@ RatesDataReadResult ReadRatesDataFile(const std::filesystem::path& file, const P
 
 // Writes the file (sysh plain, the body packed with mode 1 and `key`)
 // through a temporary file and a rename. An error text, empty when written.
-std::string WriteRatesDataFile(const std::filesystem::path& file, const PackKey& key, const RatesDataSysh& sysh,
-                               const RatesDataBody& body);
+std::string WriteRatesDataFile(const std::filesystem::path& file, const PackKey& key,
+                               const RatesDataSysh& sysh, const RatesDataBody& body);
 
 }  // namespace zqt

@@ -22,7 +22,8 @@ std::vector<std::string_view> SplitBars(std::string_view line) {
   std::size_t start = 0;
   while (true) {
     const std::size_t bar = line.find('|', start);
-    out.push_back(TrimView(line.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start)));
+    out.push_back(
+        TrimView(line.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start)));
     if (bar == std::string_view::npos) break;
     start = bar + 1;
   }
@@ -109,7 +110,9 @@ std::string ValueOf(const MemField& field, std::string_view text, MemValue& out)
   return {};
 }
 
-std::string LineError(int line, const std::string& what) { return "line " + std::to_string(line) + ": " + what; }
+std::string LineError(int line, const std::string& what) {
+  return "line " + std::to_string(line) + ": " + what;
+}
 
 }  // namespace
 
@@ -172,21 +175,23 @@ std::string ParseRatesDataSource(std::string_view text, RatesDataSysh& sysh, Rat
     if (!haveHeader) {
       for (std::string_view cell : cells) {
         const int index = table.FieldIndex(cell);
-        if (index <= 0) return LineError(lineNo, "the " + table.Name() + " table has no field " + std::string(cell));
+        if (index <= 0)
+          return LineError(lineNo, "the " + table.Name() + " table has no field " + std::string(cell));
         columns.push_back(index);
       }
       haveHeader = true;
       continue;
     }
     if (cells.size() != columns.size()) {
-      return LineError(lineNo, std::to_string(cells.size()) + " values for " + std::to_string(columns.size()) +
-                                   " fields");
+      return LineError(
+          lineNo, std::to_string(cells.size()) + " values for " + std::to_string(columns.size()) + " fields");
     }
     std::vector<MemValue> values(static_cast<std::size_t>(table.FieldCount()));
     for (std::size_t i = 0; i < cells.size(); ++i) {
       const MemField& field = table.Field(columns[i]);
       const std::string why = ValueOf(field, cells[i], values[static_cast<std::size_t>(columns[i])]);
-      if (!why.empty()) return LineError(lineNo, field.FieldName() + " \"" + std::string(cells[i]) + "\" is " + why);
+      if (!why.empty())
+        return LineError(lineNo, field.FieldName() + " \"" + std::string(cells[i]) + "\" is " + why);
     }
     try {
       table.AppendRow(std::move(values));

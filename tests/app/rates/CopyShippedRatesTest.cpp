@@ -1,10 +1,9 @@
-#include "app/rates/CopyShippedRates.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "app/rates/CopyShippedRates.h"
 #include "platform/AtomicFile.h"
 #include "support/TestEnv.h"
 

@@ -37,10 +37,11 @@ std::string ToolBuild(double version, int build) {
   const fs::path source = folder / "source.txt";
   std::ofstream(source) << test::SmallSource(version, build);
   const fs::path keys = folder / "keys.ini";
-  std::ofstream(keys) << "[Keys]\nRatesPassphrase=" << test::TestRatesKey().passphrase << "\nCipherCheck=1CEB00DA\n";
+  std::ofstream(keys) << "[Keys]\nRatesPassphrase=" << test::TestRatesKey().passphrase
+                      << "\nCipherCheck=1CEB00DA\n";
   const fs::path out = folder / "K7QAU.dat";
-  const std::string command = "\"" + test::MakeRatesDataTool().string() + "\" \"" + source.string() + "\" \"" +
-                              out.string() + "\" --keys \"" + keys.string() + "\" >/dev/null 2>&1";
+  const std::string command = "\"" + test::MakeRatesDataTool().string() + "\" \"" + source.string() +
+                              "\" \"" + out.string() + "\" --keys \"" + keys.string() + "\" >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
   return ReadAll(out);
@@ -63,8 +64,8 @@ class RatesUpdateOver : public Fixture {
     callbacks.OnDownloaded = [this](TZopalXApp&) { ++downloaded_; };
     callbacks.OnUpToDate = [this](TZopalXApp&) { ++upToDate_; };
     callbacks.BuildText = [] { return std::string(" build text"); };
-    update_ = std::make_unique<TZopalXApp>("AU", folders_, test::TestRatesKey(), RatesServerFetcher(*db_, "AU"),
-                                           callbacks);
+    update_ = std::make_unique<TZopalXApp>("AU", folders_, test::TestRatesKey(),
+                                           RatesServerFetcher(*db_, "AU"), callbacks);
   }
 
   // A good earlier download, exported: what a failed update must not lose.
@@ -159,7 +160,8 @@ TEST_F(RatesUpdateStalledServer, ServerStoppedMidWayGivesItsMessageAndLosesNothi
   update_->Update(false);
   SetFetchStageHook(nullptr);
   ResumeServer();
-  EXPECT_NE(update_->LastMessage().find("did not answer in time"), std::string::npos) << update_->LastMessage();
+  EXPECT_NE(update_->LastMessage().find("did not answer in time"), std::string::npos)
+      << update_->LastMessage();
   ExpectNothingLost();
 }
 

@@ -1,5 +1,3 @@
-#include "app/rates/TK7QWriter.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "RatesTestData.h"
+#include "app/rates/TK7QWriter.h"
 #include "app/rates/TZopalXApp.h"
 #include "common/dates/Dates.h"
 #include "platform/AtomicFile.h"
@@ -169,7 +168,8 @@ TEST_F(TK7QWriterTest, SeriesLeavingTheLibraryIsSkippedAndReportedOthersWritten)
   // Nothing was written anywhere but the one file and the Custom folder.
   std::vector<std::string> written;
   for (const auto& entry : fs::recursive_directory_iterator(test::TestHome()))
-    if (entry.is_regular_file() && entry.path().extension() == ".ci2") written.push_back(entry.path().string());
+    if (entry.is_regular_file() && entry.path().extension() == ".ci2")
+      written.push_back(entry.path().string());
   EXPECT_EQ(written, std::vector<std::string>{Lib("Fine/Good.ci2").string()});
 }
 
@@ -229,7 +229,8 @@ TEST_P(BoundedTest, MinThenMax) {
 
 // 4.5 with Adj 0.25 is 4.75 before the bounds.
 INSTANTIATE_TEST_SUITE_P(Bounds, BoundedTest,
-                         ::testing::Values(BoundCase{"below min", 4.75, 5, 0, 5}, BoundCase{"above max", 4.75, 0, 4, 4},
+                         ::testing::Values(BoundCase{"below min", 4.75, 5, 0, 5},
+                                           BoundCase{"above max", 4.75, 0, 4, 4},
                                            BoundCase{"max wins over a higher min", 4.75, 6, 5, 5},
                                            BoundCase{"no bounds", 4.75, 0, 0, 4.75},
                                            BoundCase{"within bounds", 4.75, 4, 5, 4.75},

@@ -1,11 +1,10 @@
-#include "app/rates/TZopalXApp.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "RatesTestData.h"
+#include "app/rates/TZopalXApp.h"
 #include "common/files/FileCopy.h"
 #include "platform/AtomicFile.h"
 #include "support/ScriptedMessages.h"
@@ -19,10 +18,10 @@ namespace fs = std::filesystem;
 
 // What a copy on disk is.
 enum class Copy {
-  None,        // no file
-  Good,        // reads whole, series and rates
-  NoRates,     // reads, but its rates table is empty
-  OtherKey,    // enciphered with another passphrase
+  None,      // no file
+  Good,      // reads whole, series and rates
+  NoRates,   // reads, but its rates table is empty
+  OtherKey,  // enciphered with another passphrase
 };
 
 void WriteCopy(const fs::path& file, Copy kind, double version, int build) {
@@ -85,11 +84,13 @@ INSTANTIATE_TEST_SUITE_P(
     Copies, CompareCopiesTest,
     ::testing::Values(
         CompareCase{"local newer than download", Copy::Good, 45000.5, Copy::Good, 45000.25, 1, 45000.5, 1},
-        CompareCase{"equal versions keep the local copy", Copy::Good, 45000.5, Copy::Good, 45000.5, 1, 45000.5, 1},
+        CompareCase{"equal versions keep the local copy", Copy::Good, 45000.5, Copy::Good, 45000.5, 1,
+                    45000.5, 1},
         CompareCase{"download newer", Copy::Good, 45000.25, Copy::Good, 45000.5, 2, 45000.5, 2},
         CompareCase{"local without rates counts as none", Copy::NoRates, 45000.5, Copy::Good, 45000.25, 2,
                     45000.25, 2},
-        CompareCase{"damaged newer download ignored", Copy::Good, 45000.25, Copy::OtherKey, 45001, 1, 45000.25, 1},
+        CompareCase{"damaged newer download ignored", Copy::Good, 45000.25, Copy::OtherKey, 45001, 1,
+                    45000.25, 1},
         CompareCase{"damaged local ignored", Copy::OtherKey, 45001, Copy::Good, 45000, 2, 45000, 2},
         CompareCase{"only the download", Copy::None, 0, Copy::Good, 45000, 2, 45000, 2},
         CompareCase{"neither copy", Copy::None, 0, Copy::None, 0, 1, 0, 0},
@@ -256,8 +257,9 @@ TEST_F(TZopalXAppTest, FailedCopyKeepsThePreviousDownload) {
   server_.version = 46000;
   server_.build = 3;
   const std::string download = update->DownloadCopy();
-  const ScopedAtomicFault fault(
-      [download](AtomicStep step, const fs::path& target) { return step == AtomicStep::Replace && target == download; });
+  const ScopedAtomicFault fault([download](AtomicStep step, const fs::path& target) {
+    return step == AtomicStep::Replace && target == download;
+  });
   update->Update(false);
   EXPECT_EQ(Bytes(update->DownloadCopy()), before);
   EXPECT_NE(update->Log().ReadInt("LastMyFileCopyResult", kCopyDone), kCopyDone);

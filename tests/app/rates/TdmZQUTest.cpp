@@ -1,7 +1,4 @@
-#include "app/rates/TdmZQU.h"
-
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -10,6 +7,7 @@
 #include <string>
 
 #include "RatesTestData.h"
+#include "app/rates/TdmZQU.h"
 #include "common/dates/Dates.h"
 #include "common/table/FieldGetters.h"
 #include "platform/AtomicFile.h"
@@ -23,7 +21,8 @@ namespace fs = std::filesystem;
 
 // Runs the maker's tool; its exit code.
 int RunTool(const std::string& arguments) {
-  const std::string command = "\"" + test::MakeRatesDataTool().string() + "\" " + arguments + " >/dev/null 2>&1";
+  const std::string command =
+      "\"" + test::MakeRatesDataTool().string() + "\" " + arguments + " >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -34,7 +33,8 @@ TEST(TdmZQU, ReadsTheFileTheToolMadeFromTheSample) {
   fs::create_directories(folder);
   // The tool takes the passphrase and check value from a key file.
   const fs::path keys = test::TestHome() / "keys.ini";
-  std::ofstream(keys) << "[Keys]\nRatesPassphrase=" << test::TestRatesKey().passphrase << "\nCipherCheck=1CEB00DA\n";
+  std::ofstream(keys) << "[Keys]\nRatesPassphrase=" << test::TestRatesKey().passphrase
+                      << "\nCipherCheck=1CEB00DA\n";
   ASSERT_EQ(RunTool("\"" ZQT_SOURCE_DIR "/resources/rates/sample-rates.txt\" \"" + folder.string() +
                     "\" --keys \"" + keys.string() + "\""),
             0);
@@ -61,8 +61,8 @@ TEST(TdmZQU, ToolRefusesAWrongSourceAndAMissingKey) {
   std::ofstream(source) << "[series]\nUkey | Colour\n";
   const fs::path out = test::TestHome() / "out.dat";
   EXPECT_EQ(RunTool("\"" + source.string() + "\" \"" + out.string() + "\" --passphrase p"), 1);
-  EXPECT_EQ(RunTool("\"" ZQT_SOURCE_DIR "/resources/rates/sample-rates.txt\" \"" + out.string() + "\" --keys \"" +
-                    (test::TestHome() / "none.ini").string() + "\""),
+  EXPECT_EQ(RunTool("\"" ZQT_SOURCE_DIR "/resources/rates/sample-rates.txt\" \"" + out.string() +
+                    "\" --keys \"" + (test::TestHome() / "none.ini").string() + "\""),
             1);
   EXPECT_FALSE(fs::exists(out));
 }

@@ -1,11 +1,10 @@
-#include "calc/ratesdata/RatesDataFile.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "calc/ratesdata/RatesDataFile.h"
 #include "common/packed/SectionStream.h"
 #include "common/streams/Stream.h"
 #include "common/table/FieldGetters.h"
@@ -36,7 +35,8 @@ TEST_P(RatesDataFileNameTest, UpperCasesSortsAndJoinsTheCodes) {
 INSTANTIATE_TEST_SUITE_P(Codes, RatesDataFileNameTest,
                          ::testing::Values(NameCase{"one lower-case code", "au", "K7QAU.dat"},
                                            NameCase{"two codes out of order", "us;AU", "K7QAUUS.dat"},
-                                           NameCase{"comma blanks and three codes", " us , nz,au ", "K7QAUNZUS.dat"},
+                                           NameCase{"comma blanks and three codes", " us , nz,au ",
+                                                    "K7QAUNZUS.dat"},
                                            NameCase{"empty items dropped", "AU;;", "K7QAU.dat"},
                                            NameCase{"no code", "", "K7Q.dat"}),
                          test::TestNames());

@@ -1,9 +1,8 @@
-#include "calc/ratesdata/RatesDataSource.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "calc/ratesdata/RatesDataSource.h"
 #include "common/dates/Dates.h"
 #include "common/table/FieldGetters.h"
 #include "platform/AtomicFile.h"
@@ -95,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"bad version", "[file]\nversion = 30/06/2026\n", "version is neither"},
                       BadCase{"unknown field", "[series]\nUkey | Colour\n", "has no field Colour"},
                       BadCase{"too few values", "[rates]\nMaster | Percent\n1\n", "line 3: 1 values for 2"},
-                      BadCase{"comma decimal", "[rates]\nMaster | Percent\n1 | 4,5\n", "Percent \"4,5\" is not a number"},
+                      BadCase{"comma decimal", "[rates]\nMaster | Percent\n1 | 4,5\n",
+                              "Percent \"4,5\" is not a number"},
                       BadCase{"bad date", "[rates]\nMaster | DFrom\n1 | 2025-02-30\n", "not a date"},
                       BadCase{"bad flag", "[series]\nUkey | Pub\n1 | maybe\n", "Pub \"maybe\""}),
     test::TestNames());
