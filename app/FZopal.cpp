@@ -17,6 +17,7 @@
 #include "app/FRepay.h"
 #include "app/ProductTexts.h"
 #include "calc/RepInt.h"
+#include "calc/ui/ReportDestinationsQt.h"
 #include "common/dates/Dates.h"
 #include "common/forms/FieldTransfer.h"
 #include "common/forms/LookupLists.h"
@@ -123,6 +124,7 @@ TFZopal::TFZopal(QWidget* parent)
 
   memo_ = std::make_unique<MemoTarget>(ui_->me);
   inputs_ = std::make_unique<TZopalInputs>(static_cast<TZopalView&>(*this), *engine_);
+  engine_->SetDestinations(MakeReportDestinations(this));
 
   // The inputs a first run starts with.
   TZopalControls c;
