@@ -190,7 +190,8 @@ std::string FillTemplate(std::string templateText, std::string_view marker, cons
   return out;
 }
 
-std::string FillTemplateFile(const std::string& templateFile, std::string_view marker, const std::string& body) {
+std::string FillTemplateFile(const std::string& templateFile, std::string_view marker,
+                             const std::string& body) {
   std::string text;
   if (templateFile.empty() || !ReadFileBytes(templateFile, text)) return body;
   return FillTemplate(std::move(text), marker, body);

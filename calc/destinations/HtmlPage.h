@@ -60,7 +60,8 @@ std::string FillTemplate(std::string templateText, std::string_view marker, cons
 
 // The text of a template file with its marker replaced by `body`; `body`
 // alone when no template is named or it cannot be read.
-std::string FillTemplateFile(const std::string& templateFile, std::string_view marker, const std::string& body);
+std::string FillTemplateFile(const std::string& templateFile, std::string_view marker,
+                             const std::string& body);
 
 // Saves a page, making its folder when needed and replacing an older page of
 // that name only once the new one is complete. True when this page was saved;

@@ -1,5 +1,3 @@
-#include "calc/destinations/HtmlPage.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +8,7 @@
 #include "HtmlTags.h"
 #include "ReportExamples.h"
 #include "calc/RepInt.h"
+#include "calc/destinations/HtmlPage.h"
 #include "common/files/Paths.h"
 #include "platform/AtomicFile.h"
 #include "support/TestEnv.h"
@@ -82,7 +81,7 @@ TEST_P(HtmlTablePageTest, CellsAreTheReportLines) {
         EXPECT_EQ(row.cells[k].text, expected[i][k]);
       }
       const int code = fx.Engine().ColumnOrder[k];
-      const char* align = code <= rcDescription            ? "<td align=\"left\">"
+      const char* align = code <= rcDescription              ? "<td align=\"left\">"
                           : code == rcDays || code == rcRate ? "<td align=\"center\">"
                                                              : "<td align=\"right\">";
       EXPECT_EQ(row.cells[k].tag, align) << "column " << code;
@@ -90,12 +89,13 @@ TEST_P(HtmlTablePageTest, CellsAreTheReportLines) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, HtmlTablePageTest,
-                         ::testing::Values(PageCase{"one year shaded", ReportExample::OneYear, true, false},
-                                           PageCase{"rate file abbreviated", ReportExample::RateFile, true, true},
-                                           PageCase{"rate file unshaded", ReportExample::RateFile, false, false},
-                                           PageCase{"quarterly abbreviated", ReportExample::Quarterly, true, true}),
-                         test::TestNames());
+INSTANTIATE_TEST_SUITE_P(
+    Examples, HtmlTablePageTest,
+    ::testing::Values(PageCase{"one year shaded", ReportExample::OneYear, true, false},
+                      PageCase{"rate file abbreviated", ReportExample::RateFile, true, true},
+                      PageCase{"rate file unshaded", ReportExample::RateFile, false, false},
+                      PageCase{"quarterly abbreviated", ReportExample::Quarterly, true, true}),
+    test::TestNames());
 
 class HtmlPageTest : public ::testing::Test {};
 
@@ -217,9 +217,8 @@ TEST_F(HtmlPageTest, APageReplacesAnOldOneOnlyWhenWritten) {
   ASSERT_TRUE(WriteHtmlPage("<p>first</p>", file, error)) << error;
   EXPECT_EQ(ReadAll(file), "<p>first</p>");
   {
-    const ScopedAtomicFault fault([](AtomicStep step, const std::filesystem::path&) {
-      return step == AtomicStep::Replace;
-    });
+    const ScopedAtomicFault fault(
+        [](AtomicStep step, const std::filesystem::path&) { return step == AtomicStep::Replace; });
     EXPECT_FALSE(WriteHtmlPage("<p>second</p>", file, error));
     EXPECT_NE(error.find("webpage.html"), std::string::npos) << error;
   }

@@ -11,8 +11,8 @@ namespace zqt::test {
 // The text with the entities the pages use decoded.
 inline std::string DecodeEntities(const std::string& text) {
   static const std::vector<std::pair<std::string, std::string>> kEntities = {
-      {"&lt;", "<"},     {"&gt;", ">"},        {"&quot;", "\""}, {"&#39;", "'"},
-      {"&divide;", "÷"}, {"&plusmn;", "±"},    {"&amp;", "&"}};
+      {"&lt;", "<"},     {"&gt;", ">"},     {"&quot;", "\""}, {"&#39;", "'"},
+      {"&divide;", "÷"}, {"&plusmn;", "±"}, {"&amp;", "&"}};
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
     bool done = false;

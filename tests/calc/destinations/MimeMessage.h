@@ -57,7 +57,8 @@ inline MimeEntity ParseMime(const std::string& text) {
     EXPECT_NE(colon, std::string::npos) << line;
     if (colon == std::string::npos) continue;
     last.clear();
-    for (char c : line.substr(0, colon)) last += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char c : line.substr(0, colon))
+      last += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     std::size_t v = colon + 1;
     while (v < line.size() && line[v] == ' ') ++v;
     e.headers[last] = line.substr(v);

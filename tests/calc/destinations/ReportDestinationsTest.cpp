@@ -1,5 +1,3 @@
-#include "calc/destinations/ReportDestinations.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include "MimeMessage.h"
 #include "ReportExamples.h"
 #include "calc/destinations/HtmlPage.h"
+#include "calc/destinations/ReportDestinations.h"
 #include "calc/destinations/ReportMail.h"
 #include "calc/destinations/TableFile.h"
 #include "common/files/Paths.h"
@@ -76,7 +75,8 @@ class ReportDestinationsTest : public ::testing::Test {
  protected:
   // Produce as the engine runs it, with the fake desktop behind the destinations.
   void Produce(ReportFixture& fx, std::uint8_t destination) {
-    fx.Engine().SetDestinations(std::make_unique<TReportFileDestinations>(std::make_unique<FakeHost>(desktop_)));
+    fx.Engine().SetDestinations(
+        std::make_unique<TReportFileDestinations>(std::make_unique<FakeHost>(desktop_)));
     fx.Engine().Produce(fx.Request(), destination);
     // Produce lets go of the request; the test's own renderings need it back.
     fx.Engine().SetRequest(&fx.Request());
@@ -98,7 +98,8 @@ TEST_F(ReportDestinationsTest, SpreadsheetFileIsWrittenThenOpened) {
   ReportFixture fx(ReportExample::OneYear);
   desktop_.answer = Home("chosen/report.CSV");
   Produce(fx, rdSpreadsheet);
-  EXPECT_EQ(desktop_.asked, std::vector<std::string>{DocumentsFolder() + "/interest.csv|" + kSpreadsheetFilter});
+  EXPECT_EQ(desktop_.asked,
+            std::vector<std::string>{DocumentsFolder() + "/interest.csv|" + kSpreadsheetFilter});
   ASSERT_EQ(desktop_.opened, std::vector<std::string>{desktop_.answer});
   EXPECT_EQ(desktop_.openedContents[0], TableFileText(fx.Engine(), true));
   EXPECT_EQ(desktop_.openedContents[0].rfind("Date,Description,", 0), 0u);
@@ -133,9 +134,8 @@ TEST_F(ReportDestinationsTest, UnwritableTableFileIsReportedAndNotOpened) {
   ReportFixture fx(ReportExample::OneYear);
   desktop_.answer = Home("interest.csv");
   std::ofstream(desktop_.answer, std::ios::binary) << "old";
-  const ScopedAtomicFault fault([](AtomicStep step, const std::filesystem::path&) {
-    return step == AtomicStep::Create;
-  });
+  const ScopedAtomicFault fault(
+      [](AtomicStep step, const std::filesystem::path&) { return step == AtomicStep::Create; });
   Boxes().Expect(MsgDlgType::Error, "interest.csv");
   Produce(fx, rdSpreadsheet);
   EXPECT_TRUE(desktop_.opened.empty());
@@ -146,7 +146,8 @@ TEST_F(ReportDestinationsTest, UnwritableTableFileIsReportedAndNotOpened) {
 
 TEST_F(ReportDestinationsTest, ClipboardGetsTheTableAndTheUserIsTold) {
   ReportFixture fx(ReportExample::RateFile, true);
-  Boxes().Expect(MsgDlgType::Information, "Copied report to the Clipboard.\r\nUse Ctrl+V to Paste into other document.");
+  Boxes().Expect(MsgDlgType::Information,
+                 "Copied report to the Clipboard.\r\nUse Ctrl+V to Paste into other document.");
   Produce(fx, rdClipboard);
   EXPECT_EQ(desktop_.clipboard, ClipboardReportText(fx.Engine()));
   EXPECT_EQ(desktop_.clipboard.rfind("Date\tDescription\tOp Bal\tDays\tRate\tInterest\tCl Bal\r\n", 0), 0u);
@@ -182,9 +183,8 @@ TEST_F(ReportDestinationsTest, UnsavedWebPageIsReportedAndTheOldOneNotShown) {
   ReportFixture fx(ReportExample::OneYear);
   fx.Request().WebPage = Home("webpage.html");
   std::ofstream(fx.Request().WebPage, std::ios::binary) << "<p>an old report</p>";
-  const ScopedAtomicFault fault([](AtomicStep step, const std::filesystem::path&) {
-    return step == AtomicStep::Write;
-  });
+  const ScopedAtomicFault fault(
+      [](AtomicStep step, const std::filesystem::path&) { return step == AtomicStep::Write; });
   Boxes().Expect(MsgDlgType::Error, "The web page could not be saved.\r\n");
   Produce(fx, rdWebPage);
   EXPECT_TRUE(desktop_.opened.empty());
@@ -248,9 +248,10 @@ TEST_F(ReportDestinationsTest, EmailThatCannotBeOpenedGoesToTheClipboard) {
   fx.Request().TableTemplate = ShippedTemplate(kTableTemplateName);
   desktop_.openFiles = false;
   desktop_.openMailto = false;
-  Boxes().Expect(MsgDlgType::Error,
-                 "There was a problem creating an email draft automatically.\r\n\r\nThe report has instead been "
-                 "copied to the clipboard\r\nso that you can use Ctrl+V to paste it into your own email.");
+  Boxes().Expect(
+      MsgDlgType::Error,
+      "There was a problem creating an email draft automatically.\r\n\r\nThe report has instead been "
+      "copied to the clipboard\r\nso that you can use Ctrl+V to paste it into your own email.");
   Produce(fx, rdEmail);
   EXPECT_EQ(desktop_.clipboard, HtmlPageText(fx.Engine()));
   EXPECT_TRUE(TempFilesEndingIn(".html").empty());

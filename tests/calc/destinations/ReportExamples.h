@@ -83,7 +83,8 @@ class ReportFixture {
   // The captions of the report's columns in order.
   std::vector<std::string> Captions() {
     std::vector<std::string> out;
-    for (int code : Engine().ColumnOrder) out.emplace_back(kReportColumns[static_cast<std::size_t>(code)].Caption);
+    for (int code : Engine().ColumnOrder)
+      out.emplace_back(kReportColumns[static_cast<std::size_t>(code)].Caption);
     return out;
   }
 

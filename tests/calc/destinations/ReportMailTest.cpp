@@ -1,5 +1,3 @@
-#include "calc/destinations/ReportMail.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +7,7 @@
 #include "MimeMessage.h"
 #include "ReportExamples.h"
 #include "calc/destinations/HtmlPage.h"
+#include "calc/destinations/ReportMail.h"
 #include "calc/destinations/TableFile.h"
 #include "platform/MailDraft.h"
 #include "support/TestEnv.h"
@@ -44,7 +43,8 @@ TEST_F(ReportMailTest, TableDraftParsesBackWithBothParts) {
   EXPECT_EQ(mail.Header("x-unsent"), "1");
   EXPECT_EQ(mail.Header("mime-version"), "1.0");
   EXPECT_EQ(mail.Header("to"), "");
-  EXPECT_EQ(mail.Header("content-type").rfind("multipart/alternative;", 0), 0u) << mail.Header("content-type");
+  EXPECT_EQ(mail.Header("content-type").rfind("multipart/alternative;", 0), 0u)
+      << mail.Header("content-type");
   const std::vector<MimeEntity> parts = test::MultipartParts(mail);
   ASSERT_EQ(parts.size(), 2u);
   EXPECT_EQ(parts[0].Header("content-type"), "text/plain; charset=UTF-8");

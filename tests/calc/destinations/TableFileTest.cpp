@@ -1,5 +1,3 @@
-#include "calc/destinations/TableFile.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "ReportExamples.h"
 #include "calc/RepInt.h"
+#include "calc/destinations/TableFile.h"
 #include "common/dates/IntlSettings.h"
 #include "common/text/Csv.h"
 #include "platform/AtomicFile.h"
 #include "support/TestEnv.h"
 #include "support/TestNames.h"
-#include "ReportExamples.h"
 
 namespace zqt {
 namespace {
@@ -47,7 +46,9 @@ struct CsvCase {
   std::string listSeparator;
   bool abbreviate;
 };
-void PrintTo(const CsvCase& c, std::ostream* os) { test::PrintFields(os, c.name, c.listSeparator, c.abbreviate); }
+void PrintTo(const CsvCase& c, std::ostream* os) {
+  test::PrintFields(os, c.name, c.listSeparator, c.abbreviate);
+}
 
 class SpreadsheetFileTest : public ::testing::TestWithParam<CsvCase> {};
 
@@ -86,10 +87,11 @@ class TableFileTest : public ::testing::Test {};
 
 TEST_F(TableFileTest, CsvBytesOfTheOneYearExample) {
   ReportFixture fx(ReportExample::OneYear);
-  EXPECT_EQ(TableFileText(fx.Engine(), true),
-            "Date,Description,Op Bal,Days,Interest,Cl Bal\r\n"
-            "31/12/2005,\"Interest ($1,000.00 x 10% ÷ 365 x 365 days )\",\"$1,000.00\",365,$99.99,\"$1,099.99\"\r\n"
-            ",Total,,365,$99.99,\"$1,099.99\"\r\n");
+  EXPECT_EQ(
+      TableFileText(fx.Engine(), true),
+      "Date,Description,Op Bal,Days,Interest,Cl Bal\r\n"
+      "31/12/2005,\"Interest ($1,000.00 x 10% ÷ 365 x 365 days )\",\"$1,000.00\",365,$99.99,\"$1,099.99\"\r\n"
+      ",Total,,365,$99.99,\"$1,099.99\"\r\n");
 }
 
 TEST_F(TableFileTest, SemicolonSeparatorQuotesOnlyCellsHoldingIt) {
@@ -110,8 +112,8 @@ TEST_F(TableFileTest, KindFollowsTheFileName) {
     std::string name;
     bool csv;
   };
-  const std::vector<Case> cases = {{"interest.csv", true},  {"INTEREST.CSV", true}, {"a.Csv", true},
-                                   {"interest.txt", false}, {"interest.doc", false}, {"csv", false},
+  const std::vector<Case> cases = {{"interest.csv", true},    {"INTEREST.CSV", true},      {"a.Csv", true},
+                                   {"interest.txt", false},   {"interest.doc", false},     {"csv", false},
                                    {"report.csv.doc", false}, {"folder.csv/report", false}};
   for (const Case& c : cases) EXPECT_EQ(IsCsvFileName(c.name), c.csv) << c.name;
 
@@ -148,9 +150,8 @@ TEST_F(TableFileTest, AFileThatCannotBeWrittenIsReportedAndTheOldOneKept) {
   ReportFixture fx(ReportExample::OneYear);
   const std::string file = Home("interest.csv");
   std::ofstream(file, std::ios::binary) << "old sheet";
-  const ScopedAtomicFault fault([](AtomicStep step, const std::filesystem::path&) {
-    return step == AtomicStep::Write;
-  });
+  const ScopedAtomicFault fault(
+      [](AtomicStep step, const std::filesystem::path&) { return step == AtomicStep::Write; });
   std::string error;
   EXPECT_FALSE(WriteTableFile(fx.Engine(), file, error));
   EXPECT_NE(error.find(file), std::string::npos) << error;

@@ -1,5 +1,3 @@
-#include "calc/ui/ReportDestinationsQt.h"
-
 #include <gtest/gtest.h>
 
 #include <QTextCursor>
@@ -14,6 +12,7 @@
 #include "../destinations/ReportExamples.h"
 #include "calc/destinations/HtmlPage.h"
 #include "calc/destinations/TableFile.h"
+#include "calc/ui/ReportDestinationsQt.h"
 #include "common/files/Paths.h"
 #include "common/ui/Clipboard.h"
 #include "platform/AtomicFile.h"
@@ -123,9 +122,8 @@ TEST_F(ReportDestinationsQtTest, UnsavedWebPageOpensNothing) {
   ReportFixture fx(ReportExample::OneYear);
   fx.Request().WebPage = Home("webpage.html");
   ASSERT_TRUE(WriteFileAtomic(fx.Request().WebPage, "<p>old</p>"));
-  const ScopedAtomicFault fault([](AtomicStep step, const std::filesystem::path&) {
-    return step == AtomicStep::Create;
-  });
+  const ScopedAtomicFault fault(
+      [](AtomicStep step, const std::filesystem::path&) { return step == AtomicStep::Create; });
   Boxes().Expect(MsgDlgType::Error, "The web page could not be saved.");
   Produce(fx, rdWebPage);
   EXPECT_TRUE(desktop.opened.empty());
