@@ -198,9 +198,9 @@ TEST_F(TableFileTest, ASpreadsheetProgramReadsTheFile) {
   // Read as UTF-8 text separated by commas, written back the same way with
   // every text cell quoted, so the numbers' formats do not matter.
   const std::string filter = "\"csv:Text - txt - csv (StarCalc):44,34,76,1,,0,true,true\"";
-  const std::string command = office + " -env:UserInstallation=file://" + Home("lo-profile") +
-                              " --headless --infilter=\"CSV:44,34,76,1\" --convert-to " + filter +
-                              " --outdir " + outDir + " " + file + " >/dev/null 2>&1";
+  const std::string command = "timeout 180 " + office + " -env:UserInstallation=file://" +
+                              Home("lo-profile") + " --headless --infilter=\"CSV:44,34,76,1\" --convert-to " +
+                              filter + " --outdir " + outDir + " " + file + " >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   const std::string converted = ReadAll(outDir + "/interest.csv");
   std::vector<std::string> lines;
