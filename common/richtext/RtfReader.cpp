@@ -1,8 +1,8 @@
 #include "common/richtext/RtfReader.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -20,21 +20,22 @@ struct GroupState {
   CharFormat format;
   Destination destination = Destination::Body;
   int unicodeSkip = 1;  // \ucN: fallback characters after each \uN
+  bool hidden = false;  // \v: text that is not shown (field codes, index entries)
 };
 
 // Groups whose content is not text of the body. Any group that starts with
 // \* is passed over as well, whatever its word.
 constexpr std::string_view kSkippedDestinations[] = {
-    "annotation", "atnauthor",  "atnid",        "author",      "bkmkend",  "bkmkstart", "colorschememapping",
-    "comment",    "company",    "datastore",    "doccomm",     "fldinst",  "filetbl",   "fonttbl",
-    "footer",     "footerf",    "footerl",      "footerr",     "footnote", "generator", "header",
-    "headerf",    "headerl",    "headerr",      "info",        "keywords", "latentstyles", "listoverridetable",
-    "listtable",  "nonshppict", "object",       "operator",    "pict",     "revtbl",    "rsidtbl",
-    "shp",        "stylesheet", "subject",      "themedata",   "title",    "xmlnstbl"};
+    "annotation", "atnauthor",  "atnid",     "author",    "bkmkend",  "bkmkstart",    "colorschememapping",
+    "comment",    "company",    "datastore", "doccomm",   "fldinst",  "filetbl",      "fonttbl",
+    "footer",     "footerf",    "footerl",   "footerr",   "footnote", "generator",    "header",
+    "headerf",    "headerl",    "headerr",   "info",      "keywords", "latentstyles", "listoverridetable",
+    "listtable",  "nonshppict", "object",    "operator",  "pict",     "revtbl",       "rsidtbl",
+    "shp",        "stylesheet", "subject",   "themedata", "title",    "xmlnstbl"};
 
 constexpr std::string_view kUnderlineWords[] = {
-    "ul",    "uld",        "uldash",     "uldashd",    "uldashdd",   "uldb",      "ulhwave",    "ulldash", "ulth",
-    "ulthd", "ulthdash",   "ulthdashd",  "ulthdashdd", "ulthldash",  "ululdbwave", "ulw",       "ulwave"};
+    "ul",    "uld",      "uldash",    "uldashd",    "uldashdd",  "uldb",       "ulhwave", "ulldash", "ulth",
+    "ulthd", "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash", "ululdbwave", "ulw",     "ulwave"};
 
 template <std::size_t N>
 bool Contains(const std::string_view (&words)[N], std::string_view word) {
@@ -237,6 +238,9 @@ class Parser {
       state.unicodeSkip = std::clamp(param.value_or(1), 0, kMaxUnicodeSkip);
     } else if (word == "plain") {
       format = CharFormat{};
+      state.hidden = false;
+    } else if (word == "v") {
+      state.hidden = on;
     } else if (word == "b") {
       format.bold = on;
     } else if (word == "i") {
@@ -251,7 +255,8 @@ class Parser {
     } else if (word == "cf") {
       const int index = param.value_or(0);
       format.color.reset();
-      if (index >= 0 && static_cast<std::size_t>(index) < colors_.size()) format.color = colors_[static_cast<std::size_t>(index)];
+      if (index >= 0 && static_cast<std::size_t>(index) < colors_.size())
+        format.color = colors_[static_cast<std::size_t>(index)];
     } else if (word == "emdash") {
       EmitCode(0x2014);
     } else if (word == "endash") {
@@ -333,7 +338,7 @@ class Parser {
 
   void EmitUtf8(std::string_view text) {
     if (Fallback()) return;
-    if (State().destination != Destination::Body) return;
+    if (State().destination != Destination::Body || State().hidden) return;
     FlushHighSurrogate();
     doc_->AppendText(text, State().format);
   }
@@ -366,7 +371,8 @@ class Parser {
 
 bool LooksLikeRtf(std::string_view bytes) {
   std::size_t i = 0;
-  while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n')) ++i;
+  while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n'))
+    ++i;
   return bytes.substr(i, 5) == "{\\rtf";
 }
 

@@ -5,8 +5,9 @@
 // \ucN fallback characters that follow) and the usual symbol words (quotes,
 // dashes, bullets). Everything else is passed over: unknown control words,
 // and whole groups that hold no text of the body (the font table, the style
-// sheet, document information, pictures, headers, any {\*\...} group).
-// Text that is not RTF is refused. The input's size and the depth of its
+// sheet, document information, pictures, headers, any {\*\...} group), and
+// hidden text (\v). Bytes (\'hh and raw ones) are read as Windows-1252,
+// whatever code page the header names. Text that is not RTF is refused. The input's size and the depth of its
 // groups are limited, so a hostile file costs neither the stack nor much
 // memory. The reader never throws: like the program's other readers it keeps
 // an error text that is empty when all went well.

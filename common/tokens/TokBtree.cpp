@@ -68,7 +68,8 @@ int CompareTokens(const TToken& a, const TToken& b) {
 
 std::string TokenListEntry(const TToken& token, std::string_view value, const TTokListContext& context) {
   const std::string head = "[" + token.tableCode + "." + token.name + "]";
-  if (context.mode != 1) return head + "\r\n" + context.openChar + token.tableCode + token.name + context.closeChar;
+  if (context.mode != 1)
+    return head + "\r\n" + context.openChar + token.tableCode + token.name + context.closeChar;
   const std::string quoted = "\"" + std::string(value) + "\"";
   if (Utf8Length(value) + Utf8Length(token.name) + 4 < kListWidth) return head + " " + quoted;
   return WrapListText(head + "\r\n" + quoted);
@@ -77,7 +78,8 @@ std::string TokenListEntry(const TToken& token, std::string_view value, const TT
 TTokBtree::TTokBtree(bool poolValues) {
   if (poolValues) pool_ = std::make_unique<TSlibBtree>();
   InsertSequence = true;
-  SetIndex(TBtreeIndexNo::biIndexA, [](const void* a, const void* b) { return CompareTokens(Token(a), Token(b)); });
+  SetIndex(TBtreeIndexNo::biIndexA,
+           [](const void* a, const void* b) { return CompareTokens(Token(a), Token(b)); });
   SetCompareMethod(TCompareMethod::cmCustom);
   SetDisposeMethod(TDisposeMethod::dmCustom);
   SetOnDisposeData([this](void* item) {

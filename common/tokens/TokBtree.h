@@ -28,10 +28,10 @@ struct TToken {
 // What a listing of the tokens is given and builds.
 struct TTokListContext {
   std::string output;
-  int mode = 1;  // 1: names with values; any other: names as written in a document
+  int mode = 1;                // 1: names with values; any other: names as written in a document
   std::string openChar = "<";  // one character of the token syntax each
   std::string closeChar = ">";
-  std::string filter;  // table codes in lower case, each between semicolons (";tax;alt;"); empty: all
+  std::string filter;    // table codes in lower case, each between semicolons (";tax;alt;"); empty: all
   bool exclude = false;  // list the tokens of the tables the filter does not name
 };
 

@@ -107,32 +107,22 @@ void Tdmk::DefineTables() {
   AddFields(*taTok_, {Str("Token", 64), Of("Value", FieldKind::Memo), Str("Question", 255)});
   taTok_->SetSortedField("Token");
 
-  AddFields(*taWrd_, {Str("Token", 64),
-                      Str("Menu", 64),
-                      Of("Value", FieldKind::Memo),
-                      Of("Sort", FieldKind::Integer),
-                      Of("BlankOk", FieldKind::Boolean),
-                      Of("xFmt", FieldKind::Boolean),
-                      Of("xInt", FieldKind::Boolean),
-                      Of("xOut", FieldKind::Boolean),
-                      Of("xRep", FieldKind::Boolean),
-                      Of("Hint", FieldKind::Memo),
-                      Of("Select", FieldKind::Boolean),
-                      Of("xVar", FieldKind::Boolean),
-                      Of("xFirstRun", FieldKind::Boolean),
-                      Of("AltValue", FieldKind::Memo),
-                      Of("AllowUserEdit", FieldKind::Boolean),
-                      Of("AllowUserSee", FieldKind::Boolean),
-                      Str("Sample", 80),
-                      Of("No", FieldKind::Integer),
-                      Of("HTML", FieldKind::Memo)});
+  AddFields(*taWrd_,
+            {Str("Token", 64), Str("Menu", 64), Of("Value", FieldKind::Memo), Of("Sort", FieldKind::Integer),
+             Of("BlankOk", FieldKind::Boolean), Of("xFmt", FieldKind::Boolean),
+             Of("xInt", FieldKind::Boolean), Of("xOut", FieldKind::Boolean), Of("xRep", FieldKind::Boolean),
+             Of("Hint", FieldKind::Memo), Of("Select", FieldKind::Boolean), Of("xVar", FieldKind::Boolean),
+             Of("xFirstRun", FieldKind::Boolean), Of("AltValue", FieldKind::Memo),
+             Of("AllowUserEdit", FieldKind::Boolean), Of("AllowUserSee", FieldKind::Boolean),
+             Str("Sample", 80), Of("No", FieldKind::Integer), Of("HTML", FieldKind::Memo)});
   taWrd_->SetSortedField("Token");
 
-  AddFields(*taFil_, {Of("Key", FieldKind::Integer), Str("Menu", 80), Str("Filename", 255), Of("blob", FieldKind::Blob)});
+  AddFields(*taFil_, {Of("Key", FieldKind::Integer), Str("Menu", 80), Str("Filename", 255),
+                      Of("blob", FieldKind::Blob)});
   taFil_->SetSortedField("Key");
 
-  AddFields(*taHtm_, {Of("CSS", FieldKind::Memo), Of("HtmlHead", FieldKind::Memo), Of("HTMLFoot", FieldKind::Memo),
-                      Str("Menu", 80)});
+  AddFields(*taHtm_, {Of("CSS", FieldKind::Memo), Of("HtmlHead", FieldKind::Memo),
+                      Of("HTMLFoot", FieldKind::Memo), Str("Menu", 80)});
 
   AddFields(*taFmt_, {Str("Menu", 80, "Tab Text"),
                       Of("Landscape", FieldKind::Boolean),
@@ -192,9 +182,8 @@ void Tdmk::BindEvents() {
   };
   wrd.BeforeDelete = refuseDelete;
   wrd.AfterPost = resort;
-  taWrd_->SetOnFilterRecord([host](MemTable& t) {
-    return host->MaySeeAll() || t.FieldByName("AllowUserSee").AsBoolean();
-  });
+  taWrd_->SetOnFilterRecord(
+      [host](MemTable& t) { return host->MaySeeAll() || t.FieldByName("AllowUserSee").AsBoolean(); });
   taWrd_->SetFiltered(true);
 
   taFil_->Events().AfterPost = resort;

@@ -36,7 +36,9 @@ class SearchScope {
 
 int AllEqual(const void*, const void*) { return 0; }
 
-int CompareStrings(const void* a, const void* b) { return CompareLocaleText(StringItem(a), StringItem(b), false); }
+int CompareStrings(const void* a, const void* b) {
+  return CompareLocaleText(StringItem(a), StringItem(b), false);
+}
 
 int CompareLongInts(const void* a, const void* b) {
   const std::int32_t x = LongIntOf(a);
@@ -61,7 +63,9 @@ const std::string& StringItem(const void* item) { return *static_cast<const std:
 
 void* LongIntItem(std::int32_t value) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(value)); }
 
-std::int32_t LongIntOf(const void* item) { return static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(item)); }
+std::int32_t LongIntOf(const void* item) {
+  return static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(item));
+}
 
 int CompareLocaleText(std::string_view a, std::string_view b, bool ignoreCase) {
   const int folded = Sign(CompareText(a, b));
@@ -74,8 +78,7 @@ TBtree* CurrentBtree() { return gCurrentTree; }
 
 // ---- TMyrbSearchTree ----
 
-TMyrbSearchTree::TMyrbSearchTree(TBtree& owner)
-    : owner_(&owner), compare_(AllEqual), items_(Less{this}) {}
+TMyrbSearchTree::TMyrbSearchTree(TBtree& owner) : owner_(&owner), compare_(AllEqual), items_(Less{this}) {}
 
 TMyrbSearchTree::~TMyrbSearchTree() { Empty(); }
 
@@ -254,7 +257,9 @@ void TBtree::SetIndex(TBtreeIndexNo index, TEzdslIndex method) {
   SetIndexNo(indexNo_);
 }
 
-const std::string& TBtree::IndexName(TBtreeIndexNo index) const { return indexNames_[static_cast<int>(index)]; }
+const std::string& TBtree::IndexName(TBtreeIndexNo index) const {
+  return indexNames_[static_cast<int>(index)];
+}
 
 void TBtree::SetIndexName(TBtreeIndexNo index, std::string name) {
   indexNames_[static_cast<int>(index)] = std::move(name);

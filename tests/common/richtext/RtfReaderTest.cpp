@@ -95,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"starred unknown word skipped", "{\\rtf1 a{\\*\\xyzzy deep {inner} text}b}", "ab", false},
         ReadCase{"picture with binary skipped", "{\\rtf1 a{\\pict\\bin4 }{\\}}b}", "ab", false},
         ReadCase{"binary outside a picture", "{\\rtf1 a\\bin3 {{{b}", "ab", false},
+        ReadCase{"hidden text dropped", "{\\rtf1 a\\v secret\\v0 b{\\v c}d\\v e\\plain f}", "abdf", false},
         ReadCase{"field result kept", "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt link}}}", "link", false},
         ReadCase{"unknown words ignored", "{\\rtf1\\ansi\\deff0\\viewkind4\\pard\\sa200\\sl276\\slmult1 text}",
                  "text", false},
@@ -196,13 +197,15 @@ TEST(RtfReaderTest, ReadsWhatAWordProcessorWrites) {
       "{\\f1\\fnil\\fcharset2 Symbol;}}\r\n"
       "{\\colortbl ;\\red192\\green0\\blue0;}\r\n"
       "{\\*\\generator Riched20 10.0.19041}\\viewkind4\\uc1 \r\n"
-      "\\pard\\sa200\\sl276\\slmult1\\cf1\\b\\f0\\fs22\\lang9 Interest\\cf0\\b0  is \\i charged\\i0  daily.\\par\r\n"
+      "\\pard\\sa200\\sl276\\slmult1\\cf1\\b\\f0\\fs22\\lang9 Interest\\cf0\\b0  is \\i charged\\i0  "
+      "daily.\\par\r\n"
       "{\\pntext\\f1\\'B7\\tab}Fees \\'96 none\\par\r\n"
       "}\r\n";
   RtfReader reader;
   const RichDocument doc = reader.Read(rtf);
   EXPECT_FALSE(reader.HasError()) << reader.ErrorString();
-  EXPECT_EQ(Describe(doc), "[b 22 #c00000]Interest[22] is [i 22]charged[22] daily. | [22]\xC2\xB7\tFees \xE2\x80\x93 none");
+  EXPECT_EQ(Describe(doc),
+            "[b 22 #c00000]Interest[22] is [i 22]charged[22] daily. | [22]\xC2\xB7\tFees \xE2\x80\x93 none");
 }
 
 TEST(RichDocumentTest, PlainTextRoundTripsThroughTheModel) {

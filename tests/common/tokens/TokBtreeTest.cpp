@@ -59,19 +59,18 @@ TEST_P(TokenFilter, PassesByTheListedCodes) {
   EXPECT_EQ(TokenPassesFilter(c.code, c.filter, c.exclude), c.passes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TokenFilter,
-                         ::testing::Values(FilterCase{"empty filter lets all through", "Tax", "", false, true},
-                                           FilterCase{"empty filter even when excluding", "Tax", "", true, true},
-                                           FilterCase{"named code listed", "Tax", ";tax;", false, true},
-                                           FilterCase{"other code not listed", "Alt", ";tax;", false, false},
-                                           FilterCase{"named code excluded", "Tax", ";tax;", true, false},
-                                           FilterCase{"other code when excluding", "Alt", ";tax;", true, true},
-                                           FilterCase{"one of several", "Wrd", ";tax;wrd;", false, true},
-                                           FilterCase{"upper case in the list never matches", "Tax", ";TAX;",
-                                                      false, false},
-                                           FilterCase{"part of a code is not the code", "Ta", ";tax;", false,
-                                                      false}),
-                         test::TestNames());
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TokenFilter,
+    ::testing::Values(FilterCase{"empty filter lets all through", "Tax", "", false, true},
+                      FilterCase{"empty filter even when excluding", "Tax", "", true, true},
+                      FilterCase{"named code listed", "Tax", ";tax;", false, true},
+                      FilterCase{"other code not listed", "Alt", ";tax;", false, false},
+                      FilterCase{"named code excluded", "Tax", ";tax;", true, false},
+                      FilterCase{"other code when excluding", "Alt", ";tax;", true, true},
+                      FilterCase{"one of several", "Wrd", ";tax;wrd;", false, true},
+                      FilterCase{"upper case in the list never matches", "Tax", ";TAX;", false, false},
+                      FilterCase{"part of a code is not the code", "Ta", ";tax;", false, false}),
+    test::TestNames());
 
 TEST(TokBtreeTest, ListsNamesAndValuesInOrderSeparatedByABlankLine) {
   TTokBtree tree;
@@ -79,7 +78,8 @@ TEST(TokBtreeTest, ListsNamesAndValuesInOrderSeparatedByABlankLine) {
   tree.AddToken("Alt", "Name", "Smith");
   tree.AddToken("Wrd", "Due", "1 July");
   TTokListContext context;
-  EXPECT_EQ(tree.ListTokens(context), "[Alt.Name] \"Smith\"\r\n\r\n[Tax.Rate] \"30%\"\r\n\r\n[Wrd.Due] \"1 July\"");
+  EXPECT_EQ(tree.ListTokens(context),
+            "[Alt.Name] \"Smith\"\r\n\r\n[Tax.Rate] \"30%\"\r\n\r\n[Wrd.Due] \"1 July\"");
   context.filter = ";tax;";
   EXPECT_EQ(tree.ListTokens(context), "[Tax.Rate] \"30%\"");
   context.exclude = true;
@@ -93,7 +93,9 @@ TEST(TokBtreeTest, OtherModesListTheTokensAsADocumentWritesThem) {
   context.mode = 2;
   context.openChar = "\xC2\xAB";
   context.closeChar = "\xC2\xBB";
-  EXPECT_EQ(tree.ListTokens(context), "[Tax.Rate]\r\n\xC2\xAB" "TaxRate\xC2\xBB");
+  EXPECT_EQ(tree.ListTokens(context),
+            "[Tax.Rate]\r\n\xC2\xAB"
+            "TaxRate\xC2\xBB");
 }
 
 TEST(TokBtreeTest, LongEntriesGoOnSeveralLines) {
@@ -130,7 +132,7 @@ TEST(TokBtreeTest, LongEntriesGoOnSeveralLines) {
 
 TEST(TokBtreeTest, BytesInUseFollowTheTokens) {
   TTokBtree tree;
-  tree.AddToken("Tax", "Rate", "30%");   // 4 + 16 + 3 + 5
+  tree.AddToken("Tax", "Rate", "30%");    // 4 + 16 + 3 + 5
   tree.AddToken("Alt", "Name", "Smith");  // 4 + 16 + 5 + 5
   EXPECT_EQ(tree.BytesInUse(), 28 + 30);
   TToken key{0, "tax", "rate", "", 0};

@@ -50,9 +50,10 @@ TEST(TokenDataModuleTest, TablesHaveTheirFieldsSortAndFileNames) {
   Tdmk dmk("/opt/zqt/bin/");
   // Kinds: 1 string, 3 integer, 5 Boolean, 13 blob, 14 memo.
   EXPECT_EQ(Structure(dmk.Old_taTok()), "Token:1:64 Value:14 Question:1:255");
-  EXPECT_EQ(Structure(dmk.taWrd()),
-            "Token:1:64 Menu:1:64 Value:14 Sort:3 BlankOk:5 xFmt:5 xInt:5 xOut:5 xRep:5 Hint:14 Select:5 xVar:5 "
-            "xFirstRun:5 AltValue:14 AllowUserEdit:5 AllowUserSee:5 Sample:1:80 No:3 HTML:14");
+  EXPECT_EQ(
+      Structure(dmk.taWrd()),
+      "Token:1:64 Menu:1:64 Value:14 Sort:3 BlankOk:5 xFmt:5 xInt:5 xOut:5 xRep:5 Hint:14 Select:5 xVar:5 "
+      "xFirstRun:5 AltValue:14 AllowUserEdit:5 AllowUserSee:5 Sample:1:80 No:3 HTML:14");
   EXPECT_EQ(Structure(dmk.taFil()), "Key:3 Menu:1:80 Filename:1:255 blob:13");
   EXPECT_EQ(Structure(dmk.taHtm()), "CSS:14 HtmlHead:14 HTMLFoot:14 Menu:1:80");
   EXPECT_EQ(Structure(dmk.taFmt()),

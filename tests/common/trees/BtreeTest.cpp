@@ -83,7 +83,8 @@ TEST(BtreeTest, StringTreeOrdersAsTheLocaleAndFreesItsItems) {
   TBtree tree;
   tree.SetUniformMethod(TUniformMethod::umString);
   tree.SetOnDisposeData([](void*) {});  // with a handler, the tree disposes by its kind
-  for (const char* s : {"cherry", "Banana", "apple", "banana"}) EXPECT_TRUE(tree.Tree().Insert(NewStringItem(s)));
+  for (const char* s : {"cherry", "Banana", "apple", "banana"})
+    EXPECT_TRUE(tree.Tree().Insert(NewStringItem(s)));
   EXPECT_EQ(Strings(tree), (std::vector<std::string>{"apple", "banana", "Banana", "cherry"}));
   // The sanitizer build sees a leak if the tree did not free what it erases or holds.
   const std::string key = "cherry";
@@ -276,7 +277,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LocaleTextComparison,
                                            CompareCase{"case ignored", "TAX", "tax", true, 0},
                                            CompareCase{"lower case first", "tax", "Tax", false, -1},
                                            CompareCase{"letters before case", "apple", "Banana", false, -1},
-                                           CompareCase{"letters before case ignored", "Zed", "apple", true, 1},
+                                           CompareCase{"letters before case ignored", "Zed", "apple", true,
+                                                       1},
                                            CompareCase{"prefix first", "Alt", "Alto", true, -1},
                                            CompareCase{"empty first", "", "a", false, -1}),
                          test::TestNames());

@@ -26,7 +26,8 @@ TEST(RichTextQtTest, ADocumentSurvivesAQtDocument) {
   QTextDocument qt;
   RichDocumentToQt(doc, qt);
   EXPECT_EQ(qt.blockCount(), 3);
-  EXPECT_EQ(qt.toPlainText(), QString::fromUtf8("Bold italic 14pt red underlined\n\ntab\there\nnext line \u20AC"));
+  EXPECT_EQ(qt.toPlainText(),
+            QString::fromUtf8("Bold italic 14pt red underlined\n\ntab\there\nnext line \u20AC"));
   EXPECT_EQ(RichDocumentFromQt(qt), doc);
 }
 
