@@ -79,7 +79,7 @@ void AddYearEnds(TEventList& list, int firstYear, int lastYear) {
     if (YearLength(y) != YearLength(y + 1)) list.Add(SafeEncodeDate(y, 12, 31));
 }
 
-TIntObj::TIntObj() = default;
+TIntObj::TIntObj() : lineTexts_(std::make_unique<TLineTexts>(Pool)) {}
 TIntObj::~TIntObj() = default;
 
 int TIntObj::Calculate(TIntInput* input) {
@@ -133,7 +133,7 @@ bool TIntObj::Stop(TWalkStop why) {
 bool TIntObj::WithinBounds(std::initializer_list<double> amounts, std::size_t moreText) {
   for (double a : amounts)
     if (!(std::fabs(a) < 1e50) && !MoneyFits(a)) return Stop(wsTooLarge);  // far below, all fit
-  if (Lines.Count() >= MaxLines || Pool.Bytes() + moreText > MaxTextBytes) return Stop(wsOutOfMemory);
+  if (Lines.Count() >= MaxLines || !Pool.Within(moreText, MaxTextBytes)) return Stop(wsOutOfMemory);
   return true;
 }
 
@@ -157,12 +157,14 @@ TIntLine* TIntObj::AddTextLine(int flagBit, std::string_view text) {
 void TIntObj::ClearLines() {
   Lines.Clear();
   Pool.Clear();
+  lineTexts_->Clear();
   FootnoteCount = 0;
 }
 
 void TIntObj::ReleaseLists() {
   Lines.Release();
   Pool.Release();
+  lineTexts_->Release();
   FootnoteCount = 0;
   RateTexts.Release();
   InterestDays.Release();
@@ -258,12 +260,19 @@ const std::string& TIntObj::RateText(double rate) {
 TIntLine* TIntObj::AddLine(std::uint8_t kind, std::int32_t days, std::string_view comment, double payment,
                            double rate, double amount, std::string_view tmpl, std::uint16_t flags,
                            double day) {
-  return MakeLine(kind, days, comment, payment, rate, amount, tmpl, flags, day, nullptr, nullptr);
+  return MakeLine(kind, days, comment, payment, rate, amount, tmpl, 0, flags, day, nullptr, nullptr);
+}
+
+TIntLine* TIntObj::AddTextIdLine(std::uint8_t kind, std::int32_t days, std::string_view comment, double rate,
+                                 double amount, int textId, std::uint16_t flags, double day) {
+  return MakeLine(kind, days, comment, 0, rate, amount, NarrativeText(textId), textId, flags, day, nullptr,
+                  nullptr);
 }
 
 TIntLine* TIntObj::MakeLine(std::uint8_t kind, std::int32_t days, std::string_view comment, double payment,
-                            double rate, double amount, std::string_view tmpl, std::uint16_t flags,
-                            double day, const double* openPrincipal, const std::string* footnoteText) {
+                            double rate, double amount, std::string_view tmpl, int textId,
+                            std::uint16_t flags, double day, const double* openPrincipal,
+                            const std::string* footnoteText) {
   // A line is made only when every amount on it can be shown and the result
   // stays within its bounds; otherwise the walk stops here.
   if (!WithinBounds({amount, payment, Balance, PrevBalance, Accrued, Principal,
@@ -298,8 +307,15 @@ TIntLine* TIntObj::MakeLine(std::uint8_t kind, std::int32_t days, std::string_vi
   }
   PrevBalance = Balance;
   try {
-    ReplaceTokensInto(lineText_, *this, tmpl, line);
-    line->Text = Pool.CountString(lineText_);
+    // Within a walk the program's line texts are made when first read.
+    const std::int32_t later =
+        walking_ && textId != 0 && Input ? lineTexts_->Defer(Pool, textId, *Input, *line) : -1;
+    if (later >= 0) {
+      line->Text = later;
+    } else {
+      ReplaceTokensInto(lineText_, *this, tmpl, line);
+      line->Text = Pool.CountString(lineText_);
+    }
   } catch (...) {
     MsgWarning("GetTextIndex...");
   }
@@ -414,14 +430,21 @@ double TIntObj::Walk() {
   ++passes_;
   CurRate = 0;
   CurComment.clear();
+  lineTexts_->StartWalk();
+  // Lines made outside a walk have their texts made at once.
+  struct Walking {
+    bool& flag;
+    explicit Walking(bool& f) : flag(f) { flag = true; }
+    ~Walking() { flag = false; }
+    Walking(const Walking&) = delete;
+    Walking& operator=(const Walking&) = delete;
+  } walking(walking_);
 
   if (Input && std::isfinite(WalkFirst) && std::isfinite(WalkLast)) {
     const std::int32_t first = DateToInt(WalkFirst);
     const std::int32_t last = DateToInt(WalkLast);
     DayCursor rateDays(RateDays), yearEnds(YearEndDays), interestDays(InterestDays),
         compoundDays(CompoundDays), dailyDays(DailyCompoundDays), paymentDays(PaymentDays);
-    const std::string& rateStarted = NarrativeText(sRateStartedLine);
-    const std::string& rateChange = NarrativeText(sRateChangeLine);
     const std::string& compounded = NarrativeText(sCompoundedLine);
 
     for (std::int32_t day = first; day <= last && day >= first; ++day) {
@@ -443,8 +466,8 @@ double TIntObj::Walk() {
 
       if (rateDays.At(day)) {
         TakeRateOf(day);
-        AddLine(kCalcLine, 0, CurComment, 0, CurRate, 0, firstRateLine_ ? rateStarted : rateChange, lfRate,
-                day);
+        AddTextIdLine(kCalcLine, 0, CurComment, CurRate, 0,
+                      firstRateLine_ ? sRateStartedLine : sRateChangeLine, lfRate, day);
         firstRateLine_ = false;
       }
       if (yearEnds.At(day - 1)) {
@@ -485,14 +508,14 @@ void TIntObj::ApplyInterest(std::int32_t day) {
   const double dailyRate = CurrentDailyRate(day);
 
   double interest = 0;
-  const std::string* tmpl = &NarrativeText(sInterestLine);
+  int tmpl = sInterestLine;
   std::uint16_t flags = lfInterest;
   if (OpenPrincipal > 0) {
     interest = CutDecimals(2, OpenPrincipal * dailyRate * n);
     if (YearEndDays.Contains(day) && n == YearLength(YearOfDate(day))) {
       // A whole calendar year since the last application: a year's interest.
       interest = CutDecimals(2, OpenPrincipal * CurRate);
-      tmpl = &NarrativeText(sWholeYearLine);
+      tmpl = sWholeYearLine;
       flags |= lfWholeYear;
     }
   }
@@ -500,7 +523,7 @@ void TIntObj::ApplyInterest(std::int32_t day) {
   DaysCounted += n;
   TotalInterest += interest;
   Balance = Settled(Accrued + Principal);
-  AddLine(kCalcLine, n, CurComment, 0, CurRate, interest, *tmpl, flags, day);
+  AddTextIdLine(kCalcLine, n, CurComment, CurRate, interest, tmpl, flags, day);
   walkDays_ = 0;
 }
 
@@ -532,7 +555,7 @@ void TIntObj::CompoundDaily(std::int32_t day) {
         Stop(wsTooLarge);
         break;
       }
-      if (Pool.Bytes() + dailyList_.size() > MaxTextBytes) {
+      if (!Pool.Within(dailyList_.size(), MaxTextBytes)) {
         Stop(wsOutOfMemory);
         break;
       }
@@ -560,8 +583,8 @@ void TIntObj::CompoundDaily(std::int32_t day) {
   // The balance is the principal carried forward, so that the amount owing is
   // always principal plus interest to the cent.
   Balance = Settled(Principal + Accrued);
-  MakeLine(kCalcLine, n, CurComment, 0, CurRate, interest, NarrativeText(sDailyCompoundLine), lfDailyCompound,
-           day, &principalBefore, &dailyList_);
+  MakeLine(kCalcLine, n, CurComment, 0, CurRate, interest, NarrativeText(sDailyCompoundLine),
+           sDailyCompoundLine, lfDailyCompound, day, &principalBefore, &dailyList_);
   walkDays_ = 0;
 }
 

@@ -6,7 +6,8 @@
 // of each day in a fixed order. Amounts are cut, never rounded: interest to
 // whole cents, the daily rate to 10 decimals, a day's daily-compound interest
 // to 8. Every line's text is made by the narrative's token replacement
-// (calc/Narrative.h), which also tells the finished lines in words. With a
+// (calc/Narrative.h), which also tells the finished lines in words; the texts
+// of the walk's own lines are made when first read (TLineTexts). With a
 // repayment plan Calculate hands over to the repayment solvers, which drive the
 // same set-up and walk through the public members below.
 #pragma once
@@ -14,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,6 +27,7 @@ namespace zqt {
 
 struct TNarrativeTemplates;
 class TNarrativeTarget;
+class TLineTexts;
 
 // Why a walk stopped before its last day.
 enum TWalkStop : std::uint8_t {
@@ -115,9 +118,15 @@ class TIntObj : public TIntState {
   void ApplyInterest(std::int32_t day);
   void CompoundDaily(std::int32_t day);
   void ApplyPayment(std::int32_t day);
+  // AddLine for the walk: `textId` names the program's text that `tmpl` is
+  // (0 for any other template), whose lines may have their texts made when
+  // first read.
   TIntLine* MakeLine(std::uint8_t kind, std::int32_t days, std::string_view comment, double payment,
-                     double rate, double amount, std::string_view tmpl, std::uint16_t flags, double day,
-                     const double* openPrincipal, const std::string* footnoteText);
+                     double rate, double amount, std::string_view tmpl, int textId, std::uint16_t flags,
+                     double day, const double* openPrincipal, const std::string* footnoteText);
+  // MakeLine with the program's text `textId` as the template.
+  TIntLine* AddTextIdLine(std::uint8_t kind, std::int32_t days, std::string_view comment, double rate,
+                          double amount, int textId, std::uint16_t flags, double day);
 
   // The rate as a fraction with 6 decimals, the text of the rate-text list
   // and of the lines' rate texts.
@@ -137,9 +146,11 @@ class TIntObj : public TIntState {
   std::int32_t passes_ = 0;
   std::int32_t walkDays_ = 0;  // days since the last interest application
   bool firstRateLine_ = true;
-  std::string dailyList_;          // scratch for a stretch of daily compounding
-  std::string lineText_;           // scratch for a line's text
-  std::int32_t lastComment_ = -1;  // pool indexes of the last line's comment and rate text
+  std::unique_ptr<TLineTexts> lineTexts_;  // the texts of the walk's lines, made when read
+  bool walking_ = false;                   // within Walk: the locale's values are those taken for it
+  std::string dailyList_;                  // scratch for a stretch of daily compounding
+  std::string lineText_;                   // scratch for a line's text
+  std::int32_t lastComment_ = -1;          // pool indexes of the last line's comment and rate text
   std::int32_t lastRateText_ = -1;
   std::unordered_map<std::uint64_t, std::string> rateTexts_;
   std::uint64_t lastRateBits_ = 0;  // the rate asked for last and its text

@@ -40,15 +40,23 @@ std::size_t TTextPool::SlotOf(std::string_view text, std::uint64_t hash) const {
   }
 }
 
-void TTextPool::Grow() {
+void TTextPool::Grow() const {
   std::vector<std::int32_t> slots(slots_.size() * 2, -1);
   const std::size_t mask = slots.size() - 1;
   for (std::size_t index = 0; index < hashes_.size(); ++index) {
+    if (owner_[index] != static_cast<std::int32_t>(index)) continue;  // stored elsewhere, or put off
     std::size_t slot = static_cast<std::size_t>(hashes_[index]) & mask;
     while (slots[slot] >= 0) slot = (slot + 1) & mask;
     slots[slot] = static_cast<std::int32_t>(index);
   }
   slots_.swap(slots);
+}
+
+void TTextPool::MakeRoom() const {
+  if ((stored_ + 1) * 2 > slots_.size()) Grow();
+  if (counts_.size() == counts_.capacity()) counts_.reserve(counts_.size() * 2);
+  if (hashes_.size() == hashes_.capacity()) hashes_.reserve(hashes_.size() * 2);
+  if (owner_.size() == owner_.capacity()) owner_.reserve(owner_.size() * 2);
 }
 
 std::int32_t TTextPool::CountString(std::string_view text) {
@@ -59,43 +67,121 @@ std::int32_t TTextPool::CountString(std::string_view text) {
     return slots_[slot];
   }
   // Room first, so that a failure leaves the pool as it was.
-  if ((texts_.size() + 1) * 2 > slots_.size()) {
-    Grow();
-    slot = SlotOf(text, hash);
-  }
-  if (counts_.size() == counts_.capacity()) counts_.reserve(counts_.size() * 2);
-  if (hashes_.size() == hashes_.capacity()) hashes_.reserve(hashes_.size() * 2);
+  const std::size_t size = slots_.size();
+  MakeRoom();
+  if (slots_.size() != size) slot = SlotOf(text, hash);
   const auto index = static_cast<std::int32_t>(texts_.size());
   texts_.emplace_back(text);
   counts_.push_back(1);
   hashes_.push_back(hash);
+  owner_.push_back(index);
   slots_[slot] = index;
   bytes_ += text.size();
+  ++stored_;
   return index;
 }
 
 std::int32_t TTextPool::CountString(std::string_view text, std::int32_t hint) {
-  if (hint >= 0 && hint < Count() && texts_[static_cast<std::size_t>(hint)] == text) {
+  if (hint >= 0 && hint < Count() && owner_[static_cast<std::size_t>(hint)] == hint &&
+      texts_[static_cast<std::size_t>(hint)] == text) {
     ++counts_[static_cast<std::size_t>(hint)];
     return hint;
   }
   return CountString(text);
 }
 
+std::int32_t TTextPool::Defer(const TTextSource& source, std::uint32_t ticket, std::size_t maxBytes) {
+  if (counts_.size() == counts_.capacity()) counts_.reserve(counts_.size() * 2);
+  if (hashes_.size() == hashes_.capacity()) hashes_.reserve(hashes_.size() * 2);
+  if (owner_.size() == owner_.capacity()) owner_.reserve(owner_.size() * 2);
+  if (deferred_.size() == deferred_.capacity())
+    deferred_.reserve(std::max<std::size_t>(64, deferred_.size() * 2));
+  const auto index = static_cast<std::int32_t>(texts_.size());
+  texts_.emplace_back();
+  counts_.push_back(0);
+  hashes_.push_back(0);
+  owner_.push_back(-1);
+  deferred_.push_back({&source, ticket, index});
+  deferredBytes_ += maxBytes;
+  return index;
+}
+
+void TTextPool::PlaceMade(std::int32_t index, std::string_view text) const {
+  const auto at = static_cast<std::size_t>(index);
+  const std::uint64_t hash = Hash(text);
+  std::size_t slot = SlotOf(text, hash);
+  if (slots_[slot] >= 0) {
+    owner_[at] = slots_[slot];
+    ++counts_[static_cast<std::size_t>(slots_[slot])];
+    return;
+  }
+  const std::size_t size = slots_.size();
+  MakeRoom();
+  if (slots_.size() != size) slot = SlotOf(text, hash);
+  texts_[at].assign(text);
+  counts_[at] = 1;
+  hashes_[at] = hash;
+  owner_[at] = index;
+  slots_[slot] = index;
+  bytes_ += text.size();
+  ++stored_;
+}
+
+void TTextPool::Settle() const {
+  if (deferred_.empty() || settling_) return;
+  settling_ = true;
+  std::string text;
+  std::size_t done = 0;
+  try {
+    for (; done < deferred_.size(); ++done) {
+      const Deferred& d = deferred_[done];
+      d.source->MakeText(d.ticket, text);
+      PlaceMade(d.index, text);
+    }
+  } catch (...) {
+    // Without memory for a text its line reads as having none, as a line whose
+    // text could not be made when it was added.
+    for (; done < deferred_.size(); ++done)
+      if (owner_[static_cast<std::size_t>(deferred_[done].index)] < 0)
+        owner_[static_cast<std::size_t>(deferred_[done].index)] = 0;
+  }
+  deferred_.clear();
+  deferredBytes_ = 0;
+  settling_ = false;
+}
+
 const std::string& TTextPool::Text(std::int32_t index) const {
   if (index < 0 || index >= Count()) return texts_.front();
-  return texts_[static_cast<std::size_t>(index)];
+  const auto at = static_cast<std::size_t>(index);
+  if (owner_[at] < 0) Settle();
+  return texts_[static_cast<std::size_t>(owner_[at])];
 }
 
 std::int32_t TTextPool::UseCount(std::int32_t index) const {
   if (index < 0 || index >= Count()) return 0;
-  return counts_[static_cast<std::size_t>(index)];
+  const auto at = static_cast<std::size_t>(index);
+  if (owner_[at] < 0) Settle();
+  return counts_[static_cast<std::size_t>(owner_[at])];
+}
+
+std::size_t TTextPool::Bytes() const {
+  Settle();
+  return bytes_;
+}
+
+bool TTextPool::Within(std::size_t more, std::size_t limit) const {
+  if (more <= limit && bytes_ <= limit - more && deferredBytes_ <= limit - more - bytes_) return true;
+  Settle();
+  return more <= limit && bytes_ <= limit - more;
 }
 
 void TTextPool::Clear() {
   texts_.clear();
   counts_.clear();
   hashes_.clear();
+  owner_.clear();
+  deferred_.clear();
+  deferredBytes_ = 0;
   bytes_ = 0;
   if (slots_.empty())
     slots_.assign(64, -1);
@@ -106,14 +192,18 @@ void TTextPool::Clear() {
   texts_.emplace_back();
   counts_.push_back(0);
   hashes_.push_back(hash);
+  owner_.push_back(0);
   slots_[SlotOf({}, hash)] = 0;
+  stored_ = 1;
 }
 
 void TTextPool::Release() {
   std::deque<std::string>().swap(texts_);
   std::vector<std::int32_t>().swap(counts_);
   std::vector<std::uint64_t>().swap(hashes_);
+  std::vector<std::int32_t>().swap(owner_);
   std::vector<std::int32_t>().swap(slots_);
+  std::vector<Deferred>().swap(deferred_);
   Clear();
 }
 

@@ -129,8 +129,23 @@ struct TIntLine {
   TIntLine* Next = nullptr;
 };
 
+// What makes the texts a pool was asked to put off (TTextPool::Defer): the
+// engine, which keeps for each line what its text is made from.
+class TTextSource {
+ public:
+  virtual ~TTextSource() = default;
+  // The text the pool holds `ticket` for, written into `out` (replacing what it held).
+  virtual void MakeText(std::uint32_t ticket, std::string& out) const = 0;
+};
+
 // The text pool: each distinct text stored once with a use count; an index
 // never changes until the pool is cleared. Index 0 is the empty text.
+//
+// A text can be put off: its index is given at once and the text is made on
+// the first read of any text put off, or when the pool's size must be known.
+// Then it is counted as CountString counts it: a text already held is not
+// stored again (its index reads the text held and adds to its count). The
+// reads are const for the reader; the pool makes the texts behind them.
 class TTextPool {
  public:
   TTextPool();
@@ -142,13 +157,23 @@ class TTextPool {
   // The same, trying first the index `hint` (the text's index last time):
   // texts that recur line after line are counted without a look-up.
   std::int32_t CountString(std::string_view text, std::int32_t hint);
+  // An index for a text that `source` makes from `ticket` when it is needed;
+  // the text takes at most `maxBytes`. The source must outlive the pool's
+  // texts (until Clear).
+  std::int32_t Defer(const TTextSource& source, std::uint32_t ticket, std::size_t maxBytes);
   // The text at `index`; empty for an index outside the pool.
   const std::string& Text(std::int32_t index) const;
   // How often the text at `index` was added (0 outside the pool).
   std::int32_t UseCount(std::int32_t index) const;
+  // The indexes given out.
   std::int32_t Count() const { return static_cast<std::int32_t>(texts_.size()); }
   // The bytes of all distinct texts held.
-  std::size_t Bytes() const { return bytes_; }
+  std::size_t Bytes() const;
+  // Bytes() + more <= limit. Texts put off are made only when the bound on
+  // their size leaves the answer open.
+  bool Within(std::size_t more, std::size_t limit) const;
+  // Makes every text put off.
+  void Settle() const;
   // Drops every text; the empty text is index 0 again.
   void Clear();
   // Clear, and gives the memory back.
@@ -162,15 +187,33 @@ class TTextPool {
   // where it goes.
   std::size_t SlotOf(std::string_view text, std::uint64_t hash) const;
   // Doubles the index and places every text again.
-  void Grow();
+  void Grow() const;
+  // Room in the index for one more text.
+  void MakeRoom() const;
+  // Places a text that was put off at `index`, or counts the text held.
+  void PlaceMade(std::int32_t index, std::string_view text) const;
 
-  std::deque<std::string> texts_;  // a deque keeps the strings in place
-  std::vector<std::int32_t> counts_;
-  std::vector<std::uint64_t> hashes_;  // each text's hash, by index
+  struct Deferred {
+    const TTextSource* source;
+    std::uint32_t ticket;
+    std::int32_t index;
+  };
+
+  // Texts put off are made inside const reads, so all the storage is mutable.
+  mutable std::deque<std::string> texts_;  // a deque keeps the strings in place
+  mutable std::vector<std::int32_t> counts_;
+  mutable std::vector<std::uint64_t> hashes_;  // each text's hash, by index
+  // Where each index's text is stored: itself, an earlier index that holds
+  // the same text, or -1 while it is put off.
+  mutable std::vector<std::int32_t> owner_;
   // Open addressing, probed one slot after another: a text's index, or -1 for
   // an empty slot. Never more than half full.
-  std::vector<std::int32_t> slots_;
-  std::size_t bytes_ = 0;
+  mutable std::vector<std::int32_t> slots_;
+  mutable std::size_t bytes_ = 0;
+  mutable std::size_t stored_ = 0;  // the texts stored (the slots in use)
+  mutable std::vector<Deferred> deferred_;
+  mutable std::size_t deferredBytes_ = 0;  // the bound on the texts put off
+  mutable bool settling_ = false;
 };
 
 // A list of event days: whole day numbers, sorted, each at most once. Its

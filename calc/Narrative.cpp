@@ -1,6 +1,8 @@
 #include "calc/Narrative.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -208,21 +210,132 @@ std::uint64_t TemplateTokens(std::string_view tmpl) {
 // %r%: the line's rate text read back, in percent, cut to 4 decimals. A
 // calculation meets a few distinct rates again and again, so their texts are
 // kept (for the decimal separator they were written with).
-std::string PercentOfRateText(const std::string& rateText) {
+// The text depends on the decimal separator alone: the cut text of a rate
+// has no thousands.
+const std::string& PercentOfRateText(const std::string& rateText, const TIntlSettings& intl) {
   struct Kept {
     std::string separator;
     std::unordered_map<std::string, std::string> percents;
+    const std::string* lastRate = nullptr;  // the entry asked for last: lines repeat their rate
+    const std::string* lastPercent = nullptr;
   };
   thread_local Kept kept;
-  const std::string& separator = IntlSettings().DecimalSeparator;
+  const std::string& separator = intl.DecimalSeparator;
   if (kept.separator != separator || kept.percents.size() >= 4096) {
     kept.percents.clear();
     kept.separator = separator;
+    kept.lastRate = kept.lastPercent = nullptr;
   }
+  if (kept.lastRate && *kept.lastRate == rateText) return *kept.lastPercent;
   auto it = kept.percents.find(rateText);
   if (it == kept.percents.end())
-    it = kept.percents.emplace(rateText, FloatToStrCut(-4, ParseFloat(rateText) * 100)).first;
+    it = kept.percents.emplace(rateText, FloatToStrCut(-4, ParseFloat(rateText) * 100, intl)).first;
+  kept.lastRate = &it->first;
+  kept.lastPercent = &it->second;
   return it->second;
+}
+
+// "N days", or "1 day", appended.
+void AppendDayCount(std::string& out, std::int32_t days) {
+  if (days == 1) {
+    out += "1 ";
+    out += NarrativeText(sDayWord);
+    return;
+  }
+  char buf[16];
+  const auto r = std::to_chars(buf, buf + sizeof buf, days);
+  out.append(buf, r.ptr);
+  out += ' ';
+  out += NarrativeText(sDaysWord);
+}
+
+void AppendInt(std::string& out, std::int64_t value) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value);
+  out.append(buf, r.ptr);
+}
+
+// The values of the tokens that read nothing but the line, the locale and the
+// days per year of the line's day; the line's texts when they are made later
+// are written by the same code as when they are made at once.
+struct LineValues {
+  const TIntlSettings& intl;
+  const std::string& comment;
+  const std::string& rateText;
+  double openPrincipal;
+  double amount;
+  double principal;
+  double accrued;
+  double daysPerYear;
+  std::int32_t days;
+  std::int32_t lineNo;
+};
+
+bool IsLineValueToken(int t) {
+  switch (t) {
+    case tOp:
+    case tI:
+    case tCp:
+    case tIb:
+    case tR:
+    case tDpy:
+    case tDays:
+    case tY:
+    case tW:
+    case tC:
+    case tCPlus:
+    case tCPlusPlus:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void AppendLineValue(const LineValues& v, int t, std::string& out) {
+  switch (t) {
+    case tOp:
+      AppendMoney(out, v.openPrincipal, v.intl);
+      break;
+    case tI:
+      AppendMoney(out, v.amount, v.intl);
+      break;
+    case tCp:
+      AppendMoney(out, v.principal, v.intl);
+      break;
+    case tIb:
+      AppendMoney(out, v.accrued, v.intl);
+      break;
+    case tR:
+      out += PercentOfRateText(v.rateText, v.intl);
+      break;
+    case tDpy:
+      out += FloatToStrCut(-2, v.daysPerYear, v.intl);
+      break;
+    case tDays:
+      AppendDayCount(out, v.days);
+      break;
+    case tY:
+      AppendInt(out, v.days);
+      break;
+    case tW:
+      AppendInt(out, v.lineNo);
+      break;
+    case tC:
+      out += v.comment;
+      break;
+    case tCPlus:
+      out += v.comment.empty() ? NarrativeText(sInterestRateWord) : v.comment;
+      break;
+    case tCPlusPlus:
+      if (!v.comment.empty()) {
+        out += " (";
+        out += v.comment;
+        out += ')';
+      }
+      break;
+    default:
+      break;
+  }
 }
 
 // The value of a token with a line that needs nothing but the engine, the
@@ -300,7 +413,7 @@ std::string PlainLineValue(const TIntObj& engine, const TIntInput& in, const TIn
     case tW:
       return IntText(line.LineNo);
     case tR:
-      return PercentOfRateText(engine.Pool.Text(line.RateText));
+      return PercentOfRateText(engine.Pool.Text(line.RateText), IntlSettings());
     case tC:
       return comment;
     case tCPlus:
@@ -325,23 +438,21 @@ std::string PlainLineValue(const TIntObj& engine, const TIntInput& in, const TIn
 // PlainLineValue appended to `out`; amounts are written straight into it.
 void AppendPlainLineValue(const TIntObj& engine, const TIntInput& in, const TIntLine& line, int t,
                           std::string& out) {
-  switch (t) {
-    case tCp:
-      AppendMoney(out, line.Principal);
-      break;
-    case tOp:
-      AppendMoney(out, line.OpenPrincipal);
-      break;
-    case tIb:
-      AppendMoney(out, line.Accrued);
-      break;
-    case tI:
-      AppendMoney(out, line.Amount);
-      break;
-    default:
-      out += PlainLineValue(engine, in, line, t);
-      break;
+  if (IsLineValueToken(t)) {
+    const LineValues v{IntlSettings(),
+                       engine.Pool.Text(line.Comment),
+                       engine.Pool.Text(line.RateText),
+                       line.OpenPrincipal,
+                       line.Amount,
+                       line.Principal,
+                       line.Accrued,
+                       t == tDpy ? DaysPerYearOn(Basis(in), line.Day) : 0.0,
+                       line.Days,
+                       line.LineNo};
+    AppendLineValue(v, t, out);
+    return;
   }
+  out += PlainLineValue(engine, in, line, t);
 }
 
 // A line template taken apart once: literal pieces and token slots, found by
@@ -353,7 +464,13 @@ void AppendPlainLineValue(const TIntObj& engine, const TIntInput& in, const TInt
 // token whose value needs more than the line or has an effect.
 class LineTemplate {
  public:
+  struct Piece {
+    std::string literal;
+    int token = -1;  // -1: a literal piece
+  };
+
   explicit LineTemplate(std::string_view tmpl) : source_(tmpl) { usable_ = Split(); }
+  const std::vector<Piece>& Pieces() const { return pieces_; }
   const std::string& Source() const { return source_; }
   bool Usable() const { return usable_; }
 
@@ -377,10 +494,6 @@ class LineTemplate {
   }
 
  private:
-  struct Piece {
-    std::string literal;
-    int token = -1;  // -1: a literal piece
-  };
   static constexpr char kMark = '\x01';
 
   bool Split() {
@@ -683,6 +796,138 @@ std::string TIntObj::NarrativeToStrings(TNarrativeTarget* target, const TNarrati
   text = NumberLines(text, nlsLowerLetterParen);
   if (target && !target->SetText(text)) target->SetText(kTooMuchText);
   return text;
+}
+
+// ---- TLineTexts ----
+
+namespace {
+
+// Bounds on a value's bytes: money, percent and days-per-year texts are cut to
+// 255 characters of at most four bytes; a day count is at most 11 digits and
+// a word.
+constexpr std::size_t kValueMaxBytes = 4 * kShortTextMax;
+constexpr std::size_t kIntMaxBytes = 11;
+
+bool SameIntl(const TIntlSettings& a, const TIntlSettings& b) {
+  return a.CurrencySymbol == b.CurrencySymbol && a.DecimalSeparator == b.DecimalSeparator &&
+         a.ThousandSeparator == b.ThousandSeparator && a.ListSeparator == b.ListSeparator &&
+         a.NegCurrFormat == b.NegCurrFormat && a.CurrDigits == b.CurrDigits &&
+         a.CurrencyFormat == b.CurrencyFormat && a.Digits == b.Digits && a.DateSeparator == b.DateSeparator &&
+         a.Country == b.Country;
+}
+
+bool HoldsPercent(std::string_view text) { return text.find('%') != std::string_view::npos; }
+
+}  // namespace
+
+TLineTexts::TLineTexts(const TTextPool& pool) : pool_(pool) {}
+
+std::size_t TLineTexts::TemplateAt(int textId) {
+  for (std::size_t i = 0; i < templates_.size(); ++i)
+    if (templates_[i].textId == textId) return i;
+  Template t;
+  t.textId = textId;
+  const std::string& source = NarrativeText(textId);
+  const LineTemplate taken(source);
+  // Only templates the split fill would make, of tokens that read the line
+  // alone, and words that bring in no '%'.
+  t.deferrable = HoldsPercent(source) && taken.Usable() && !HoldsPercent(NarrativeText(sDayWord)) &&
+                 !HoldsPercent(NarrativeText(sDaysWord)) && !HoldsPercent(NarrativeText(sInterestRateWord));
+  const std::size_t words = std::max({NarrativeText(sDayWord).size(), NarrativeText(sDaysWord).size(),
+                                      NarrativeText(sInterestRateWord).size()});
+  for (const LineTemplate::Piece& p : taken.Pieces()) {
+    t.pieces.push_back({p.literal, p.token});
+    if (p.token < 0) {
+      t.maxBytes += p.literal.size();
+      continue;
+    }
+    if (!IsLineValueToken(p.token)) t.deferrable = false;
+    switch (p.token) {
+      case tC:
+      case tCPlus:
+      case tCPlusPlus:
+        ++t.commentSlots;
+        t.maxBytes += words + 3;  // the word, or " (" and ")" around the comment
+        break;
+      case tDays:
+        t.maxBytes += kIntMaxBytes + 1 + words;
+        break;
+      case tY:
+      case tW:
+        t.maxBytes += kIntMaxBytes;
+        break;
+      default:
+        t.maxBytes += kValueMaxBytes;
+        break;
+    }
+    if (p.token == tDpy) t.usesDaysPerYear = true;
+  }
+  templates_.push_back(std::move(t));
+  return templates_.size() - 1;
+}
+
+void TLineTexts::StartWalk() {
+  const TIntlSettings& now = IntlSettings();
+  if (intl_.empty() || !SameIntl(intl_.back(), now)) intl_.push_back(now);
+  // A '%' in a value would let the token-by-token replacement decide.
+  plainIntl_ = !HoldsPercent(now.CurrencySymbol) && !HoldsPercent(now.DecimalSeparator) &&
+               !HoldsPercent(now.ThousandSeparator);
+}
+
+std::int32_t TLineTexts::Defer(TTextPool& pool, int textId, const TIntInput& in, const TIntLine& line) {
+  if (!plainIntl_ || intl_.empty() || lines_.size() >= UINT32_MAX) return -1;
+  const std::size_t at = TemplateAt(textId);
+  const Template& t = templates_[at];
+  if (!t.deferrable) return -1;
+  std::size_t maxBytes = t.maxBytes;
+  if (t.commentSlots > 0) {
+    if (line.Comment != lastComment_) {
+      const std::string& comment = pool.Text(line.Comment);
+      lastComment_ = line.Comment;
+      lastCommentPlain_ = !HoldsPercent(comment);
+      lastCommentBytes_ = comment.size();
+    }
+    if (!lastCommentPlain_) return -1;
+    maxBytes += t.commentSlots * lastCommentBytes_;
+  }
+  const auto ticket = static_cast<std::uint32_t>(lines_.size());
+  lines_.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(intl_.size() - 1), line.Days,
+                    line.LineNo, line.Comment, line.RateText, line.OpenPrincipal, line.Amount, line.Principal,
+                    line.Accrued, t.usesDaysPerYear ? DaysPerYearOn(Basis(in), line.Day) : 0.0});
+  return pool.Defer(*this, ticket, maxBytes);
+}
+
+void TLineTexts::Clear() {
+  lines_.clear();
+  intl_.clear();
+  lastComment_ = -1;
+}
+
+void TLineTexts::Release() {
+  std::vector<Line>().swap(lines_);
+  Clear();
+}
+
+void TLineTexts::MakeText(std::uint32_t ticket, std::string& out) const {
+  out.clear();
+  if (ticket >= lines_.size()) return;
+  const Line& l = lines_[ticket];
+  const LineValues v{intl_[l.intl],
+                     pool_.Text(l.comment),
+                     pool_.Text(l.rateText),
+                     l.openPrincipal,
+                     l.amount,
+                     l.principal,
+                     l.accrued,
+                     l.daysPerYear,
+                     l.days,
+                     l.lineNo};
+  for (const Piece& p : templates_[l.tmpl].pieces) {
+    if (p.token < 0)
+      out += p.literal;
+    else
+      AppendLineValue(v, p.token, out);
+  }
 }
 
 }  // namespace zqt

@@ -8,11 +8,16 @@
 // program's own texts, each known by its number.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "calc/IntObj.h"
+#include "common/dates/IntlSettings.h"
 
 namespace zqt {
 
@@ -97,6 +102,72 @@ std::string ReplaceTokens(TIntObj& engine, std::string_view tmpl, const TIntLine
 // ReplaceTokens into `out` (replacing what it held), which keeps its memory
 // from one line to the next.
 void ReplaceTokensInto(std::string& out, TIntObj& engine, std::string_view tmpl, const TIntLine* line);
+
+// The texts of the engine's own calculation lines (rate, interest, whole-year
+// and daily-compound lines), put together when first read instead of when the
+// line is made: a walk makes thousands of lines whose texts are often never
+// read. Each line keeps what its template's tokens read, as it was when the
+// line was made: its amounts, days and days per year, its rate and comment
+// texts, and the locale's values of the walk. So the text read later is the
+// text the line had been given then. The pool keeps the text's index from the
+// start (TTextPool::Defer). Lines whose text the token-by-token replacement
+// must decide (a value that holds a '%') are left to be made at once.
+class TLineTexts final : public TTextSource {
+ public:
+  explicit TLineTexts(const TTextPool& pool);
+  TLineTexts(const TLineTexts&) = delete;
+  TLineTexts& operator=(const TLineTexts&) = delete;
+
+  // Takes the locale's values for the lines of a walk.
+  void StartWalk();
+  // The pool index of the line's text made from the program's text `textId`,
+  // put off; -1 when the text must be made now.
+  std::int32_t Defer(TTextPool& pool, int textId, const TIntInput& in, const TIntLine& line);
+  // Forgets every line (the pool was cleared); Release also gives the memory back.
+  void Clear();
+  void Release();
+
+  void MakeText(std::uint32_t ticket, std::string& out) const override;
+
+ private:
+  struct Piece {
+    std::string literal;
+    int token = -1;  // -1: a literal piece
+  };
+  struct Template {
+    int textId = 0;
+    bool deferrable = false;
+    std::vector<Piece> pieces;
+    std::size_t maxBytes = 0;  // bound on the text, less its comment slots
+    std::size_t commentSlots = 0;
+    bool usesDaysPerYear = false;
+  };
+  struct Line {
+    std::uint32_t tmpl;
+    std::uint32_t intl;
+    std::int32_t days;
+    std::int32_t lineNo;
+    std::int32_t comment;
+    std::int32_t rateText;
+    double openPrincipal;
+    double amount;
+    double principal;
+    double accrued;
+    double daysPerYear;
+  };
+
+  // The index of the template of `textId` in templates_, taken apart on first use.
+  std::size_t TemplateAt(int textId);
+
+  const TTextPool& pool_;
+  std::vector<Template> templates_;
+  std::deque<TIntlSettings> intl_;  // the values of the walks since the pool was cleared
+  bool plainIntl_ = false;          // the walk's money and separators hold no '%'
+  std::vector<Line> lines_;
+  std::int32_t lastComment_ = -1;  // the comment looked at last
+  bool lastCommentPlain_ = false;  // it holds no '%'
+  std::size_t lastCommentBytes_ = 0;
+};
 
 // kind 1: "Footnote N. " and the daily list of every line with an interest
 // footnote; kind 0: "N. " and the comment of every line with a comment

@@ -170,9 +170,22 @@ DayRate TRateIndex::RateOnDay(const TRateAdjust& adjust, double day) const {
   if (!image_) return result;
   double rate = image_->header.defaultRate;
   if (!std::isnan(day)) {
-    const auto k = std::upper_bound(starts_.begin(), starts_.end(), day) - starts_.begin();
+    // A walk asks for its days in order, so the position found last, or the
+    // one after it, is mostly the answer: both are tried before a search. A
+    // position is upper_bound's answer when the start before it is at or
+    // before the day and the start at it is after the day, whichever index it
+    // was found in.
+    thread_local std::size_t last = 0;
+    const std::size_t n = starts_.size();
+    auto answers = [&](std::size_t at) {
+      return at <= n && (at == 0 || starts_[at - 1] <= day) && (at == n || day < starts_[at]);
+    };
+    std::size_t k = last;
+    if (!answers(k) && !answers(++k))
+      k = static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), day) - starts_.begin());
+    last = k;
     if (k > 0) {
-      const InterestTier& tier = image_->tiers[last_[static_cast<std::size_t>(k - 1)]];
+      const InterestTier& tier = image_->tiers[last_[k - 1]];
       rate = tier.Rate;
       result.comment = tier.Comments;
     }

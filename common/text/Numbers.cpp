@@ -496,9 +496,26 @@ std::string TrimDisplay(std::string_view t) {
   return std::string(t.substr(b, e - b));
 }
 
-std::string DecimalSep() {
-  const std::string& s = IntlSettings().DecimalSeparator;
+std::string DecimalSep(const TIntlSettings& intl) {
+  const std::string& s = intl.DecimalSeparator;
   return s.empty() ? std::string(".") : s;
+}
+
+std::string WindowsSeparators(std::string_view text, const TIntlSettings& intl) {
+  std::string expanded = ExpandExponent(text);
+  const std::string dec = DecimalSep(intl);
+  const std::string& thou = intl.ThousandSeparator;
+  std::string out;
+  out.reserve(expanded.size());
+  for (char c : expanded) {
+    if (c == ',')
+      out += thou;
+    else if (c == '.')
+      out += dec;
+    else
+      out.push_back(c);
+  }
+  return out;
 }
 
 }  // namespace
@@ -603,22 +620,7 @@ std::string GroupThousands(std::string_view text) {
   return out;
 }
 
-std::string ToWindowsSeparators(std::string_view text) {
-  std::string expanded = ExpandExponent(text);
-  const std::string dec = DecimalSep();
-  const std::string& thou = IntlSettings().ThousandSeparator;
-  std::string out;
-  out.reserve(expanded.size());
-  for (char c : expanded) {
-    if (c == ',')
-      out += thou;
-    else if (c == '.')
-      out += dec;
-    else
-      out.push_back(c);
-  }
-  return out;
-}
+std::string ToWindowsSeparators(std::string_view text) { return WindowsSeparators(text, IntlSettings()); }
 
 std::string FloatToGroupedText(int places, double value) {
   if (!std::isfinite(value)) return "0";
@@ -640,8 +642,7 @@ bool UsualMoneyForm(const TIntlSettings& intl) {
 }
 
 // The money text before it is cut to 255 characters.
-std::string FullMoneyText(double value) {
-  const TIntlSettings& intl = IntlSettings();
+std::string FullMoneyText(double value, const TIntlSettings& intl) {
   std::string amount;
   bool negative = false;
   std::uint64_t units = 0;
@@ -660,13 +661,14 @@ std::string FullMoneyText(double value) {
       return text;
     }
     amount = MoneyDigits(units, places, intl.ThousandSeparator, decimal);
-  } else if (const double rounded = RoundMoney(value); !std::isfinite(rounded)) {
+  } else if (const double rounded = RoundByMode(kMoneyRoundingMode, intl.CurrDigits, value);
+             !std::isfinite(rounded)) {
     amount = "0";
   } else {
     Decimal d = RoundDecimal(ShortestDecimal(rounded), intl.CurrDigits);
     negative = d.neg;
     d.neg = false;
-    amount = ToWindowsSeparators(GroupThousands(ToPlainText(d, intl.CurrDigits)));
+    amount = WindowsSeparators(GroupThousands(ToPlainText(d, intl.CurrDigits)), intl);
   }
   const std::string& sym = intl.CurrencySymbol;
   // The usual form, symbol first, needs no blanks taken out.
@@ -756,14 +758,17 @@ std::string FullMoneyText(double value) {
 
 }  // namespace
 
-std::string FormatMoney(double value) {
-  std::string text = FullMoneyText(value);
+std::string FormatMoney(double value) { return FormatMoney(value, IntlSettings()); }
+
+std::string FormatMoney(double value, const TIntlSettings& intl) {
+  std::string text = FullMoneyText(value, intl);
   // Bytes bound characters: a text of 255 bytes or fewer is never cut.
   return text.size() <= kShortTextMax ? text : ShortStr(text);
 }
 
-void AppendMoney(std::string& out, double value) {
-  const TIntlSettings& intl = IntlSettings();
+void AppendMoney(std::string& out, double value) { AppendMoney(out, value, IntlSettings()); }
+
+void AppendMoney(std::string& out, double value, const TIntlSettings& intl) {
   const int places = intl.CurrDigits;
   std::uint64_t units = 0;
   // The usual case of FullMoneyText, written straight into the text: a
@@ -777,14 +782,14 @@ void AppendMoney(std::string& out, double value) {
     AppendMoneyDigits(out, units, places, intl.ThousandSeparator, decimal);
     return;
   }
-  out += FormatMoney(value);
+  out += FormatMoney(value, intl);
 }
 
 bool MoneyFits(double value) {
   // Far below the bound every amount fits; the text is written only near it.
   if (std::fabs(value) < 1e50) return true;
   if (!std::isfinite(value)) return false;
-  const std::string full = FullMoneyText(value);
+  const std::string full = FullMoneyText(value, IntlSettings());
   return ShortStr(full).size() == full.size();
 }
 
@@ -827,7 +832,9 @@ std::string PlainCutText(const Decimal& d, int places, char sep) {
 
 }  // namespace
 
-std::string FloatToStrCut(int places, double value) {
+std::string FloatToStrCut(int places, double value) { return FloatToStrCut(places, value, IntlSettings()); }
+
+std::string FloatToStrCut(int places, double value, const TIntlSettings& intl) {
   // A whole number below 1e15 is its own 15-digit decimal and has no decimals
   // to cut: days per year, whole percentages.
   if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
@@ -835,7 +842,7 @@ std::string FloatToStrCut(int places, double value) {
     const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<std::int64_t>(value));
     return std::string(buf, r.ptr);
   }
-  const std::string sep = DecimalSep();
+  const std::string sep = DecimalSep(intl);
   Decimal fast;
   // A plain separator cannot be trimmed or mistaken for a digit or the sign,
   // so the text is written directly.
@@ -844,7 +851,7 @@ std::string FloatToStrCut(int places, double value) {
     return PlainCutText(fast, places, sep[0]);
   }
   std::string text = std::isfinite(value) ? ToPlainText(CutBase(value)) : std::string("0");
-  text = TrimDisplay(ToWindowsSeparators(text));
+  text = TrimDisplay(WindowsSeparators(text, intl));
   const std::size_t at = text.find(sep);
   if (at != std::string::npos) {
     const std::size_t wanted = static_cast<std::size_t>(places < 0 ? -static_cast<long>(places) : places);

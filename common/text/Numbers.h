@@ -22,6 +22,8 @@
 
 namespace zqt {
 
+struct TIntlSettings;
+
 // Money settings. The program never changes them: rounding mode 1 (half away
 // from zero); -1 for the negative pattern and the symbol position means that
 // the locale's values (IntlSettings) are taken.
@@ -60,6 +62,11 @@ std::string FloatToGroupedText(int places, double value);
 std::string FormatMoney(double value);
 // FormatMoney appended to `out`, for texts that list many amounts.
 void AppendMoney(std::string& out, double value);
+// The same in the form of the given settings instead of the program's: the
+// engine's line texts are written in the form that was in force when their
+// line was made.
+std::string FormatMoney(double value, const TIntlSettings& intl);
+void AppendMoney(std::string& out, double value, const TIntlSettings& intl);
 // True when FormatMoney can write the amount whole: a finite amount whose text
 // is not cut to 255 characters. Amounts beyond it must not be shown at all.
 bool MoneyFits(double value);
@@ -74,6 +81,8 @@ double ParseFloat(std::string_view text);
 // trailing zeros are dropped (and the separator when no decimal is left); with 0
 // no decimal is left. (-8, 0.0525) -> "0.0525"; (2, 1e-7) -> "0.00".
 std::string FloatToStrCut(int places, double value);
+// The same with the separators of the given settings.
+std::string FloatToStrCut(int places, double value, const TIntlSettings& intl);
 // The value cut, not rounded, to `places` decimals after the same 15-digit step
 // (10.4999 -> 10.49, 2.9999999999 -> 3, 0.1 + 0.2 -> 0.3). With places at most 0,
 // or a non-finite value, the value comes back unchanged.

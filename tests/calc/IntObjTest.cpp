@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/IntObj.h"
@@ -717,6 +719,154 @@ TEST_F(IntObjTest, AResultBeyondItsBoundsStopsWithTheOutOfMemoryMessage) {
   ASSERT_EQ(engine.Calculate(&in), 0);
   EXPECT_EQ(engine.WalkStopped(), wsNone);
   EXPECT_LT(engine.Pool.Bytes(), engine.MaxTextBytes / 8);
+}
+
+// Calculations whose lines show every token of the program's line texts:
+// rate lines with and without a comment, interest lines on a calendar and a
+// 365.25 basis, whole years, daily compounding, compounding and payments.
+struct TextCase {
+  const char* name;
+  TIntInput (*input)(const std::string& rates);
+};
+
+const std::vector<TextCase>& TextCases() {
+  static const std::vector<TextCase> cases = {
+      {"rate file, Other page, months, 365.25",
+       [](const std::string& rates) {
+         TIntInput in = SingleRateInput(123456.78, 0, D(2003, 7, 1), D(2006, 6, 30), yd36525);
+         in.RateStyle = rsFileRate;
+         in.IntRateFilename = rates;
+         in.FreqMode = true;
+         in.IntFreq = fqCalMonth;
+         in.IntUnits = 1;
+         in.ComFreq = fqQuarter;
+         in.ComUnits = 1;
+         return in;
+       }},
+      {"calendar basis with whole years",
+       [](const std::string&) { return SingleRateInput(1000, 0.1, D(2003, 7, 1), D(2006, 6, 30), ydCalYr); }},
+      {"daily compounding from a rate file",
+       [](const std::string& rates) {
+         TIntInput in = SingleRateInput(5000, 0, D(2004, 12, 1), D(2005, 8, 31), yd365);
+         in.RateStyle = rsAdjFileRate;
+         in.RateAdjust = {raAdd, 0.125};
+         in.IntRateFilename = rates;
+         in.CompoundStyle = csRounded;
+         return in;
+       }},
+      {"payments",
+       [](const std::string&) {
+         TIntInput in = SingleRateInput(1000, 0.1, D(2024, 1, 1), D(2024, 1, 1), yd365);
+         in.Repay.RepayStyle = rpFindEnd;
+         in.Repay.REachRepayment = 200;
+         in.Repay.FirstRepay = D(2024, 1, 1);
+         in.Repay.RepayBy = D(2024, 6, 30);
+         in.Repay.RepayFreq = fqNMonth;
+         in.Repay.RepUnits = 1;
+         in.Repay.RCalcIntOnRepayDates = true;
+         return in;
+       }},
+  };
+  return cases;
+}
+
+std::string TextRates() {
+  return WriteTestRates(
+      {{D(2004, 1, 1), 5.25, ""}, {D(2005, 1, 1), 6.5, "Cash rate"}, {D(2005, 7, 1), 6.75, ""}}, 4.125,
+      rrFloating);
+}
+
+TEST_F(IntObjTest, LineTextsAreThoseTheTokenReplacementGivesTheLine) {
+  const std::string rates = TextRates();
+  for (const TextCase& c : TextCases()) {
+    SCOPED_TRACE(c.name);
+    TIntInput in = c.input(rates);
+    TIntObj engine;
+    ASSERT_EQ(engine.Calculate(&in), 0);
+    bool firstRate = true;
+    int told = 0;
+    for (const TIntLine* l : LinesOf(engine)) {
+      int id = 0;
+      if (l->Flags & lfRate) id = std::exchange(firstRate, false) ? sRateStartedLine : sRateChangeLine;
+      if (l->Flags & lfInterest) id = (l->Flags & lfWholeYear) ? sWholeYearLine : sInterestLine;
+      if (l->Flags & lfDailyCompound) id = sDailyCompoundLine;
+      if (id == 0) continue;
+      ++told;
+      EXPECT_EQ(engine.Pool.Text(l->Text), ReplaceTokens(engine, NarrativeText(id), l))
+          << "line " << l->LineNo;
+    }
+    EXPECT_GT(told, 0);
+  }
+}
+
+TEST_F(IntObjTest, LineTextsReadAfterALocaleChangeAreThoseOfTheCalculation) {
+  const std::string rates = TextRates();
+  for (const TextCase& c : TextCases()) {
+    SCOPED_TRACE(c.name);
+    TIntInput first = c.input(rates);
+    TIntObj readAtOnce;
+    ASSERT_EQ(readAtOnce.Calculate(&first), 0);
+    std::vector<std::string> expected;
+    for (const TIntLine* l : LinesOf(readAtOnce)) expected.push_back(readAtOnce.Pool.Text(l->Text));
+
+    TIntInput second = c.input(rates);
+    TIntObj readLater;
+    ASSERT_EQ(readLater.Calculate(&second), 0);
+    TIntlSettings& intl = IntlSettings();
+    intl.CurrencySymbol = "EUR";
+    intl.DecimalSeparator = ",";
+    intl.ThousandSeparator = ".";
+    intl.CurrDigits = 3;
+    std::vector<std::string> texts;
+    for (const TIntLine* l : LinesOf(readLater)) texts.push_back(readLater.Pool.Text(l->Text));
+    test::InstallAustralianIntlSettings();
+    EXPECT_EQ(texts, expected);
+    ASSERT_FALSE(texts.empty());
+  }
+}
+
+TEST_F(IntObjTest, TheTextBoundStopsAtTheLineItStoppedAtWhenTextsWereMadeAtOnce) {
+  // The bytes of the distinct texts after each line, in the order the lines
+  // store them: comment, rate text, daily list, line text.
+  const std::string rates = TextRates();
+  TIntInput full = TextCases()[0].input(rates);
+  TIntObj engine;
+  ASSERT_EQ(engine.Calculate(&full), 0);
+  std::vector<std::size_t> bytesAfter;  // bytesAfter[k]: after k lines
+  std::set<std::string> held;
+  std::size_t bytes = 0;
+  bytesAfter.push_back(0);
+  for (const TIntLine* l : LinesOf(engine)) {
+    for (std::int32_t index : {l->Comment, l->RateText, l->IntFootnoteText, l->Text})
+      if (held.insert(engine.Pool.Text(index)).second) bytes += engine.Pool.Text(index).size();
+    bytesAfter.push_back(bytes);
+  }
+  const std::size_t made = bytesAfter.size() - 1;
+  ASSERT_GT(made, 40u);
+  ASSERT_EQ(engine.Pool.Bytes(), bytes);
+  // A bound of exactly the bytes after line m lets every line be made until
+  // one finds more bytes stored: the walk stops before the line after it.
+  auto stopAfter = [&](std::size_t m) {
+    std::size_t stop = m + 1;
+    while (stop < made && bytesAfter[stop] == bytesAfter[m]) ++stop;
+    return stop;
+  };
+  std::size_t lastThatStops = made - 1;
+  while (stopAfter(lastThatStops) >= made) --lastThatStops;
+  for (std::size_t m : {std::size_t{3}, made / 2, lastThatStops}) {
+    SCOPED_TRACE(m);
+    const std::size_t stop = stopAfter(m);
+    ASSERT_LT(stop, made) << "a line after m stores a new text and another line follows";
+    TIntInput in = TextCases()[0].input(rates);
+    TIntObj bounded;
+    bounded.MaxTextBytes = bytesAfter[m];
+    const std::string box = "Out of memory after " + std::to_string(stop) + " lines.";
+    Boxes().Expect(MsgDlgType::Warning, box);
+    EXPECT_EQ(bounded.Calculate(&in), -1);
+    EXPECT_EQ(bounded.WalkStopped(), wsOutOfMemory);
+    ASSERT_FALSE(Boxes().Shown().empty());
+    EXPECT_EQ(Boxes().Shown().back().text, box);
+  }
 }
 
 TEST_F(IntObjTest, TheTotalCountsEveryReportedDayOnce) {

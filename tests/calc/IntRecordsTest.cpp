@@ -85,6 +85,97 @@ TEST(TextPoolTest, OutOfRangeReadsAreEmptyAndClearStartsAgain) {
   EXPECT_EQ(pool.Text(0), "");
 }
 
+// Makes "text N" for ticket N and counts the texts it made.
+class NumberedTexts : public TTextSource {
+ public:
+  void MakeText(std::uint32_t ticket, std::string& out) const override {
+    ++made;
+    out = ticket == 0 ? std::string() : "text " + std::to_string(ticket);
+  }
+  mutable int made = 0;
+};
+
+TEST(TextPoolTest, TextsPutOffAreMadeOnTheFirstReadAndCountedAsCountStringCounts) {
+  TTextPool pool;
+  NumberedTexts source;
+  const std::int32_t held = pool.CountString("text 2");
+  const std::int32_t one = pool.Defer(source, 1, 100);
+  const std::int32_t two = pool.Defer(source, 2, 100);
+  const std::int32_t nothing = pool.Defer(source, 0, 100);
+  const std::int32_t after = pool.CountString("text 1");
+  EXPECT_EQ(pool.Count(), 6) << "an index for each text put off, given at once";
+  EXPECT_EQ(source.made, 0);
+  EXPECT_EQ(after, 5) << "later texts take the next indexes";
+
+  EXPECT_EQ(pool.Text(two), "text 2");
+  EXPECT_EQ(source.made, 3) << "one read makes every text put off";
+  EXPECT_EQ(pool.Text(one), "text 1");
+  EXPECT_EQ(pool.Text(nothing), "");
+  EXPECT_EQ(source.made, 3);
+  // A text already held is not stored again: both indexes read it and share its count.
+  EXPECT_EQ(pool.UseCount(held), 2);
+  EXPECT_EQ(pool.UseCount(two), 2);
+  EXPECT_EQ(pool.UseCount(after), 2) << "text 1 was put off before it was counted at once";
+  EXPECT_EQ(pool.UseCount(0), 1);
+  EXPECT_EQ(pool.Bytes(), std::string("text 2text 1").size()) << "each distinct text once";
+  EXPECT_EQ(pool.CountString("text 2"), held);
+}
+
+TEST(TextPoolTest, WithinIsExactWhateverIsPutOff) {
+  struct Case {
+    const char* name;
+    std::size_t more;
+    std::size_t limit;
+    bool within;
+  };
+  // Held: "abc" (3 bytes); put off: "text 1" and "text 22" (13 bytes, bounded
+  // at 100 each), and "text 1" again.
+  const std::vector<Case> cases = {
+      {"far below the bound", 0, 1000, true},
+      {"at the exact size", 0, 16, true},
+      {"a byte short", 0, 15, false},
+      {"with more, at the size", 4, 20, true},
+      {"with more, a byte short", 4, 19, false},
+      {"more than the limit", 30, 20, false},
+      {"below what is held", 0, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTextPool pool;
+    NumberedTexts source;
+    pool.CountString("abc");
+    pool.Defer(source, 1, 100);
+    pool.Defer(source, 22, 100);
+    pool.Defer(source, 1, 100);
+    EXPECT_EQ(pool.Within(c.more, c.limit), c.within);
+    EXPECT_EQ(pool.Bytes(), 16u);
+  }
+  TTextPool pool;
+  NumberedTexts source;
+  pool.Defer(source, 1, 100);
+  EXPECT_TRUE(pool.Within(10, 1000));
+  EXPECT_EQ(source.made, 0) << "a bound that settles the answer makes nothing";
+}
+
+TEST(TextPoolTest, ClearDropsTextsPutOffWithoutMakingThem) {
+  TTextPool pool;
+  NumberedTexts source;
+  pool.Defer(source, 1, 10);
+  pool.Defer(source, 2, 10);
+  pool.Clear();
+  EXPECT_EQ(pool.Count(), 1);
+  EXPECT_EQ(pool.Bytes(), 0u);
+  EXPECT_EQ(source.made, 0);
+  const std::int32_t again = pool.Defer(source, 3, 10);
+  EXPECT_EQ(again, 1);
+  EXPECT_EQ(pool.Text(again), "text 3");
+  EXPECT_EQ(source.made, 1);
+  // Growth of the look-up while texts put off are made.
+  for (std::uint32_t i = 4; i < 3000; ++i) pool.Defer(source, i, 10);
+  EXPECT_EQ(pool.Text(2999 - 3 + 1), "text 2999");
+  for (std::uint32_t i = 3; i < 3000; ++i) ASSERT_EQ(pool.CountString("text " + std::to_string(i)), i - 2);
+}
+
 TEST(EventListTest, DaysAreSortedWholeAndListedOnce) {
   TEventList list;
   const double d1 = SafeEncodeDate(2005, 6, 30);

@@ -8,7 +8,9 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/RateFile.h"
@@ -722,6 +724,33 @@ TEST(TRateIndex, GivesWhatRateOnDayGivesForAnyTierOrder) {
     }
     image.tiers.push_back({400, 6, "later"});
     EXPECT_FALSE(index.Covers(&image)) << "a changed image needs a new index";
+  }
+}
+
+TEST(TRateIndex, DaysAskedInAnyOrderAcrossTwoIndexesGiveTheScansRate) {
+  // The index starts its search where the last look-up of the thread ended:
+  // days in order, backwards, jumping about, and two indexes asked by turns.
+  TIntFileImage a;
+  TIntFileImage b;
+  a.header.defaultRate = 4;
+  b.header.defaultRate = 9;
+  for (int i = 0; i < 300; ++i) a.tiers.push_back({1000.0 + 7 * i, 3.0 + i % 11, "a" + std::to_string(i)});
+  for (int i = 0; i < 40; ++i) b.tiers.push_back({1500.0 + 29 * i, 6.0 + i % 5, "b" + std::to_string(i)});
+  const TRateIndex ia(&a);
+  const TRateIndex ib(&b);
+  std::vector<double> days;
+  for (double d = 990; d < 3200; d += 1) days.push_back(d);
+  for (double d = 3200; d > 990; d -= 3) days.push_back(d);
+  std::mt19937 gen(77);
+  std::uniform_int_distribution<int> any(900, 3300);
+  for (int i = 0; i < 2000; ++i) days.push_back(any(gen));
+  for (double day : days) {
+    for (const auto& [image, index] : {std::pair{&a, &ia}, std::pair{&b, &ib}}) {
+      const DayRate expected = RateOnDay(image, {}, day);
+      const DayRate got = index->RateOnDay({}, day);
+      ASSERT_EQ(got.rate, expected.rate) << day;
+      ASSERT_EQ(got.comment, expected.comment) << day;
+    }
   }
 }
 
