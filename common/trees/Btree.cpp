@@ -104,7 +104,7 @@ void* TMyrbSearchTree::Search(const void* key) {
   if (gSearching) return nullptr;  // no re-entry from a comparison
   CurrentTreeScope scope(*owner_);
   SearchScope searching;
-  const auto it = items_.find(const_cast<void*>(key));
+  const auto it = items_.find(key);
   return it == items_.end() ? nullptr : *it;
 }
 
@@ -114,7 +114,7 @@ bool TMyrbSearchTree::Erase(const void* key) {
   {
     CurrentTreeScope scope(*owner_);
     SearchScope searching;
-    const auto it = items_.find(const_cast<void*>(key));
+    const auto it = items_.find(key);
     if (it == items_.end()) return false;
     item = *it;
     items_.erase(it);

@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -118,6 +117,7 @@ class TMyrbSearchTree {
 
  private:
   struct Less {
+    using is_transparent = void;  // keys are looked up as const items
     const TMyrbSearchTree* tree;
     bool operator()(const void* a, const void* b) const { return tree->compare_(a, b) < 0; }
   };
