@@ -30,7 +30,8 @@ constexpr std::uint16_t kMaxNameLength = 255;
 
 template <class U>
 void PutUnsigned(std::string& out, U value) {
-  for (std::size_t i = 0; i < sizeof(U); ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFFu));
+  const auto wide = static_cast<std::uint64_t>(value);
+  for (std::size_t i = 0; i < sizeof(U); ++i) out.push_back(static_cast<char>((wide >> (8 * i)) & 0xFFu));
 }
 void PutI16(std::string& out, std::int16_t v) { PutUnsigned(out, static_cast<std::uint16_t>(v)); }
 void PutU16(std::string& out, std::uint16_t v) { PutUnsigned(out, v); }
