@@ -430,10 +430,11 @@ bool ReadValue(Reader& in, const Descriptor& d, bool flagBytes, MemValue& value)
   if (!in.Take(d.size, bytes)) return false;
   if (flag == 0) return true;
   // A stored value shorter than the field's leaves the rest zero; a longer
-  // one is cut: kinds are not converted.
-  std::vector<std::uint8_t> own(static_cast<std::size_t>(std::max(StreamDataSize(def), 0)), 0);
-  std::memcpy(own.data(), bytes.data(), std::min(own.size(), bytes.size()));
-  if (own.size() < kBcdSize) own.resize(kBcdSize, 0);
+  // one is cut: kinds are not converted. Every fixed kind fits in the 34
+  // bytes of the packed decimal.
+  std::array<std::uint8_t, kBcdSize> own{};
+  const auto ownSize = std::min(static_cast<std::size_t>(std::max(StreamDataSize(def), 0)), own.size());
+  std::memcpy(own.data(), bytes.data(), std::min(ownSize, bytes.size()));
   value = DecodeFixed(kind, own.data());
   return true;
 }
