@@ -235,11 +235,17 @@ DayRate TIntObj::EngineRate(double day) {
     r = rateIndex_.RateForDay(Input->RateAdjust, EventFirst, EventLast, day);
   } else if (Input)
     r.rate = Input->SingleIntRate;
-  RateTexts.Add(RateText(r.rate));
+  RateTextEntry& entry = RateTextOf(r.rate);
+  // A rate is listed once: texts already listed are not looked up again.
+  if (!entry.listed || entry.listGeneration != RateTexts.Generation()) {
+    RateTexts.Add(entry.text);
+    entry.listed = true;
+    entry.listGeneration = RateTexts.Generation();
+  }
   return r;
 }
 
-const std::string& TIntObj::RateText(double rate) {
+TIntObj::RateTextEntry& TIntObj::RateTextOf(double rate) {
   // A rate file holds a few distinct rates, met again and again; the texts
   // are kept by the rate's bits (so -0 and 0 stay apart, as their texts do).
   std::uint64_t bits = 0;
@@ -250,7 +256,7 @@ const std::string& TIntObj::RateText(double rate) {
   auto it = rateTexts_.find(bits);
   if (it == rateTexts_.end()) {
     if (rateTexts_.size() >= 4096) rateTexts_.clear();
-    it = rateTexts_.emplace(bits, FloatToGroupedText(6, rate)).first;
+    it = rateTexts_.emplace(bits, RateTextEntry{FloatToGroupedText(6, rate)}).first;
   }
   lastRateBits_ = bits;
   lastRateTextOf_ = &it->second;
@@ -290,7 +296,15 @@ TIntLine* TIntObj::MakeLine(std::uint8_t kind, std::int32_t days, std::string_vi
     line->Comment = lastComment_ = Pool.CountString(comment, lastComment_);
     line->PrevBalance = PrevBalance;
     line->Payment = payment;
-    line->RateText = lastRateText_ = Pool.CountString(RateText(rate), lastRateText_);
+    // The rate's text is counted again at the index it was given in this pool.
+    RateTextEntry& rateText = RateTextOf(rate);
+    if (rateText.poolIndex >= 0 && rateText.poolGeneration == Pool.Generation()) {
+      Pool.CountAgain(rateText.poolIndex);
+    } else {
+      rateText.poolIndex = Pool.CountString(rateText.text);
+      rateText.poolGeneration = Pool.Generation();
+    }
+    line->RateText = rateText.poolIndex;
     line->Amount = amount;
     line->Balance = Balance;
     line->Accrued = Accrued;
@@ -308,8 +322,9 @@ TIntLine* TIntObj::MakeLine(std::uint8_t kind, std::int32_t days, std::string_vi
   PrevBalance = Balance;
   try {
     // Within a walk the program's line texts are made when first read.
-    const std::int32_t later =
-        walking_ && textId != 0 && Input ? lineTexts_->Defer(Pool, textId, *Input, *line) : -1;
+    const std::int32_t later = walking_ && textId != 0 && Input
+                                   ? lineTexts_->Defer(Pool, textId, DaysPerYearOf(line->Day), *line)
+                                   : -1;
     if (later >= 0) {
       line->Text = later;
     } else {
@@ -498,9 +513,24 @@ void TIntObj::TakeRateOf(std::int32_t day) {
   CurComment = std::move(r.comment);
 }
 
-double TIntObj::CurrentDailyRate(std::int32_t day) const {
-  return CutQuotient(DaysPerYearOn(static_cast<TY2D>(Input->DPY), day), CurRate);
+double TIntObj::DaysPerYearOf(std::int32_t day) {
+  const auto basis = static_cast<TY2D>(Input->DPY);
+  if (basis != ydCalYr) return DaysPerYearOn(basis, day);
+  if (day >= yearFirst_ && day <= yearLast_) return yearDays_;
+  const double days = DaysPerYearOn(basis, day);
+  // The year's first and last day hold the year in which its length holds.
+  const int year = YearOfDate(day);
+  const double first = SafeEncodeDate(year, 1, 1);
+  const double last = SafeEncodeDate(year, 12, 31);
+  if (first <= day && day <= last && days == YearLength(year)) {
+    yearFirst_ = first;
+    yearLast_ = last;
+    yearDays_ = days;
+  }
+  return days;
 }
+
+double TIntObj::CurrentDailyRate(std::int32_t day) { return CutQuotient(DaysPerYearOf(day), CurRate); }
 
 void TIntObj::ApplyInterest(std::int32_t day) {
   const std::int32_t n = walkDays_;

@@ -114,7 +114,10 @@ class TIntObj : public TIntState {
   // Makes the rate of `day` and its comment the current ones.
   void TakeRateOf(std::int32_t day);
   // The current rate for one day, on the days-per-year basis in force on `day`.
-  double CurrentDailyRate(std::int32_t day) const;
+  double CurrentDailyRate(std::int32_t day);
+  // DaysPerYearOn with the basis of the parameters; interest days fall in a
+  // year many times over, so its length is kept.
+  double DaysPerYearOf(std::int32_t day);
   void ApplyInterest(std::int32_t day);
   void CompoundDaily(std::int32_t day);
   void ApplyPayment(std::int32_t day);
@@ -129,8 +132,15 @@ class TIntObj : public TIntState {
                           double amount, int textId, std::uint16_t flags, double day);
 
   // The rate as a fraction with 6 decimals, the text of the rate-text list
-  // and of the lines' rate texts.
-  const std::string& RateText(double rate);
+  // and of the lines' rate texts, with where it was last put in each.
+  struct RateTextEntry {
+    std::string text;
+    std::int32_t poolIndex = -1;  // its pool index in the pool's generation below
+    std::uint32_t poolGeneration = 0;
+    bool listed = false;  // in the rate-text list of the generation below
+    std::uint32_t listGeneration = 0;
+  };
+  RateTextEntry& RateTextOf(double rate);
 
   // Stops the walk for `why`; false, so that a maker can return at once.
   bool Stop(TWalkStop why);
@@ -151,10 +161,12 @@ class TIntObj : public TIntState {
   std::string dailyList_;                  // scratch for a stretch of daily compounding
   std::string lineText_;                   // scratch for a line's text
   std::int32_t lastComment_ = -1;          // pool indexes of the last line's comment and rate text
-  std::int32_t lastRateText_ = -1;
-  std::unordered_map<std::uint64_t, std::string> rateTexts_;
+  double yearFirst_ = 1;                   // the calendar year whose length was asked for last
+  double yearLast_ = 0;
+  double yearDays_ = 0;
+  std::unordered_map<std::uint64_t, RateTextEntry> rateTexts_;
   std::uint64_t lastRateBits_ = 0;  // the rate asked for last and its text
-  const std::string* lastRateTextOf_ = nullptr;
+  RateTextEntry* lastRateTextOf_ = nullptr;
 };
 
 // For each year y from `firstYear` to `lastYear` - 1, adds 31 December of y

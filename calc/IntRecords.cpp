@@ -82,12 +82,21 @@ std::int32_t TTextPool::CountString(std::string_view text) {
 }
 
 std::int32_t TTextPool::CountString(std::string_view text, std::int32_t hint) {
+  if (text.empty()) {
+    ++counts_[0];
+    return 0;
+  }
   if (hint >= 0 && hint < Count() && owner_[static_cast<std::size_t>(hint)] == hint &&
       texts_[static_cast<std::size_t>(hint)] == text) {
     ++counts_[static_cast<std::size_t>(hint)];
     return hint;
   }
   return CountString(text);
+}
+
+void TTextPool::CountAgain(std::int32_t index) {
+  if (index >= 0 && index < Count() && owner_[static_cast<std::size_t>(index)] == index)
+    ++counts_[static_cast<std::size_t>(index)];
 }
 
 std::int32_t TTextPool::Defer(const TTextSource& source, std::uint32_t ticket, std::size_t maxBytes) {
@@ -176,6 +185,7 @@ bool TTextPool::Within(std::size_t more, std::size_t limit) const {
 }
 
 void TTextPool::Clear() {
+  ++generation_;
   texts_.clear();
   counts_.clear();
   hashes_.clear();
@@ -245,6 +255,7 @@ std::int32_t TRateTextList::Add(std::string_view text) {
 void TRateTextList::Release() {
   std::vector<std::string>().swap(texts_);
   last_ = 0;
+  ++generation_;
 }
 
 // ---- TIntLineList ----

@@ -157,6 +157,12 @@ class TTextPool {
   // The same, trying first the index `hint` (the text's index last time):
   // texts that recur line after line are counted without a look-up.
   std::int32_t CountString(std::string_view text, std::int32_t hint);
+  // Counts once more the text at `index`, an index CountString gave since the
+  // pool was last cleared (its Generation then).
+  void CountAgain(std::int32_t index);
+  // Changes each time the pool is cleared, so that an index kept by a caller
+  // can be known to be still the text's.
+  std::uint32_t Generation() const { return generation_; }
   // An index for a text that `source` makes from `ticket` when it is needed;
   // the text takes at most `maxBytes`. The source must outlive the pool's
   // texts (until Clear).
@@ -214,6 +220,7 @@ class TTextPool {
   mutable std::vector<Deferred> deferred_;
   mutable std::size_t deferredBytes_ = 0;  // the bound on the texts put off
   mutable bool settling_ = false;
+  std::uint32_t generation_ = 0;
 };
 
 // A list of event days: whole day numbers, sorted, each at most once. Its
@@ -245,12 +252,17 @@ class TRateTextList {
   void Clear() {
     texts_.clear();
     last_ = 0;
+    ++generation_;
   }
   void Release();
+  // Changes each time the list is emptied, so that a caller can know a text
+  // it added is still listed.
+  std::uint32_t Generation() const { return generation_; }
 
  private:
   std::vector<std::string> texts_;
   std::size_t last_ = 0;  // the text found or added last: rates repeat day after day
+  std::uint32_t generation_ = 0;
 };
 
 // The result lines: a doubly linked list that owns its nodes.

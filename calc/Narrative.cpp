@@ -874,7 +874,7 @@ void TLineTexts::StartWalk() {
                !HoldsPercent(now.ThousandSeparator);
 }
 
-std::int32_t TLineTexts::Defer(TTextPool& pool, int textId, const TIntInput& in, const TIntLine& line) {
+std::int32_t TLineTexts::Defer(TTextPool& pool, int textId, double daysPerYear, const TIntLine& line) {
   if (!plainIntl_ || intl_.empty() || lines_.size() >= UINT32_MAX) return -1;
   const std::size_t at = TemplateAt(textId);
   const Template& t = templates_[at];
@@ -893,7 +893,7 @@ std::int32_t TLineTexts::Defer(TTextPool& pool, int textId, const TIntInput& in,
   const auto ticket = static_cast<std::uint32_t>(lines_.size());
   lines_.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(intl_.size() - 1), line.Days,
                     line.LineNo, line.Comment, line.RateText, line.OpenPrincipal, line.Amount, line.Principal,
-                    line.Accrued, t.usesDaysPerYear ? DaysPerYearOn(Basis(in), line.Day) : 0.0});
+                    line.Accrued, t.usesDaysPerYear ? daysPerYear : 0.0});
   return pool.Defer(*this, ticket, maxBytes);
 }
 

@@ -121,8 +121,9 @@ class TLineTexts final : public TTextSource {
   // Takes the locale's values for the lines of a walk.
   void StartWalk();
   // The pool index of the line's text made from the program's text `textId`,
-  // put off; -1 when the text must be made now.
-  std::int32_t Defer(TTextPool& pool, int textId, const TIntInput& in, const TIntLine& line);
+  // put off; -1 when the text must be made now. `daysPerYear` is the days per
+  // year of the line's day on the calculation's basis.
+  std::int32_t Defer(TTextPool& pool, int textId, double daysPerYear, const TIntLine& line);
   // Forgets every line (the pool was cleared); Release also gives the memory back.
   void Clear();
   void Release();

@@ -365,6 +365,12 @@ bool FastCutUnits(double value, int places, std::uint64_t& units) {
     units = static_cast<std::uint64_t>(nearest);
     return nearest < 1e15;
   }
+  // Most values lie further from a whole number than the 15th digit reaches
+  // (the half unit below is at most 4.5e-15 of the value): cut at once.
+  if (off >= 6e-15 * scaled) {
+    units = static_cast<std::uint64_t>(std::floor(scaled));
+    return true;
+  }
   // Running amounts of the engine (a few hundred thousand with cents) lie a
   // few binary steps off their decimal: with the value's decade known, the
   // half unit of its 15th digit is known too. When the scaled value lies
@@ -383,9 +389,7 @@ bool FastCutUnits(double value, int places, std::uint64_t& units) {
       }
     }
   }
-  if (off < 6e-15 * scaled) return false;
-  units = static_cast<std::uint64_t>(std::floor(scaled));
-  return true;
+  return false;
 }
 
 // True when the value is the double nearest a decimal of at most `places`
@@ -408,6 +412,29 @@ bool IsOwnCut(double value, int places) {
   for (; q > 0 && units % 10 == 0; --q) units /= 10;
   if (units >= Pow10Int(14)) return false;
   return static_cast<double>(units) / kPow10[q] == a;
+}
+
+// CutDecimals of a value from 1 to 1e15 whose 15-digit decimal has fewer
+// decimals than the places kept (decade + places above 14): the cut keeps
+// that decimal whole, so the result is the value rounded to 14 - decade
+// decimals. Scaled by the exact power of ten the value lies in [1e14, 1e15],
+// where binary steps are at most 1/8: when the scaled value lies further than
+// that from a half, the exact product rounds to the same whole number, and
+// one division gives the double nearest the decimal.
+bool FastCutToFifteenDigits(double value, int places, double& out) {
+  const double a = std::fabs(value);
+  if (!(a >= 1.0 && a < 1e15)) return false;
+  int decade = 0;
+  while (a >= kPow10[decade + 1]) ++decade;
+  const int k = 14 - decade;
+  if (k >= places) return false;
+  const double scaled = a * kPow10[k];
+  const double below = std::floor(scaled);
+  const double fraction = scaled - below;
+  if (!(std::fabs(fraction - 0.5) > 0.125)) return false;
+  const double cut = (fraction > 0.5 ? below + 1 : below) / kPow10[k];
+  out = value < 0 ? -cut : cut;
+  return true;
 }
 
 double UnitsToDouble(bool neg, std::uint64_t units, int places) {
@@ -880,8 +907,9 @@ double CutDecimals(int places, double value) {
   std::uint64_t units = 0;
   if (FastCutUnits(value, places, units)) return UnitsToDouble(value < 0, units, places);
   if (IsOwnCut(value, places)) return value;
-  Decimal fast;
   double cut = 0;
+  if (FastCutToFifteenDigits(value, places, cut)) return cut;
+  Decimal fast;
   if (FastCutBase(value, fast) && FastToDouble(CutDecimal(std::move(fast), places), cut)) return cut;
   return ToDouble(CutDecimal(CutBase(value), places));
 }

@@ -517,9 +517,10 @@ TEST(CutDecimalsTest, RunningAmountsAgreeWithTheFifteenDigitDecimal) {
 
 TEST(CutDecimalsTest, LargeAmountsHoldingTheirDecimalsAgreeWithTheFifteenDigitDecimal) {
   // Amounts whose scaled value is too large to be settled by its distance
-  // from a whole number: balances of tens of millions cut to 8 places, and
-  // values either side of the 14- and 15-digit bounds, of a half at the last
-  // place kept, and of a whole number.
+  // from a whole number: balances of tens of millions cut to 8 places, exact
+  // or a few binary steps off their decimal, and values either side of the
+  // 14- and 15-digit bounds, of a half at the last place kept or at the 15th
+  // digit, and of a whole number.
   struct Case {
     const char* name;
     int places;
@@ -535,6 +536,9 @@ TEST(CutDecimalsTest, LargeAmountsHoldingTheirDecimalsAgreeWithTheFifteenDigitDe
       {"fourteen digits of cents", 2, 123456789012.34},
       {"fifteen digits of cents", 2, 1234567890123.45},
       {"a half at the last place", 8, 10030502.123456785},
+      {"a half at the fifteenth digit", 8, 10000000.12345675},
+      {"less a half at the fifteenth digit", 10, -1000.00000000005},
+      {"fifteen digits up to the next decade", 8, 99999999.999999},
       {"a whole number", 8, 1e13},
       {"1e15", 8, 1e15},
       {"1e15 and a half", 2, 1e15 + 0.5},
@@ -560,7 +564,7 @@ TEST(CutDecimalsTest, LargeAmountsHoldingTheirDecimalsAgreeWithTheFifteenDigitDe
     const int k = shift(gen);
     const double amount = static_cast<double>(units(gen)) / std::pow(10.0, k);
     for (double x : {amount, -amount, std::nextafter(amount, 0.0), std::nextafter(amount, 1e300),
-                     amount + 0.1 + 0.2 - 0.3})
+                     amount + 0.1 + 0.2 - 0.3, amount / 3, -amount * 1.0000001})
       for (int places : {2, 8, 10})
         ASSERT_EQ(CutDecimals(places, x), CutByFifteenDigits(x, places))
             << std::setprecision(17) << x << " to " << places;
