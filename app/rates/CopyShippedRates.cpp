@@ -7,6 +7,7 @@
 
 #include "common/files/FileCopy.h"
 #include "common/files/FileSearch.h"
+#include "common/files/Paths.h"
 #include "platform/SafePath.h"
 
 namespace zqt {
@@ -27,6 +28,10 @@ int CopyShippedRates(const std::string& sourceFolder, const std::string& targetF
     if (CopyFileChecked(file, *target) == kCopyDone) ++copied;
   }
   return copied;
+}
+
+int CopyShippedRates(const std::string& targetFolder, bool overwrite) {
+  return CopyShippedRates(AppFolderFile("Rates"), targetFolder, overwrite);
 }
 
 }  // namespace zqt

@@ -14,5 +14,7 @@ namespace zqt {
 // one tried; a missing source folder copies nothing. Returns the number of
 // files copied.
 int CopyShippedRates(const std::string& sourceFolder, const std::string& targetFolder, bool overwrite);
+// The same from the program's own "Rates" folder (AppFolderFile("Rates")).
+int CopyShippedRates(const std::string& targetFolder, bool overwrite);
 
 }  // namespace zqt

@@ -58,8 +58,9 @@ TK7QWriter::TK7QWriter(K7QWriterSetup setup) : setup_(std::move(setup)) {
     ownReader_ = std::make_unique<TdmZQU>(setup_.packageCode, setup_.key);
     reader_ = ownReader_.get();
   }
-  std::error_code ec;
-  if (std::filesystem::exists(dataFile_, ec) && reader_->Open(dataFile_)) {
+  // Opened even when missing: a reader handed in empties, so it never offers
+  // the series of a file it read before.
+  if (reader_->Open(dataFile_)) {
     MemTable& dat = reader_->Dat();
     if (dat.Active()) {
       for (dat.First(); !dat.Eof(); dat.Next())

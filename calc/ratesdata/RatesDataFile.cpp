@@ -27,9 +27,9 @@ constexpr std::size_t kOffPackages = 56;
 constexpr int kPackagesWidth = 255;
 constexpr std::size_t kOffBuild = 312;
 
-// A rates-data file is a few hundred kilobytes; anything far beyond that is
-// not one, and is not read into memory whole.
-constexpr std::uintmax_t kMaxRatesDataFile = std::uintmax_t{64} << 20;
+// A rates-data file is a few hundred kilobytes; a file or a body far beyond
+// that is not one, and is not read or unpacked into memory whole.
+constexpr std::size_t kMaxRatesDataFile = std::size_t{64} << 20;
 
 template <typename T>
 T GetLE(const std::uint8_t* p) {
@@ -210,7 +210,7 @@ RatesDataReadResult ReadRatesDataFile(const std::filesystem::path& file, const P
   }
   const std::string packed = container.ReadBytes(static_cast<std::size_t>(header.length));
   std::string plain;
-  if (!UnpackBytes(packed, plain, CompressionMode::Normal, key)) {
+  if (!UnpackBytes(packed, plain, CompressionMode::Normal, key, kMaxRatesDataFile)) {
     result.error = "The rates data file is damaged or was made with another passphrase: " + name;
     return result;
   }

@@ -197,6 +197,23 @@ TEST_F(TK7QWriterTest, OtherModesAndMissingDataWriteNothing) {
   EXPECT_TRUE(missing.Problems().empty());
 }
 
+TEST_F(TK7QWriterTest, HandedReaderIsUsedAndForgetsAFileReadBefore) {
+  TdmZQU reader("AU", test::TestRatesKey());
+  K7QWriterSetup setup = Setup("AU", dataFile_);
+  setup.reader = &reader;
+  {
+    TK7QWriter writer(setup);
+    EXPECT_EQ(writer.Export(), 5);
+    writer.ReleaseReader();
+  }
+  EXPECT_EQ(reader.Dat().RecordCount(), 7) << "the writer does not free a reader handed in";
+
+  setup.dataFile = (fs::path(folders_.programFolder) / "K7QGONE.dat").string();
+  TK7QWriter writer(setup);
+  EXPECT_EQ(writer.Export(), 0);
+  EXPECT_EQ(writer.Selected(), 0);
+}
+
 TEST_F(TK7QWriterTest, DefaultDataFileIsTheOneTheReaderLooksFor) {
   // The writer is given a lower-case package code and no data file: it must
   // find the file under the name every reader uses.
