@@ -285,6 +285,17 @@ TEST(MemTableStream, StreamWithoutSignatureHasNoFlagBytes) {
   EXPECT_EQ(TextAt(t, 1, "sName"), "yz");
 }
 
+TEST(MemTableStream, AnyVersionAfterTheSignatureHasFlagBytes) {
+  for (const double version : {0.5, 1.0, 1.8, 2.5}) {
+    MemTable t;
+    t.AddField("iNum", FieldKind::Integer);
+    Load(t, Bytes().Raw("Ver").F64(version).I32(1).Desc(4, 3, "iNum").U8(1).I32(6).U8(0).I32(7).Data());
+    ASSERT_EQ(t.StoredRowCount(), 2u) << version;
+    EXPECT_EQ(At(t, 0, "iNum"), MemValue(std::int64_t{6})) << version;
+    EXPECT_TRUE(IsNull(At(t, 1, "iNum"))) << version;
+  }
+}
+
 TEST(MemTableStream, EmptyAndUnsetStringsAreBothLengthOneAndLoadUnset) {
   MemTable t;
   t.AddField("s", FieldKind::String, 5);
