@@ -91,7 +91,10 @@ void TZopalXApp::DownloadLatest() {
   // A copy left by an earlier fetch must not pass for this one's.
   std::error_code ec;
   fs::remove(tempCopy_, ec);
-  MakeFolder(folders_.tempFolder);
+  // The private temporary folder made again (a cleaner may have removed it)
+  // stays private.
+  if (fs::create_directories(folders_.tempFolder, ec))
+    fs::permissions(folders_.tempFolder, fs::perms::owner_all, ec);
   RatesFetchResult result;
   if (fetch_) {
     try {

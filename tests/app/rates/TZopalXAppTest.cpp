@@ -327,6 +327,17 @@ TEST_F(TZopalXAppTest, NoFileWrittenShowsNoUpdatedRates) {
   EXPECT_TRUE(test::Boxes().Shown().empty());
 }
 
+TEST_F(TZopalXAppTest, RemovedTemporaryFolderIsMadeAgainPrivate) {
+  auto update = Make();
+  fs::remove_all(folders_.tempFolder);
+  server_.version = 45001;
+  server_.build = 2;
+  test::Boxes().Expect("Updated Rates:");
+  update->Update(false);
+  EXPECT_EQ(downloaded_, 1);
+  EXPECT_EQ(fs::status(folders_.tempFolder).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
 TEST_F(TZopalXAppTest, MissingPassphraseSaysSo) {
   PackKey none;
   auto update = Make(none);
