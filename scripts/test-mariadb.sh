@@ -23,8 +23,15 @@ here="$(cd "$(dirname "$0")" && pwd)"
 # mariadbd lives in /usr/sbin, which an ordinary user's PATH may lack.
 PATH="$PATH:/usr/sbin:/sbin"
 
+# The folder of a start under way: a start that fails stops what it started.
+starting=""
+
 die() {
   echo "test-mariadb: $*" >&2
+  if [ -n "$starting" ] && [ -f "$starting/pids" ]; then
+    local p
+    while read -r p; do kill -KILL "$p" 2>/dev/null || true; done <"$starting/pids"
+  fi
   exit 1
 }
 
@@ -125,6 +132,7 @@ start() {
   umask 077
   local root
   root=$(mktemp -d "${TMPDIR:-/tmp}/zqt-mariadb.XXXXXX")
+  starting="$root"
   local admin reader port pid
   admin=$(rnd)
   reader=$(rnd)
@@ -144,6 +152,7 @@ start() {
     write_section "$section" "$root/$name" "$admin" "$reader" >>"$root/server.ini.tmp"
   done
   mv "$root/server.ini.tmp" "$root/server.ini"
+  starting=""
   echo "$root/server.ini"
 }
 
