@@ -6,7 +6,8 @@ cd "$(dirname "$0")"
 zqt_install_deps
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# The keys come first: the build enciphers the system file with them.
+scripts/make-keys.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}"
 cmake --build build --target zqt4 zqt_tree
-scripts/make-keys.sh
 exec build/root/bin/zqt4 "$@"
