@@ -252,14 +252,20 @@ TIntObj::RateTextEntry& TIntObj::RateTextOf(double rate) {
   static_assert(sizeof bits == sizeof rate);
   std::memcpy(&bits, &rate, sizeof bits);
   // A line asks for the rate its day's look-up asked for just before.
-  if (lastRateTextOf_ && bits == lastRateBits_) return *lastRateTextOf_;
+  for (int i = 0; i < 2; ++i)
+    if (lastRateTextOf_[i] && bits == lastRateBits_[i]) return *lastRateTextOf_[i];
   auto it = rateTexts_.find(bits);
   if (it == rateTexts_.end()) {
-    if (rateTexts_.size() >= 4096) rateTexts_.clear();
+    if (rateTexts_.size() >= 4096) {
+      rateTexts_.clear();
+      lastRateTextOf_[0] = lastRateTextOf_[1] = nullptr;
+    }
     it = rateTexts_.emplace(bits, RateTextEntry{FloatToGroupedText(6, rate)}).first;
   }
-  lastRateBits_ = bits;
-  lastRateTextOf_ = &it->second;
+  lastRateBits_[1] = lastRateBits_[0];
+  lastRateTextOf_[1] = lastRateTextOf_[0];
+  lastRateBits_[0] = bits;
+  lastRateTextOf_[0] = &it->second;
   return it->second;
 }
 
@@ -329,7 +335,7 @@ TIntLine* TIntObj::MakeLine(std::uint8_t kind, std::int32_t days, std::string_vi
       line->Text = later;
     } else {
       ReplaceTokensInto(lineText_, *this, tmpl, line);
-      line->Text = Pool.CountString(lineText_);
+      line->Text = lastLineText_ = Pool.CountString(lineText_, lastLineText_);
     }
   } catch (...) {
     MsgWarning("GetTextIndex...");

@@ -160,13 +160,16 @@ class TIntObj : public TIntState {
   bool walking_ = false;                   // within Walk: the locale's values are those taken for it
   std::string dailyList_;                  // scratch for a stretch of daily compounding
   std::string lineText_;                   // scratch for a line's text
-  std::int32_t lastComment_ = -1;          // pool indexes of the last line's comment and rate text
+  std::int32_t lastComment_ = -1;          // pool index of the last line's comment
   double yearFirst_ = 1;                   // the calendar year whose length was asked for last
   double yearLast_ = 0;
   double yearDays_ = 0;
   std::unordered_map<std::uint64_t, RateTextEntry> rateTexts_;
-  std::uint64_t lastRateBits_ = 0;  // the rate asked for last and its text
-  RateTextEntry* lastRateTextOf_ = nullptr;
+  // The two rates asked for last and their texts: a compounding line's rate
+  // of 0 comes between the rates of interest lines.
+  std::uint64_t lastRateBits_[2] = {0, 0};
+  RateTextEntry* lastRateTextOf_[2] = {nullptr, nullptr};
+  std::int32_t lastLineText_ = -1;  // pool index of the last line text made at once
 };
 
 // For each year y from `firstYear` to `lastYear` - 1, adds 31 December of y

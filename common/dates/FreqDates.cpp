@@ -30,12 +30,51 @@ bool MoveMonths(int64_t months, double date, double& moved) {
   return true;
 }
 
-template <typename Snap>
-double MonthStep(int64_t months, double date, Snap snap) {
-  double moved = 0.0;
-  if (!MoveMonths(months, date, moved)) return 0.0;
-  return snap(moved);
+// The year and month `months` months after the date's, under the same
+// bounds as MoveMonths.
+bool MonthMoved(int64_t months, double date, int& year, int& month) {
+  int y, m, d;
+  SafeDecodeDate(date, y, m, d);
+  const int64_t total = static_cast<int64_t>(y) * 12 + (m - 1) + months;
+  if (total < 12 || total >= 10000LL * 12) return false;
+  if (months > std::numeric_limits<int>::max() || months < std::numeric_limits<int>::min()) return false;
+  year = static_cast<int>(total / 12);
+  month = static_cast<int>(total % 12) + 1;
+  return true;
 }
+
+// The snaps of the month kinds depend on the moved date's year and month
+// alone, so a step takes the month apart once and puts the snapped date
+// together once, instead of putting the moved date together and taking it
+// apart again. A step of 0 snaps the date itself.
+template <typename Snap, typename SnapMonth>
+double MonthStep(int64_t months, double date, Snap snap, SnapMonth snapMonth) {
+  if (months == 0) {
+    double moved = 0.0;
+    if (!MoveMonths(months, date, moved)) return 0.0;
+    return snap(moved);
+  }
+  int year = 0, month = 0;
+  if (!MonthMoved(months, date, year, month)) return 0.0;
+  return snapMonth(year, month);
+}
+
+// The last day of the period of `span` months (counted from January) that
+// holds the month.
+double EndOfPeriodOf(int year, int month, int span) {
+  int end = ((month - 1) / span + 1) * span;
+  int y = year;
+  const int last = DaysInMonthOf(end, y);
+  return SafeEncodeDate(year, end, last);
+}
+
+double EndCalMonthOf(int year, int month) { return EndOfPeriodOf(year, month, 1); }
+double EndQtrOf(int year, int month) { return EndOfPeriodOf(year, month, 3); }
+double EndBiMonthOf(int year, int month) { return EndOfPeriodOf(year, month, 2); }
+double EndHalfYrOf(int year, int month) { return EndOfPeriodOf(year, month, 6); }
+double EndCalYearOf(int year, int) { return SafeEncodeDate(year, 12, 31); }
+double FinYearEndOf(int year, int month) { return SafeEncodeDate(month >= 7 ? year + 1 : year, 6, 30); }
+double StartHalfYrOf(int year, int month) { return SafeEncodeDate(year, month <= 6 ? 1 : 7, 1); }
 
 void Report(const TOnFrequencyDate& onDate, double date, double first, double last) {
   if (!onDate) return;
@@ -48,13 +87,15 @@ void Report(const TOnFrequencyDate& onDate, double date, double first, double la
 
 }  // namespace
 
-double CalMonthStep(int32_t n, double date) { return MonthStep(n, date, EndCalMonth); }
-double QuarterStep(int32_t n, double date) { return MonthStep(3LL * n, date, EndQtr); }
-double BiMonthStep(int32_t n, double date) { return MonthStep(2LL * n, date, EndBiMonth); }
-double HalfYearStep(int32_t n, double date) { return MonthStep(6LL * n, date, EndHalfYr); }
-double CalYearStep(int32_t n, double date) { return MonthStep(12LL * n, date, EndCalYear); }
-double FinYearStep(int32_t n, double date) { return MonthStep(12LL * n, date, FinYearEnd); }
-double HalfYearStartStep(int32_t n, double date) { return MonthStep(6LL * n, date, StartHalfYr); }
+double CalMonthStep(int32_t n, double date) { return MonthStep(n, date, EndCalMonth, EndCalMonthOf); }
+double QuarterStep(int32_t n, double date) { return MonthStep(3LL * n, date, EndQtr, EndQtrOf); }
+double BiMonthStep(int32_t n, double date) { return MonthStep(2LL * n, date, EndBiMonth, EndBiMonthOf); }
+double HalfYearStep(int32_t n, double date) { return MonthStep(6LL * n, date, EndHalfYr, EndHalfYrOf); }
+double CalYearStep(int32_t n, double date) { return MonthStep(12LL * n, date, EndCalYear, EndCalYearOf); }
+double FinYearStep(int32_t n, double date) { return MonthStep(12LL * n, date, FinYearEnd, FinYearEndOf); }
+double HalfYearStartStep(int32_t n, double date) {
+  return MonthStep(6LL * n, date, StartHalfYr, StartHalfYrOf);
+}
 
 double AddFrequency(uint8_t kind, int32_t n, double date, double syncDate) {
   switch (kind) {

@@ -117,6 +117,59 @@ struct WalkCase {
   std::vector<double> dates;
 };
 
+TEST(AddFrequencyTest, MonthStepsAreTheMovedMonthSnapped) {
+  // A step of the month kinds is the date moved by whole months (its day kept
+  // within the new month) and snapped onto its period; nothing for a month
+  // outside the years 1-9999. Checked against those routines themselves over
+  // month ends, leap days, the calendar's edges and dates outside it.
+  struct Kind {
+    const char* name;
+    double (*step)(int32_t, double);
+    int months;
+    double (*snap)(double);
+  };
+  const Kind kinds[] = {
+      {"calendar months", CalMonthStep, 1, EndCalMonth},
+      {"quarters", QuarterStep, 3, EndQtr},
+      {"two months", BiMonthStep, 2, EndBiMonth},
+      {"half years", HalfYearStep, 6, EndHalfYr},
+      {"calendar years", CalYearStep, 12, EndCalYear},
+      {"financial years", FinYearStep, 12, FinYearEnd},
+      {"half-year starts", HalfYearStartStep, 6, StartHalfYr},
+  };
+  std::vector<double> dates = {D(2004, 2, 29),
+                               D(2005, 1, 31),
+                               D(2005, 12, 31),
+                               D(1, 1, 1),
+                               D(1, 3, 31),
+                               D(9999, 12, 31),
+                               D(9999, 6, 30),
+                               D(1900, 1, 1),
+                               0.0,
+                               -1.0,
+                               3e6,
+                               -7e5,
+                               D(2024, 8, 15) + 0.75};
+  for (double d = D(1999, 11, 28); d < D(2001, 3, 5); d += 13) dates.push_back(d);
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.name);
+    for (double date : dates) {
+      for (int32_t n : {1, 2, 5, -1, -3, 40, -40, 12000, -12000, std::numeric_limits<int32_t>::max(),
+                        std::numeric_limits<int32_t>::min() + 1}) {
+        int y, m, day;
+        SafeDecodeDate(date, y, m, day);
+        const int64_t months = static_cast<int64_t>(n) * k.months;
+        const int64_t total = static_cast<int64_t>(y) * 12 + (m - 1) + months;
+        const bool inCalendar = total >= 12 && total < 10000LL * 12 &&
+                                months >= std::numeric_limits<int>::min() &&
+                                months <= std::numeric_limits<int>::max();
+        const double expected = inCalendar ? k.snap(AddMonths(day, static_cast<int>(months), date)) : 0.0;
+        ASSERT_EQ(k.step(n, date), expected) << date << " by " << n;
+      }
+    }
+  }
+}
+
 TEST(ForEachFrequencyDateTest, WalksSeriesAcrossTheRange) {
   const double feb15 = D(2024, 2, 15), aug15 = D(2024, 8, 15);
   const std::vector<double> monthly10 = {D(2024, 3, 10), D(2024, 4, 10), D(2024, 5, 10),
