@@ -5,6 +5,7 @@
 // resources/rates/sample-rates.txt).
 //
 //   make_rates_data SOURCE OUTPUT [--keys KEYFILE] [--passphrase TEXT] [--check HEX]
+//                   [--skip-without-keys]
 //
 // OUTPUT is the file to write, or an existing folder to write the file into
 // under the name the program looks for (K7Q + the sorted package codes +
@@ -12,7 +13,10 @@
 // cipher's check value: by default RatesPassphrase and CipherCheck of the key
 // file (KeyFile::DefaultPath(), or KEYFILE); --passphrase and --check override
 // them (a passphrase given on the command line can be seen by other users of
-// the machine: prefer the key file). Exits 0 when the file was written.
+// the machine: prefer the key file). Exits 0 when the file was written. The
+// build runs it with --skip-without-keys: without a rates passphrase (a CI or
+// test run, before ./run.sh made a key file) no program could read the file,
+// so nothing is written and the tool says so and exits 0.
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -27,7 +31,8 @@
 namespace {
 
 int Usage() {
-  std::cerr << "usage: make_rates_data SOURCE OUTPUT [--keys KEYFILE] [--passphrase TEXT] [--check HEX]\n";
+  std::cerr << "usage: make_rates_data SOURCE OUTPUT [--keys KEYFILE] [--passphrase TEXT] [--check HEX] "
+               "[--skip-without-keys]\n";
   return 2;
 }
 
@@ -39,6 +44,7 @@ int main(int argc, char** argv) {
   std::string keyFile;
   std::optional<std::string> passphrase;
   std::optional<std::string> check;
+  bool skipWithoutKeys = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if ((a == "--keys" || a == "--passphrase" || a == "--check") && i + 1 < args.size()) {
@@ -46,6 +52,8 @@ int main(int argc, char** argv) {
       if (a == "--keys") keyFile = value;
       if (a == "--passphrase") passphrase = value;
       if (a == "--check") check = value;
+    } else if (a == "--skip-without-keys") {
+      skipWithoutKeys = true;
     } else if (a.starts_with("--")) {
       return Usage();
     } else {
@@ -76,7 +84,7 @@ int main(int argc, char** argv) {
   if (key.passphrase.empty()) {
     std::cerr << "make_rates_data: "
               << keys.NotConfiguredMessage("The rates data", zqt::keys::kRatesPassphrase) << "\n";
-    return 1;
+    return skipWithoutKeys ? 0 : 1;
   }
   if (keys.Has(zqt::keys::kCipherCheck)) {
     const std::optional<std::uint32_t> value = keys.CipherCheck();

@@ -65,6 +65,11 @@ TEST(TdmZQU, ToolRefusesAWrongSourceAndAMissingKey) {
                     "\" --keys \"" + (test::TestHome() / "none.ini").string() + "\""),
             1);
   EXPECT_FALSE(fs::exists(out));
+  // The build's form: without a key nothing is written, and that is no failure.
+  EXPECT_EQ(RunTool("\"" ZQT_SOURCE_DIR "/resources/rates/sample-rates.txt\" \"" + out.string() +
+                    "\" --keys \"" + (test::TestHome() / "none.ini").string() + "\" --skip-without-keys"),
+            0);
+  EXPECT_FALSE(fs::exists(out));
 }
 
 TEST(TdmZQU, WrongPassphraseOrDamageCountsAsNoCopy) {
