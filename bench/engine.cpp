@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "calc/IntObj.h"
@@ -47,7 +48,11 @@ double CpuNow() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// A rate file in a private folder, removed when the program ends.
+// A rate file in a private folder, removed when the program ends. The engine
+// keeps a file's image between calculations only once the file has settled
+// (its last change a tenth of a second behind it), so the fixture waits for
+// that: otherwise the first calculations, which set the number of
+// iterations, would read the file again each time.
 class RateFixtureFile {
  public:
   RateFixtureFile(const std::string& name, const std::vector<InterestTier>& tiers) {
@@ -58,6 +63,7 @@ class RateFixtureFile {
     header.defaultRate = 5;
     header.Menu = name;
     WriteRateFile(path_, header, tiers, kRateBackupExt, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
   }
   ~RateFixtureFile() {
     std::error_code ec;
