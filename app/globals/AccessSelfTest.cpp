@@ -243,8 +243,9 @@ TAccessTestResult TestWin7(const std::string& request, const TAccessTestOptions&
             DesktopOpenLocal(folder);
           }
         }
-        DesktopOpenLink(options.supportSite + "/index.cfm?id=68&winver=" +
-                        std::to_string(static_cast<int>(WindowsGeneration())) + "&appcode=" + options.appCode);
+        DesktopOpenLink(options.supportSite +
+                        "/index.cfm?id=68&winver=" + std::to_string(static_cast<int>(WindowsGeneration())) +
+                        "&appcode=" + options.appCode);
       }
       if (options.askToContinue) result.continueRun = MsgYesNo("Try to continue with the program?");
       if (!result.continueRun && options.terminate) {

@@ -40,8 +40,8 @@ class TAccessProbe {
   virtual void RemoveFile(const std::string& file);
   // Writes the value under the section and key of a settings file and returns
   // what reads back; may throw.
-  virtual std::string WriteReadIni(const std::string& file, const std::string& section, const std::string& key,
-                                   const std::string& value);
+  virtual std::string WriteReadIni(const std::string& file, const std::string& section,
+                                   const std::string& key, const std::string& value);
   virtual void EraseIniSection(const std::string& file, const std::string& section);
   // Reads the whole file; false (or a throw) when it cannot.
   virtual bool ReadWholeFile(const std::string& file);
@@ -54,8 +54,8 @@ struct TAccessTestOptions {
   std::string programFolder;   // for file names without a folder; empty: the running program's
   std::string supportSite = "https://brenmor.example.com";  // the maker's web address
   std::string appCode = "ZQT";
-  TAccessProbe* probe = nullptr;        // null: the file system
-  std::function<void()> terminateNow;   // null: ends the process at once with exit code 1
+  TAccessProbe* probe = nullptr;       // null: the file system
+  std::function<void()> terminateNow;  // null: ends the process at once with exit code 1
 };
 
 struct TAccessTestResult {

@@ -58,7 +58,7 @@ const std::array<const char*, 9>& CountryMacros() {
 }
 
 const std::array<const char*, 9>& CountryFolderNames() {
-  static const std::array<const char*, 9> kNames{"australia", "usa",   "canada", "uk",   "new zealand",
+  static const std::array<const char*, 9> kNames{"australia",    "usa",   "canada", "uk",   "new zealand",
                                                  "south africa", "kenya", "eire",   "india"};
   return kNames;
 }
@@ -91,11 +91,11 @@ TAppFolders MakeAppFolders(const TAppPlaces& places) {
 
 std::string MakeMacroList(const TAppFolders& f) {
   std::vector<std::pair<std::string, std::string>> items{
-      {"<LIB>", f.Lib}, {"<USRRAT>", f.UsrRat}, {"<USRDAT>", f.UsrDat}, {"<USR>", f.Usr},
-      {"<APPDATP>", f.AppDatP}, {"<MRG>", f.Mrg}, {"<APPDATA>", f.AppData}, {"<SKN>", f.Skn}};
+      {"<LIB>", f.Lib},         {"<USRRAT>", f.UsrRat}, {"<USRDAT>", f.UsrDat},   {"<USR>", f.Usr},
+      {"<APPDATP>", f.AppDatP}, {"<MRG>", f.Mrg},       {"<APPDATA>", f.AppData}, {"<SKN>", f.Skn}};
   for (std::size_t i = 0; i < f.Countries.size(); ++i) items.emplace_back(CountryMacros()[i], f.Countries[i]);
   const std::vector<std::pair<std::string, std::string>> rest{
-      {"<WIZ>", f.Wiz}, {"<SYS>", f.Sys}, {"<HLP>", f.Hlp}, {"<JUR>", f.Jur},  {"<RSC>", f.Rsc},
+      {"<WIZ>", f.Wiz}, {"<SYS>", f.Sys}, {"<HLP>", f.Hlp}, {"<JUR>", f.Jur}, {"<RSC>", f.Rsc},
       {"<DAT>", f.Dat}, {"<PIN>", f.Pin}, {"<PKG>", f.Pkg}, {"<BIN>", f.Bin}, {"<ROOT>", f.Root}};
   items.insert(items.end(), rest.begin(), rest.end());
   std::string list;
@@ -153,7 +153,8 @@ void InitAppGlobals(const TAppGlobalsOptions& options) {
   SetMacroList(g.MacroList);
   CreateMacroFolders(g.MacroList, true);
 
-  const std::string programFile = options.places.programFile.empty() ? ProgramFile() : options.places.programFile;
+  const std::string programFile =
+      options.places.programFile.empty() ? ProgramFile() : options.places.programFile;
   g.PublishError = PublishProgramFolders(g.MakerIni, programFile, g.Folders);
 
   const int country = options.country >= 0 ? options.country : IntlSettings().Country;

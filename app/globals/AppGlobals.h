@@ -35,9 +35,9 @@ const std::array<const char*, 9>& CountryFolderNames();
 
 // Where the layout starts from; each empty text is taken from the system.
 struct TAppPlaces {
-  std::string programFile;  // the running program file
+  std::string programFile;    // the running program file
   std::string userVukFolder;  // the maker's folder in the user's application data
-  std::string ratesLib;     // the installed rates library (made when missing)
+  std::string ratesLib;       // the installed rates library (made when missing)
 };
 
 TAppFolders MakeAppFolders(const TAppPlaces& places);

@@ -14,11 +14,11 @@
 namespace zqt {
 
 struct TAppIF {
-  std::string SysFileOverride;         // empty: the system file from the program's own folder
-  std::string AppCode = "ZQT";         // this program's code in the family
-  std::string SecondAppCode = "ZQT";   // the code its product rows are filed under
-  TLoc PrimeLoc = TLoc::loAuz;         // the program's prime locale
-  std::function<void()> OnStartup;     // none in this program
+  std::string SysFileOverride;        // empty: the system file from the program's own folder
+  std::string AppCode = "ZQT";        // this program's code in the family
+  std::string SecondAppCode = "ZQT";  // the code its product rows are filed under
+  TLoc PrimeLoc = TLoc::loAuz;        // the program's prime locale
+  std::function<void()> OnStartup;    // none in this program
   // Further files a crash report attaches; none in this program.
   std::function<std::vector<std::string>()> CrashReportFiles;
 };

@@ -36,7 +36,8 @@ void ListFolder(const std::string& folder, std::size_t maxListed, std::vector<st
 
 }  // namespace
 
-std::string CrashListingLine(const std::string& ageStamp, unsigned long long size, const std::string& fullName) {
+std::string CrashListingLine(const std::string& ageStamp, unsigned long long size,
+                             const std::string& fullName) {
   std::string sizeText = std::to_string(size);
   if (sizeText.size() < 8) sizeText.append(8 - sizeText.size(), ' ');
   return ageStamp + " " + sizeText + " " + fullName;

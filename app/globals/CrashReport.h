@@ -29,6 +29,7 @@ void AddCrashReportFiles(TCrashReport& report, const TAppIF& app, const TCrashRe
 
 // One listing line: the age stamp (base 0), a blank, the size padded on the
 // right to 8 characters, a blank, the full name.
-std::string CrashListingLine(const std::string& ageStamp, unsigned long long size, const std::string& fullName);
+std::string CrashListingLine(const std::string& ageStamp, unsigned long long size,
+                             const std::string& fullName);
 
 }  // namespace zqt

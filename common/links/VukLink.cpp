@@ -1,8 +1,8 @@
 #include "common/links/VukLink.h"
 
 #include <exception>
-#include <variant>
 #include <system_error>
+#include <variant>
 
 #include "common/packed/RunCodec.h"
 #include "common/streams/Stream.h"

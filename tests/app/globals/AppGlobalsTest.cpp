@@ -1,7 +1,4 @@
-#include "app/globals/AppGlobals.h"
-
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -13,6 +10,7 @@
 
 #include "GlobalsTestSupport.h"
 #include "app/ProductTexts.h"
+#include "app/globals/AppGlobals.h"
 #include "app/globals/AppIF.h"
 #include "app/globals/ProductRecord.h"
 #include "common/files/PathMacros.h"
@@ -94,7 +92,8 @@ TEST(AppFoldersTest, AFolderTheSystemLacksExpandsToNothingUsable) {
     EXPECT_EQ(expanded.rfind('<', 0), 0u) << path << " -> " << expanded;
     EXPECT_FALSE(ResolveStoredPath(list, path, {Home()}).has_value()) << path;
   }
-  EXPECT_EQ(ExpandPathMacros(list, "<sys>/links.memz"), Home() + "/opt/Zopal App/bin/rsc/eng/data/links.memz");
+  EXPECT_EQ(ExpandPathMacros(list, "<sys>/links.memz"),
+            Home() + "/opt/Zopal App/bin/rsc/eng/data/links.memz");
 }
 
 TEST(AppFoldersTest, AProgramWithoutAParentFolderGivesNoRootFolders) {
@@ -123,7 +122,9 @@ void PrintTo(const RegionCase& c, std::ostream* os) { test::PrintFields(os, c.na
 
 class HelpRegionTest : public ::testing::TestWithParam<RegionCase> {};
 
-TEST_P(HelpRegionTest, GivesTheHelpFilesRegion) { EXPECT_EQ(HelpRegion(GetParam().country), GetParam().region); }
+TEST_P(HelpRegionTest, GivesTheHelpFilesRegion) {
+  EXPECT_EQ(HelpRegion(GetParam().country), GetParam().region);
+}
 
 INSTANTIATE_TEST_SUITE_P(Countries, HelpRegionTest,
                          ::testing::Values(RegionCase{"Australia", 61, "AU"}, RegionCase{"Canada", 2, "AU"},
@@ -193,8 +194,8 @@ TEST_F(InitAppGlobalsTest, SetsTheProgramsMacroListAndMakesItsFolders) {
   const TAppGlobals& g = AppGlobals();
   EXPECT_EQ(MacroList(), g.MacroList);
   EXPECT_EQ(ExpandPathMacros("<USRRAT>/my.rat"), g.Folders.UsrRat + "/my.rat");
-  for (const std::string* folder : {&g.Folders.UsrRat, &g.Folders.Mrg, &g.Folders.Sys, &g.Folders.Pin,
-                                    &g.Folders.Countries[4]}) {
+  for (const std::string* folder :
+       {&g.Folders.UsrRat, &g.Folders.Mrg, &g.Folders.Sys, &g.Folders.Pin, &g.Folders.Countries[4]}) {
     EXPECT_TRUE(fs::is_directory(*folder)) << *folder;
   }
 }
@@ -231,7 +232,8 @@ TEST_F(InitAppGlobalsTest, LoadsTheLinksTableFromTheSystemFolder) {
   ASSERT_EQ(std::system(command.c_str()), 0);
   InitAppGlobals(options_);
   EXPECT_FALSE(AppGlobals().Links.hasError());
-  EXPECT_EQ(AppGlobals().Links.GetLink("k7tmanual1alink"), "https://brenmor.example.com/zopal/docs/Manual1A.pdf");
+  EXPECT_EQ(AppGlobals().Links.GetLink("k7tmanual1alink"),
+            "https://brenmor.example.com/zopal/docs/Manual1A.pdf");
 }
 
 TEST_F(InitAppGlobalsTest, WithoutLinksFileTheLinksAreEmpty) {

@@ -1,5 +1,3 @@
-#include "app/globals/DeveloperLinkTests.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +5,7 @@
 #include <string>
 
 #include "GlobalsTestSupport.h"
+#include "app/globals/DeveloperLinkTests.h"
 #include "common/packed/PackedFile.h"
 #include "common/table/MemTable.h"
 #include "support/ScriptedMessages.h"
@@ -44,8 +43,8 @@ TEST(TestDocLinksTest, MissingDocumentsAreListedInOrder) {
   const TAppGlobals g = DocsUnderHome();
   Touch(g.Manual1ADoc);
   Touch(g.ChmFileName);
-  const std::string expected = "ExamplesDoc does not exist:\r\n" + g.ExamplesDoc + "\r\n\r\nHlpFileName does not exist:\r\n" +
-                               g.HlpFileName;
+  const std::string expected = "ExamplesDoc does not exist:\r\n" + g.ExamplesDoc +
+                               "\r\n\r\nHlpFileName does not exist:\r\n" + g.HlpFileName;
   EXPECT_EQ(MissingDocsReport(g), expected);
   auto desktop = test::InstallRecordingDesktop();
   test::Boxes().Expect(MsgDlgType::Error, expected + "\r\n\r\nMessage copied to Clipboard.");
@@ -59,7 +58,8 @@ TEST(TestWebLinksTest, OpensTheDocumentLinksAndListsThem) {
   table.AddField("sKey", FieldKind::String, 64);
   table.AddField("link", FieldKind::String, 255);
   table.Open();
-  table.AppendRow({{}, std::string("K7TExamplesDocLink"), std::string("https://brenmor.example.com/Ex.html")});
+  table.AppendRow(
+      {{}, std::string("K7TExamplesDocLink"), std::string("https://brenmor.example.com/Ex.html")});
   table.AppendRow({{}, std::string("K7TManual1ALink"), std::string("file:///etc/passwd")});
   const fs::path file = test::TestHome() / "links.memz";
   ASSERT_EQ(SaveMemDataToPacked(table, file), "");

@@ -1,5 +1,3 @@
-#include "app/globals/RunParams.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,6 +5,7 @@
 #include <string>
 
 #include "GlobalsTestSupport.h"
+#include "app/globals/RunParams.h"
 #include "common/text/Strings.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestNames.h"

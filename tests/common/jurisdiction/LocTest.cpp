@@ -1,10 +1,9 @@
-#include "common/jurisdiction/Loc.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
+#include "common/jurisdiction/Loc.h"
 #include "support/TestNames.h"
 
 namespace zqt {
@@ -19,18 +18,38 @@ struct CountryCase {
 
 // Block edges and the members the family's code tables single out.
 const CountryCase kCountryCases[] = {
-    {"Uninit", 0, "SY", "SYS"},       {"Reserved9", 13, "SY", "SYS"},     {"Australia", 14, "AU", "AUS"},
-    {"AuSetLast", 34, "AU", "AUS"},   {"NewZealand", 35, "NZ", "NZL"},    {"Nz4", 41, "NZ", "NZL"},
-    {"UsCountry", 42, "US", "USA"},   {"Us9", 105, "US", "USA"},          {"UkCountry", 106, "UK", "UKD"},
-    {"Uk4", 112, "UK", "UKD"},        {"Eire", 113, "EI", "EIR"},         {"Ei3", 118, "EI", "EIR"},
-    {"CaCountry", 119, "CA", "CAN"},  {"CaFederal", 121, "CA", "CAN"},    {"Ca9", 141, "CA", "CAN"},
-    {"SouthAfrica", 142, "SA", "SAF"}, {"Sa3", 156, "SA", "SAF"},          {"Kenya", 157, "KY", "KYA"},
-    {"Kyi", 165, "KY", "KYA"},        {"Ky4", 170, "KY", "KYA"},          {"HongKong", 171, "HK", "HKG"},
-    {"Hk1", 174, "HK", "HKG"},        {"FirstIndianState", 175, "IN", "IND"}, {"IndiaCountry", 203, "IN", "IND"},
-    {"In2", 207, "IN", "IND"},        {"Lo208", 208, "OT", "OTH"},        {"Lo255", 255, "OT", "OTH"},
+    {"Uninit", 0, "SY", "SYS"},
+    {"Reserved9", 13, "SY", "SYS"},
+    {"Australia", 14, "AU", "AUS"},
+    {"AuSetLast", 34, "AU", "AUS"},
+    {"NewZealand", 35, "NZ", "NZL"},
+    {"Nz4", 41, "NZ", "NZL"},
+    {"UsCountry", 42, "US", "USA"},
+    {"Us9", 105, "US", "USA"},
+    {"UkCountry", 106, "UK", "UKD"},
+    {"Uk4", 112, "UK", "UKD"},
+    {"Eire", 113, "EI", "EIR"},
+    {"Ei3", 118, "EI", "EIR"},
+    {"CaCountry", 119, "CA", "CAN"},
+    {"CaFederal", 121, "CA", "CAN"},
+    {"Ca9", 141, "CA", "CAN"},
+    {"SouthAfrica", 142, "SA", "SAF"},
+    {"Sa3", 156, "SA", "SAF"},
+    {"Kenya", 157, "KY", "KYA"},
+    {"Kyi", 165, "KY", "KYA"},
+    {"Ky4", 170, "KY", "KYA"},
+    {"HongKong", 171, "HK", "HKG"},
+    {"Hk1", 174, "HK", "HKG"},
+    {"FirstIndianState", 175, "IN", "IND"},
+    {"IndiaCountry", 203, "IN", "IND"},
+    {"In2", 207, "IN", "IND"},
+    {"Lo208", 208, "OT", "OTH"},
+    {"Lo255", 255, "OT", "OTH"},
 };
 
-void PrintTo(const CountryCase& c, std::ostream* os) { test::PrintFields(os, c.name, c.ordinal, c.two, c.three); }
+void PrintTo(const CountryCase& c, std::ostream* os) {
+  test::PrintFields(os, c.name, c.ordinal, c.two, c.three);
+}
 
 class LocCountryCodeTest : public ::testing::TestWithParam<CountryCase> {};
 

@@ -1,5 +1,3 @@
-#include "common/links/VukLink.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "common/links/VukLink.h"
 #include "common/packed/PackedFile.h"
 #include "common/table/MemTable.h"
 #include "platform/AtomicFile.h"
@@ -160,9 +159,9 @@ TEST_F(VukLinkTest, TheShippedTableHasAnOpenableLinkForEveryKeyTheProgramUses) {
 }
 
 TEST_F(VukLinkTest, TheToolRefusesALineWithoutKey) {
-  EXPECT_NE(RunMakeLinks(WriteText("bad.txt", "= https://x.example.com/\n"), test::TestHome() / "bad.memz"), 0);
-  EXPECT_NE(RunMakeLinks(WriteText("bad2.txt", "no equals sign\n"), test::TestHome() / "bad2.memz"),
+  EXPECT_NE(RunMakeLinks(WriteText("bad.txt", "= https://x.example.com/\n"), test::TestHome() / "bad.memz"),
             0);
+  EXPECT_NE(RunMakeLinks(WriteText("bad2.txt", "no equals sign\n"), test::TestHome() / "bad2.memz"), 0);
   EXPECT_FALSE(fs::exists(test::TestHome() / "bad.memz"));
 }
 
@@ -190,8 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenableCase{"File", "file:///etc/passwd", false},
                       OpenableCase{"Script", "javascript:alert(1)", false},
                       OpenableCase{"Program", "/usr/bin/xterm", false},
-                      OpenableCase{"Relative", "help/index.html", false},
-                      OpenableCase{"Empty", "", false},
+                      OpenableCase{"Relative", "help/index.html", false}, OpenableCase{"Empty", "", false},
                       OpenableCase{"LineBreak", "https://a.example.com/\r\nx", false}),
     test::TestNames());
 
