@@ -1,0 +1,126 @@
+// The shipped system file as the tool makes it from resources/system, read
+// back table by table.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/sysfile/SystemFile.h"
+#include "platform/AtomicFile.h"
+#include "support/TestEnv.h"
+
+namespace zqt {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Tool() { return fs::path(ZQT_ROOT_DIR).parent_path() / "make_system_file"; }
+
+int RunTool(const std::string& arguments) {
+  const std::string command = "\"" + Tool().string() + "\" " + arguments + " >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+const char* const kSource = ZQT_SOURCE_DIR "/resources/system/system-data.txt";
+
+PackKey WriteKeys(const fs::path& file) {
+  EXPECT_TRUE(WriteFileAtomic(file, "[Keys]\nSystemPassphrase=tool-test-pass\nCipherCheck=0BADC0DE\n"));
+  return PackKey{"tool-test-pass", 0x0BADC0DE};
+}
+
+std::string Text(const MemTable& table, std::string_view field) { return table.FieldByName(field).AsString(); }
+
+class MakeSystemFileToolTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(fs::exists(Tool())) << "build make_system_file first"; }
+};
+
+TEST_F(MakeSystemFileToolTest, TheShippedFileReadsBackTableByTable) {
+  const fs::path folder = test::TestHome() / "bin";
+  fs::create_directories(folder);
+  const PackKey key = WriteKeys(folder / "keys.ini");
+  const fs::path file = folder / "ZQT.datz";
+  ASSERT_EQ(RunTool("\"" + std::string(kSource) + "\" \"" + file.string() + "\" --keys \"" +
+                    (folder / "keys.ini").string() + "\""),
+            0);
+
+  SystemFileBody body;
+  const SystemFileReadResult result = ReadSystemFile(file, key, body);
+  ASSERT_TRUE(result.loaded) << result.error;
+  EXPECT_EQ(result.header.systemName, "Brenmor VUK system data");
+  EXPECT_EQ(result.header.version, 3);
+  EXPECT_EQ(result.header.build, 101);
+  EXPECT_GT(result.header.written, 46000.0);
+  EXPECT_NE(result.header.updateInfo.find("\r\n[ZQT]\r\nMinInstall=400\r\n"), std::string::npos);
+  EXPECT_NE(result.header.updateInfo.find("MinExe=4000000\r\n"), std::string::npos);
+  EXPECT_EQ(result.header.updateInfo.find("[K8T]"), std::string::npos);  // not published
+  EXPECT_EQ(GetSysHRecord(body.h).build, 101);
+  EXPECT_EQ(GetSysHRecord(body.h).updateIniName, "update.ini");
+  EXPECT_EQ(GetSysPathRecord(body.path).ruf, "https://www.example.com/brenmor/files");
+
+  MemTable& prd = body.tables.Prd();
+  ASSERT_EQ(prd.RecordCount(), 2);
+  ASSERT_TRUE(prd.Locate("AppCode", MemValue{std::string("ZQT")}));
+  EXPECT_EQ(prd.FieldByName("UKey").AsInteger(), 1);
+  EXPECT_EQ(Text(prd, "DatzCode"), "ZQT");
+  EXPECT_EQ(Text(prd, "FormalName"), "Zopal");
+  EXPECT_EQ(Text(prd, "slnkHome"), "home");
+  EXPECT_EQ(prd.FieldByName("iPrimeLoc").AsInteger(), 14);
+  EXPECT_EQ(prd.FieldByName("iSplashBg").AsInteger(), 1);
+
+  MemTable& lnk = body.tables.Lnk();
+  EXPECT_EQ(lnk.RecordCount(), 5);
+  ASSERT_TRUE(lnk.Locate("sKey", MemValue{std::string("home")}));
+  EXPECT_EQ(Text(lnk, "Link"), "https://www.example.com/brenmor");
+
+  MemTable& csp = body.tables.Csp();
+  EXPECT_EQ(csp.RecordCount(), 4);
+  csp.First();
+  EXPECT_EQ(Text(csp, "Token"), "KEEPER");  // sorted by token
+
+  MemTable& kev = body.tables.Kev();
+  ASSERT_TRUE(kev.Locate("Ukey", MemValue{prd.FieldByName("ilfNormal").AsInteger()}));
+  EXPECT_NE(Text(kev, "sMemo").find("\r\n"), std::string::npos);
+
+  MemTable& sys = body.tables.Sys();
+  ASSERT_EQ(sys.RecordCount(), 1);
+  MemTable& bmp = body.tables.Bmp();
+  EXPECT_EQ(bmp.RecordCount(), 5);
+  for (const char* field : {"iCSlice", "iOvla", "iAbout", "iWhiteout"}) {
+    ASSERT_TRUE(bmp.Locate("Ukey", MemValue{sys.FieldByName(field).AsInteger()})) << field;
+    const MemBlob image = bmp.FieldByName("Image").AsBlob();
+    ASSERT_GT(image.size(), 8u) << field;
+    EXPECT_EQ(image[1], 'P') << field;
+  }
+  EXPECT_EQ(body.tables.Table(SystemTableId::Clk).RecordCount(), 3);
+  EXPECT_EQ(body.tables.Table(SystemTableId::Jur).RecordCount(), 4);
+  EXPECT_EQ(body.tables.Table(SystemTableId::Bld).RecordCount(), 2);
+  EXPECT_EQ(body.tables.Table(SystemTableId::Tip).RecordCount(), 2);
+
+  // The same file with another passphrase is not loaded.
+  SystemFileBody other;
+  const SystemFileReadResult wrong = ReadSystemFile(file, PackKey{"wrong", key.check}, other);
+  EXPECT_FALSE(wrong.loaded);
+  EXPECT_EQ(other.tables.Prd().RecordCount(), 0);
+}
+
+TEST_F(MakeSystemFileToolTest, WithoutAKeyFileTheBuildsRunSkipsAndADirectRunFails) {
+  const fs::path folder = test::TestHome() / "nokeys";
+  fs::create_directories(folder);
+  const fs::path file = folder / "ZQT.datz";
+  const std::string args = "\"" + std::string(kSource) + "\" \"" + file.string() + "\" --keys \"" +
+                           (folder / "keys.ini").string() + "\"";
+  EXPECT_EQ(RunTool(args + " --skip-without-keys"), 0);
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(RunTool(args), 1);
+  EXPECT_FALSE(fs::exists(file));
+  ASSERT_TRUE(WriteFileAtomic(folder / "keys.ini", "[Keys]\nCipherCheck=1\n"));
+  EXPECT_EQ(RunTool(args), 1);  // no passphrase
+  EXPECT_EQ(RunTool("\"" + (folder / "none.txt").string() + "\" \"" + file.string() + "\""), 1);
+  EXPECT_EQ(RunTool("onlyone"), 2);
+}
+
+}  // namespace
+}  // namespace zqt
