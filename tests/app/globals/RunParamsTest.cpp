@@ -56,6 +56,18 @@ INSTANTIATE_TEST_SUITE_P(
                       SwitchCase{"XWeb", "zqt4 /xweb", TRunParam::rpXWeb, true}),
     test::TestNames());
 
+TEST(RunParamsTest, PostProductionSwitchIsAWordToo) {
+  SetProgramCommandLine("zqt4 /PP");
+  EXPECT_TRUE(IsPostProduction());
+  SetProgramCommandLine("zqt4 /ppx");
+  EXPECT_FALSE(IsPostProduction());
+  // "/xweb" is accepted and changes nothing: it is no other switch.
+  SetProgramCommandLine("zqt4 /xweb");
+  EXPECT_FALSE(IsPostProduction());
+  EXPECT_FALSE(HasRunParam(TRunParam::rpXWin7));
+  EXPECT_FALSE(HasRunParam(TRunParam::rpHelp));
+}
+
 TEST(RunParamsTest, HelpTextListsEveryRowAndTheDevelopmentSwitches) {
   SetProgramCommandLine("/opt/zopal/bin/zqt4 /help");
   EXPECT_EQ(RunParamsHelp(),
