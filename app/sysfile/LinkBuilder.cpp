@@ -56,7 +56,9 @@ std::string InternalLink(const MemTable& clk, const MemTable& lnk, std::int64_t 
 // Restores a flag of a table however the walk ends.
 class ReadOnlyLifted {
  public:
-  explicit ReadOnlyLifted(MemTable& table) : table_(table), was_(table.ReadOnly()) { table.SetReadOnly(false); }
+  explicit ReadOnlyLifted(MemTable& table) : table_(table), was_(table.ReadOnly()) {
+    table.SetReadOnly(false);
+  }
   ~ReadOnlyLifted() { table_.SetReadOnly(was_); }
   ReadOnlyLifted(const ReadOnlyLifted&) = delete;
   ReadOnlyLifted& operator=(const ReadOnlyLifted&) = delete;
@@ -161,7 +163,8 @@ void RefreshProductDownloadLinks(MemTable& prd, const MemTable& clk, const MemTa
       const std::int64_t link = CurrentInt(prd, "iUrlDownloadLnk");
       const std::int64_t linkIS = CurrentInt(prd, "iUrlDownloadLnkIS");
       SetText(prd, "UrlDownloadClk", link >= 1 ? ClickLink(clk, lnk, link, false, settings) : std::string());
-      SetText(prd, "UrlDownloadClkIS", linkIS >= 1 ? ClickLink(clk, lnk, linkIS, false, settings) : std::string());
+      SetText(prd, "UrlDownloadClkIS",
+              linkIS >= 1 ? ClickLink(clk, lnk, linkIS, false, settings) : std::string());
       prd.Post();
     } catch (const std::exception&) {
       try {

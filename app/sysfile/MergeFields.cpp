@@ -26,7 +26,9 @@ bool HasPercentMarkers(const std::string& text) {
   const std::size_t first = text.find('%');
   return first != std::string::npos && text.find('%', first + 1) != std::string::npos;
 }
-bool HasGuillemets(const std::string& text) { return Contains(text, kOpenQuote) && Contains(text, kCloseQuote); }
+bool HasGuillemets(const std::string& text) {
+  return Contains(text, kOpenQuote) && Contains(text, kCloseQuote);
+}
 bool HasBrackets(const std::string& text) { return Contains(text, "<") && Contains(text, ">"); }
 
 // Every occurrence, without regard to case, the search resuming after each
@@ -129,8 +131,8 @@ void ReplaceUserTokens(std::string& text, const MemTable* tok) {
 
 const std::vector<std::string>& ProductMergeFieldNames() {
   static const std::vector<std::string> names = {
-      "ExeVerMaj", "ExeVerMin",    "ExeVerRev",   "ExeVerBld",      "ExeVer0",        "ExeVer4",
-      "ExeVer6",   "CurrYYYY",     "CurrYY",      "CurrMMMM",       "CurrMM",         "InstallBuildDev",
+      "ExeVerMaj",    "ExeVerMin",   "ExeVerRev",      "ExeVerBld",       "ExeVer0",       "ExeVer4",
+      "ExeVer6",      "CurrYYYY",    "CurrYY",         "CurrMMMM",        "CurrMM",        "InstallBuildDev",
       "InstallBuild", "InstallDate", "InstallDateNum", "InstallDateYYYY", "InstallDateMM", "InstallDateDD"};
   return names;
 }
@@ -145,7 +147,8 @@ std::string ExpandSysTokens(const std::string& input, const MergeFieldSources& s
     if (!percent && !guillemets && !brackets) break;
     if (percent || guillemets) ReplaceProductFields(text, sources);
     if (!HasPercentMarkers(text) && !HasGuillemets(text) && !HasBrackets(text)) break;
-    if (!sources.productFieldsBusy && Contains(AnsiLowerCase(text), "%prd")) ReplaceRowFields(text, sources.prd, "Prd");
+    if (!sources.productFieldsBusy && Contains(AnsiLowerCase(text), "%prd"))
+      ReplaceRowFields(text, sources.prd, "Prd");
     if (Contains(AnsiLowerCase(text), "%pkg")) ReplaceRowFields(text, sources.pkg, "Pkg");
     if (percent) ReplaceUserTokens(text, sources.tok);
     if (brackets) {

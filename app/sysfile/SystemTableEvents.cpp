@@ -38,8 +38,12 @@ class GuardSet {
   bool was_;
 };
 
-std::int64_t Int(const MemTable& table, std::string_view field) { return table.FieldByName(field).AsInteger(); }
-std::string Text(const MemTable& table, std::string_view field) { return table.FieldByName(field).AsString(); }
+std::int64_t Int(const MemTable& table, std::string_view field) {
+  return table.FieldByName(field).AsInteger();
+}
+std::string Text(const MemTable& table, std::string_view field) {
+  return table.FieldByName(field).AsString();
+}
 
 // Field writes of the editing side pass over fields a table lacks.
 void SetText(MemTable& table, std::string_view field, const std::string& value) {
@@ -171,7 +175,8 @@ void SystemTableEvents::Attach() {
 
 void SystemTableEvents::AttachFilters() {
   using Id = SystemTableId;
-  for (Id id : {Id::Pkg, Id::Bat, Id::Inr, Id::Tip, Id::Tod, Id::Csp, Id::Bld, Id::Ini, Id::Fil, Id::Dat, Id::Rat}) {
+  for (Id id :
+       {Id::Pkg, Id::Bat, Id::Inr, Id::Tip, Id::Tod, Id::Csp, Id::Bld, Id::Ini, Id::Fil, Id::Dat, Id::Rat}) {
     MemTable& table = T(id);
     table.SetOnFilterRecord([this, id](MemTable& t) { return AcceptRow(id, t); });
     // The store shows the rate series of every jurisdiction until one is chosen.
@@ -276,8 +281,8 @@ void SystemTableEvents::NewRowFromProduct(MemTable& table, bool withMaster) {
 
 void SystemTableEvents::AttachDefaults() {
   using Id = SystemTableId;
-  for (Id id : {Id::Prd, Id::Pkg, Id::Kev, Id::Bmp, Id::Bat, Id::Inr, Id::Csp, Id::Tip, Id::Tod, Id::Lnk, Id::Prl,
-                Id::Bld, Id::Ini, Id::Fil, Id::Ver, Id::Jur})
+  for (Id id : {Id::Prd, Id::Pkg, Id::Kev, Id::Bmp, Id::Bat, Id::Inr, Id::Csp, Id::Tip, Id::Tod, Id::Lnk,
+                Id::Prl, Id::Bld, Id::Ini, Id::Fil, Id::Ver, Id::Jur})
     AttachKeyGuard(T(id), "Ukey");
   AttachKeyGuard(T(Id::Clk), "id");
   AttachKeyGuard(T(Id::Dat), "Ident");
@@ -377,7 +382,8 @@ void SystemTableEvents::AttachDefaults() {
     SetText(t, "AppCode", Text(pkg, "AppCode"));
   });
   Chain(T(Id::Bld).Events().BeforePost, [](MemTable& t) {
-    if (MemField* date = t.FindField("Date"); date && !date->IsNull()) SetDate(t, "RevDate", -date->AsDateTime());
+    if (MemField* date = t.FindField("Date"); date && !date->IsNull())
+      SetDate(t, "RevDate", -date->AsDateTime());
   });
   OnNewRow(T(Id::Ini), [this](MemTable& t) {
     const MemTable& pkg = T(SystemTableId::Pkg);
@@ -561,6 +567,13 @@ void SystemTableEvents::RefreshProductDownloadLinks(bool allRows) {
   GuardSet tokens(guards_.prdTokens);
   zqt::RefreshProductDownloadLinks(T(SystemTableId::Prd), T(SystemTableId::Clk), T(SystemTableId::Lnk),
                                    linkSettings_, allRows);
+}
+
+SysUpdateInfoServices SystemTableEvents::UpdateInfoServices() const {
+  SysUpdateInfoServices services;
+  services.expand = [this](std::string_view text) { return ExpandSysTokens(std::string(text)); };
+  services.clickLink = [this](std::int64_t number) { return ClickLink(number, false); };
+  return services;
 }
 
 }  // namespace zqt

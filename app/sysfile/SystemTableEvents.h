@@ -20,6 +20,7 @@
 
 #include "app/sysfile/LinkBuilder.h"
 #include "app/sysfile/MergeFields.h"
+#include "app/sysfile/SystemFile.h"
 #include "app/sysfile/SystemTables.h"
 #include "common/jurisdiction/Loc.h"
 #include "common/shortcuts/TdmCsp.h"
@@ -131,6 +132,9 @@ class SystemTableEvents {
   std::string ClickLink(std::int64_t number, bool internal) const;
   void RefreshClickLinks(bool allRows);
   void RefreshProductDownloadLinks(bool allRows);
+  // The merge fields and signed links that the update information of the
+  // system file's header is written with.
+  SysUpdateInfoServices UpdateInfoServices() const;
 
   // --- Filters and calculations (attached by Attach; public for the store). ---
   bool AcceptRow(SystemTableId id, MemTable& table);

@@ -73,7 +73,8 @@ std::int64_t StoredInt(const MemTable& table, std::size_t row, std::string_view 
   if (const auto* i = std::get_if<std::int64_t>(&value)) return *i;
   if (const auto* d = std::get_if<double>(&value)) return fieldvalue::DoubleToInt64(*d, result) ? result : 0;
   if (const auto* b = std::get_if<bool>(&value)) return *b ? 1 : 0;
-  if (const auto* s = std::get_if<std::string>(&value)) return fieldvalue::ParseInt64(fieldvalue::TrimBlanks(*s), result) ? result : 0;
+  if (const auto* s = std::get_if<std::string>(&value))
+    return fieldvalue::ParseInt64(fieldvalue::TrimBlanks(*s), result) ? result : 0;
   return 0;
 }
 
@@ -113,7 +114,8 @@ TRootPathInfo MakeRoot(const std::function<std::string(std::string_view)>& text)
 
 bool SameFolders(const TRootPathInfo& a, const TRootPathInfo& b) {
   return a.appDevRoot == b.appDevRoot && a.localExe == b.localExe && a.pathCustom1 == b.pathCustom1 &&
-         a.pathCustom2 == b.pathCustom2 && a.pathCustom3 == b.pathCustom3 && a.assumedInstExe == b.assumedInstExe;
+         a.pathCustom2 == b.pathCustom2 && a.pathCustom3 == b.pathCustom3 &&
+         a.assumedInstExe == b.assumedInstExe;
 }
 
 // The macro list of a product: longest paths first, empty paths last.
@@ -267,31 +269,79 @@ std::string TdmCsp::ResolveShortcut(int baseCode, const std::string& childPath, 
   switch (baseCode) {
     case b::kNone:
       return childPath;
-    case b::kProgram: base = program(0); break;
-    case b::kProgramUp1: base = program(1); break;
-    case b::kProgramUp2: base = program(2); break;
-    case b::kProgramUp3: base = program(3); break;
-    case b::kProgramUp4: base = program(4); break;
-    case b::kAppDevRoot: base = root->appDevRoot; break;
-    case b::kUserVukApp: base = Under(system(ShortcutBase::UserVuk), appCode); break;
-    case b::kSpare: break;
-    case b::kWinTemp: base = system(ShortcutBase::WinTemp); break;
-    case b::kAppData: base = system(ShortcutBase::AppData); break;
-    case b::kLocalAppData: base = system(ShortcutBase::LocalAppData); break;
-    case b::kWindows: base = system(ShortcutBase::Windows); break;
-    case b::kSystem: base = system(ShortcutBase::System); break;
-    case b::kRecent: base = system(ShortcutBase::Recent); break;
-    case b::kDesktop: base = system(ShortcutBase::Desktop); break;
-    case b::kProgramFiles: base = system(ShortcutBase::ProgramFiles); break;
-    case b::kDrives: base = system(ShortcutBase::Drives); break;
-    case b::kMyDocuments: base = system(ShortcutBase::MyDocuments); break;
-    case b::kProgramFilesVuk: base = system(ShortcutBase::ProgramFilesVuk); break;
-    case b::kProgramFilesVukCommon: base = system(ShortcutBase::ProgramFilesVukCommon); break;
-    case b::kPathCustom1: base = root->pathCustom1; break;
-    case b::kPathCustom2: base = root->pathCustom2; break;
-    case b::kPathCustom3: base = root->pathCustom3; break;
-    case b::kCommonVukApp: base = Under(system(ShortcutBase::CommonVuk), appCode); break;
-    default: break;
+    case b::kProgram:
+      base = program(0);
+      break;
+    case b::kProgramUp1:
+      base = program(1);
+      break;
+    case b::kProgramUp2:
+      base = program(2);
+      break;
+    case b::kProgramUp3:
+      base = program(3);
+      break;
+    case b::kProgramUp4:
+      base = program(4);
+      break;
+    case b::kAppDevRoot:
+      base = root->appDevRoot;
+      break;
+    case b::kUserVukApp:
+      base = Under(system(ShortcutBase::UserVuk), appCode);
+      break;
+    case b::kSpare:
+      break;
+    case b::kWinTemp:
+      base = system(ShortcutBase::WinTemp);
+      break;
+    case b::kAppData:
+      base = system(ShortcutBase::AppData);
+      break;
+    case b::kLocalAppData:
+      base = system(ShortcutBase::LocalAppData);
+      break;
+    case b::kWindows:
+      base = system(ShortcutBase::Windows);
+      break;
+    case b::kSystem:
+      base = system(ShortcutBase::System);
+      break;
+    case b::kRecent:
+      base = system(ShortcutBase::Recent);
+      break;
+    case b::kDesktop:
+      base = system(ShortcutBase::Desktop);
+      break;
+    case b::kProgramFiles:
+      base = system(ShortcutBase::ProgramFiles);
+      break;
+    case b::kDrives:
+      base = system(ShortcutBase::Drives);
+      break;
+    case b::kMyDocuments:
+      base = system(ShortcutBase::MyDocuments);
+      break;
+    case b::kProgramFilesVuk:
+      base = system(ShortcutBase::ProgramFilesVuk);
+      break;
+    case b::kProgramFilesVukCommon:
+      base = system(ShortcutBase::ProgramFilesVukCommon);
+      break;
+    case b::kPathCustom1:
+      base = root->pathCustom1;
+      break;
+    case b::kPathCustom2:
+      base = root->pathCustom2;
+      break;
+    case b::kPathCustom3:
+      base = root->pathCustom3;
+      break;
+    case b::kCommonVukApp:
+      base = Under(system(ShortcutBase::CommonVuk), appCode);
+      break;
+    default:
+      break;
   }
   base = Unquoted(Trim(base));
   if (!base.empty()) base = TidyPathNoSlash(base);
@@ -301,7 +351,8 @@ std::string TdmCsp::ResolveShortcut(int baseCode, const std::string& childPath, 
   return CutChars(base + childPath, kPathMax);
 }
 
-const PathShortcut* TdmCsp::FindShortcut(std::string_view master, std::string_view token, std::int64_t key) const {
+const PathShortcut* TdmCsp::FindShortcut(std::string_view master, std::string_view token,
+                                         std::int64_t key) const {
   for (const PathShortcut& s : shortcuts_) {
     if (s.master != master) continue;
     if (!token.empty()) {
@@ -434,8 +485,8 @@ void TdmCsp::CspCalcFields(MemTable& csp) {
     MemField* nomPath = csp.FindField("nomPath");
     MemField* nomDevPath = csp.FindField("nomDevPath");
     const std::int64_t key = FieldInt(csp, "Ukey");
-    const PathShortcut* s = key >= 0 ? FindShortcut(CutChars(Norm(FieldText(csp, "Master")), kMasterMax), "", key)
-                                     : nullptr;
+    const PathShortcut* s =
+        key >= 0 ? FindShortcut(CutChars(Norm(FieldText(csp, "Master")), kMasterMax), "", key) : nullptr;
     if (nomPath) nomPath->SetAsString(s ? s->nomPath : std::string());
     if (nomDevPath) nomDevPath->SetAsString(s ? s->nomDevPath : std::string());
   } catch (const std::exception&) {

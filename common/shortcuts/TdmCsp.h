@@ -38,13 +38,13 @@ enum class CspMode {
 
 // Base-folder codes of a shortcut (iRelPath, iDevRelPath).
 namespace csp_base {
-inline constexpr int kNone = 0;            // the child path alone
-inline constexpr int kProgram = 1;         // program folder
-inline constexpr int kProgramUp1 = 2;      // program folder, up once
-inline constexpr int kProgramUp2 = 3;      // up twice
-inline constexpr int kAppDevRoot = 4;      // the product's AppDevRoot
-inline constexpr int kUserVukApp = 5;      // GetUserVukFolder / AppCode
-inline constexpr int kSpare = 6;           // the root's spare paths: always empty
+inline constexpr int kNone = 0;        // the child path alone
+inline constexpr int kProgram = 1;     // program folder
+inline constexpr int kProgramUp1 = 2;  // program folder, up once
+inline constexpr int kProgramUp2 = 3;  // up twice
+inline constexpr int kAppDevRoot = 4;  // the product's AppDevRoot
+inline constexpr int kUserVukApp = 5;  // GetUserVukFolder / AppCode
+inline constexpr int kSpare = 6;       // the root's spare paths: always empty
 inline constexpr int kWinTemp = 7;
 inline constexpr int kAppData = 8;
 inline constexpr int kLocalAppData = 9;

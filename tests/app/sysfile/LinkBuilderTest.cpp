@@ -1,7 +1,6 @@
-#include "app/sysfile/LinkBuilder.h"
-
 #include <gtest/gtest.h>
 
+#include "app/sysfile/LinkBuilder.h"
 #include "app/sysfile/SystemTables.h"
 #include "common/system/KeyFile.h"
 #include "common/table/MemTable.h"
@@ -41,7 +40,8 @@ TEST(ClickLinkSettingsTest, ComeFromTheKeyFileAndSayWhatIsMissing) {
   EXPECT_NE(none.notConfigured.find("LinkSecret"), std::string::npos) << none.notConfigured;
   keys.Set(keys::kLinkSecret, "s3cret");
   ClickLinkSettings noTemplate = ClickLinkSettingsFrom(keys);
-  EXPECT_NE(noTemplate.notConfigured.find("ClickLinkTemplate"), std::string::npos) << noTemplate.notConfigured;
+  EXPECT_NE(noTemplate.notConfigured.find("ClickLinkTemplate"), std::string::npos)
+      << noTemplate.notConfigured;
   keys.Set(kClickLinkTemplateKey, "https://links.test/?#attributes.id#/#zpw#");
   ClickLinkSettings all = ClickLinkSettingsFrom(keys);
   EXPECT_TRUE(all.Configured());
@@ -61,7 +61,8 @@ class ClickLinkTables : public ::testing::Test {
     AddClk(6, 9, "https://own.test/six", "Six");
     AddClk(7, 99, "", "Seven");
     AddClk(0, 0, "https://own.test/zero", "Zero");
-    lnk.AppendRow({MemValue{}, std::string("Nine"), std::int64_t{9}, std::int64_t{1}, std::string("https://lnk.test/9")});
+    lnk.AppendRow({MemValue{}, std::string("Nine"), std::int64_t{9}, std::int64_t{1},
+                   std::string("https://lnk.test/9")});
     clk.Refresh();
     lnk.Refresh();
   }

@@ -1,7 +1,6 @@
-#include "app/sysfile/MergeFields.h"
-
 #include <gtest/gtest.h>
 
+#include "app/sysfile/MergeFields.h"
 #include "app/sysfile/SystemTables.h"
 #include "common/dates/Dates.h"
 #include "support/FixedClock.h"
@@ -55,12 +54,17 @@ void PrintTo(const MergeCase& c, std::ostream* os) { test::PrintFields(os, c.tex
 
 class MergeFieldsCases : public MergeFieldsTest, public ::testing::WithParamInterface<MergeCase> {};
 
-TEST_P(MergeFieldsCases, Expands) { EXPECT_EQ(ExpandSysTokens(GetParam().text, sources), GetParam().expected); }
+TEST_P(MergeFieldsCases, Expands) {
+  EXPECT_EQ(ExpandSysTokens(GetParam().text, sources), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MergeFieldsCases,
     ::testing::Values(
-        MergeCase{"version parts", "Build %ExeVerBld% of \xC2\xAB" "ExeVerMaj\xC2\xBB.\xC2\xAB" "ExeVerMin\xC2\xBB",
+        MergeCase{"version parts",
+                  "Build %ExeVerBld% of \xC2\xAB"
+                  "ExeVerMaj\xC2\xBB.\xC2\xAB"
+                  "ExeVerMin\xC2\xBB",
                   "Build 3 of 4.1"},
         MergeCase{"names without case", "%exevermaj%.%EXEVERREV%", "4.2"},
         MergeCase{"packed and texts", "%ExeVer4% %ExeVer0% [%ExeVer6%]", "4010203 4.1 []"},
@@ -75,8 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"user tokens", "(c) %Company%", "(c) Brenmor"},
         MergeCase{"unknown field stays", "%NoSuchField% %Company%", "%NoSuchField% Brenmor"},
         MergeCase{"folder token", "<luf>/rates.htm", "/srv/luf/rates.htm"},
-        MergeCase{"folder without folder stays", "<APPDATA>/x", "<APPDATA>/x"},
-        MergeCase{"empty", "", ""}),
+        MergeCase{"folder without folder stays", "<APPDATA>/x", "<APPDATA>/x"}, MergeCase{"empty", "", ""}),
     test::TestNames{});
 
 TEST_F(MergeFieldsTest, WithoutTheSystemFileTextsStayAsTheyAre) {

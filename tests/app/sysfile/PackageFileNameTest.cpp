@@ -1,7 +1,6 @@
-#include "app/sysfile/PackageFileName.h"
-
 #include <gtest/gtest.h>
 
+#include "app/sysfile/PackageFileName.h"
 #include "support/TestNames.h"
 
 namespace zqt {
@@ -29,14 +28,14 @@ TEST_P(PackageFileNameTest, NamesThePackage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PackageFileNameTest,
-    ::testing::Values(PackageNameCase{"code only", "ZQT", "AU", 12, false, false, "ZQTAU"},
-                      PackageNameCase{"build filled to ten", "ZQT", "AU", 12, true, true, "zqtau00012.qvn"},
-                      PackageNameCase{"build without extension", "ZQT", "AU", 12, true, false, "ZQTAU00012"},
-                      PackageNameCase{"long codes add the bare build", "ZQTPRO", "AUSNSW", 12, true, true,
-                                      "zqtproausnsw12.qvn"},
-                      PackageNameCase{"ten characters add the bare build", "ZQTPR", "AUSNS", 7, true, false,
-                                      "ZQTPRAUSNS7"},
-                      PackageNameCase{"build as long as the room", "ZQT", "AU", 12345, true, false, "ZQTAU12345"}),
+    ::testing::Values(
+        PackageNameCase{"code only", "ZQT", "AU", 12, false, false, "ZQTAU"},
+        PackageNameCase{"build filled to ten", "ZQT", "AU", 12, true, true, "zqtau00012.qvn"},
+        PackageNameCase{"build without extension", "ZQT", "AU", 12, true, false, "ZQTAU00012"},
+        PackageNameCase{"long codes add the bare build", "ZQTPRO", "AUSNSW", 12, true, true,
+                        "zqtproausnsw12.qvn"},
+        PackageNameCase{"ten characters add the bare build", "ZQTPR", "AUSNS", 7, true, false, "ZQTPRAUSNS7"},
+        PackageNameCase{"build as long as the room", "ZQT", "AU", 12345, true, false, "ZQTAU12345"}),
     test::TestNames{});
 
 }  // namespace

@@ -1,10 +1,9 @@
-#include "app/sysfile/SystemTableEvents.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
+#include "app/sysfile/SystemTableEvents.h"
 #include "common/dates/Dates.h"
 #include "support/FixedClock.h"
 
@@ -47,7 +46,8 @@ class SystemTableEventsTest : public ::testing::Test {
     csp.FieldByName("Ukey").SetAsInteger(1);
     csp.Post();
     MemTable& lnk = tables.Lnk();
-    lnk.AppendRow({MemValue{}, std::string("Home"), std::int64_t{9}, std::int64_t{1}, std::string("https://home.test/")});
+    lnk.AppendRow({MemValue{}, std::string("Home"), std::int64_t{9}, std::int64_t{1},
+                   std::string("https://home.test/")});
     lnk.Refresh();
     MemTable& tok = tables.Table(SystemTableId::Tok);
     tok.Append();
@@ -72,7 +72,8 @@ class SystemTableEventsTest : public ::testing::Test {
     tables.Prd().Refresh();
   }
 
-  void AddProduct(const std::string& name, const std::string& code, std::int64_t key, const std::string& ver4) {
+  void AddProduct(const std::string& name, const std::string& code, std::int64_t key,
+                  const std::string& ver4) {
     MemTable& prd = tables.Prd();
     prd.Append();
     prd.FieldByName("Name").SetAsString(name);
@@ -313,6 +314,24 @@ TEST_F(SystemTableEventsTest, DownloadLinksAreRefreshedWithTheProductGuardsSetAn
             "https://links.test/?id=42&zpw=AB35787319FCFFB0CE02B404BA6E7EDA");
   EXPECT_FALSE(events.Guards().prd);
   EXPECT_FALSE(events.Guards().prdTokens);
+}
+
+// The header's update information is written with these merge fields and links.
+TEST_F(SystemTableEventsTest, UpdateInformationTakesTheSignedLinksAndMergeFields) {
+  GoToProduct("ZQT");
+  MemTable& prd = tables.Prd();
+  prd.Edit();
+  prd.FieldByName("iUrlDownloadLnk").SetAsInteger(42);
+  prd.FieldByName("AppWebFolder").SetAsString("<RUF>/zqt");
+  prd.FieldByName("WebExe").SetAsString("zqt4setup.exe");
+  prd.Post();
+  const std::string info = SysUpdateInformation(prd, events.UpdateInfoServices(), "ZQT");
+  // printf '42s3cret' | md5sum -> ab35787319fcffb0ce02b404ba6e7eda
+  EXPECT_NE(info.find("\r\nWebInstall=https://links.test/?id=42&zpw=AB35787319FCFFB0CE02B404BA6E7EDA\r\n"),
+            std::string::npos)
+      << info;
+  EXPECT_NE(info.find("\r\nWebExe=/srv/ruf/zqt/zqt4setup.exe\r\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("\r\nWebInstallIS=\r\n"), std::string::npos) << info;
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
-#include "common/shortcuts/BuiltInShortcuts.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+
+#include "common/shortcuts/BuiltInShortcuts.h"
 
 namespace zqt {
 namespace {

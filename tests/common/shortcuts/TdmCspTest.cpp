@@ -1,5 +1,3 @@
-#include "common/shortcuts/TdmCsp.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "common/files/PathMacros.h"
+#include "common/shortcuts/TdmCsp.h"
 #include "common/table/MemTable.h"
 #include "support/TestNames.h"
 
@@ -117,7 +116,8 @@ std::unique_ptr<MemTable> ProductTable() {
   prd->AddField("AppCode", FieldKind::String, 8);
   prd->AddField("UKey", FieldKind::Integer);
   prd->AddField("iPrimeLoc", FieldKind::Integer);
-  for (const char* name : {"LocalExe", "AppDevRoot", "PathCustom1", "PathCustom2", "PathCustom3", "AssumedInstExe"})
+  for (const char* name :
+       {"LocalExe", "AppDevRoot", "PathCustom1", "PathCustom2", "PathCustom3", "AssumedInstExe"})
     prd->AddField(name, FieldKind::String, 255);
   prd->Open();
   return prd;
@@ -140,14 +140,16 @@ std::unique_ptr<MemTable> ShortcutTable() {
 }
 
 void AddProduct(MemTable& prd, const std::string& code, std::int64_t key, const std::string& localExe,
-                const std::string& devRoot, const std::string& custom1 = {}, const std::string& assumed = {}) {
+                const std::string& devRoot, const std::string& custom1 = {},
+                const std::string& assumed = {}) {
   // RecId, AppCode, UKey, iPrimeLoc, LocalExe, AppDevRoot, PathCustom1..3, AssumedInstExe
-  prd.AppendRow({MemValue{}, code, key, std::int64_t{0}, localExe, devRoot, custom1, std::string(), std::string(),
-                 assumed});
+  prd.AppendRow({MemValue{}, code, key, std::int64_t{0}, localExe, devRoot, custom1, std::string(),
+                 std::string(), assumed});
 }
 
 void AddShortcut(MemTable& csp, const std::string& token, const std::string& master, std::int64_t relPath,
-                 const std::string& child, std::int64_t devRelPath, const std::string& devChild, std::int64_t key) {
+                 const std::string& child, std::int64_t devRelPath, const std::string& devChild,
+                 std::int64_t key) {
   // RecId, Token, Master, iRelPath, ChildPath, iMaster, DevChildPath, iDevRelPath, nomPath, nomDevPath, Ukey
   csp.AppendRow({MemValue{}, token, master, relPath, child, std::int64_t{1}, devChild, devRelPath, MemValue{},
                  MemValue{}, key});
@@ -205,7 +207,9 @@ struct ExpandCase {
   bool development;
   const char* expected;
 };
-void PrintTo(const ExpandCase& c, std::ostream* os) { test::PrintFields(os, c.text, c.rounds, c.development); }
+void PrintTo(const ExpandCase& c, std::ostream* os) {
+  test::PrintFields(os, c.text, c.rounds, c.development);
+}
 
 class TdmCspExpand : public TdmCspTables, public ::testing::WithParamInterface<ExpandCase> {};
 
@@ -218,18 +222,19 @@ TEST_P(TdmCspExpand, ReplacesTokensOfTheMaster) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TdmCspExpand,
-    ::testing::Values(
-        ExpandCase{"token", "<BIN>/zqt.ini", 1, false, "/p/Brenmor/VUK/ZQT4/Bin/zqt.ini"},
-        ExpandCase{"token any case kept in place", "<bin>/a;<Bin>/b", 1, false,
-                   "/p/Brenmor/VUK/ZQT4/Bin/a;/p/Brenmor/VUK/ZQT4/Bin/b"},
-        ExpandCase{"every occurrence", "<SYS>|<SYS>", 1, false, "/p/Brenmor/VUK/ZQT4/Data|/p/Brenmor/VUK/ZQT4/Data"},
-        ExpandCase{"development path", "<SYS>/k.dat", 1, true, "C:/Dev/Zqt/Bin/Data/k.dat"},
-        ExpandCase{"unknown token unchanged", "<NOSUCH>/file", 3, false, "<NOSUCH>/file"},
-        ExpandCase{"unclosed token dropped", "<SYS>/<BIN", 1, false, "/p/Brenmor/VUK/ZQT4/Data/<BIN"},
-        ExpandCase{"no rounds", "<SYS>", 0, false, "<SYS>"},
-        ExpandCase{"quotes removed", "\"<SYS>/a b\"", 1, false, "/p/Brenmor/VUK/ZQT4/Data/a b"},
-        ExpandCase{"inner bracket belongs to token", "<<SYS>", 1, false, "<<SYS>"},
-        ExpandCase{"no markers", "plain/text", 1, false, "plain/text"}),
+    ::testing::Values(ExpandCase{"token", "<BIN>/zqt.ini", 1, false, "/p/Brenmor/VUK/ZQT4/Bin/zqt.ini"},
+                      ExpandCase{"token any case kept in place", "<bin>/a;<Bin>/b", 1, false,
+                                 "/p/Brenmor/VUK/ZQT4/Bin/a;/p/Brenmor/VUK/ZQT4/Bin/b"},
+                      ExpandCase{"every occurrence", "<SYS>|<SYS>", 1, false,
+                                 "/p/Brenmor/VUK/ZQT4/Data|/p/Brenmor/VUK/ZQT4/Data"},
+                      ExpandCase{"development path", "<SYS>/k.dat", 1, true, "C:/Dev/Zqt/Bin/Data/k.dat"},
+                      ExpandCase{"unknown token unchanged", "<NOSUCH>/file", 3, false, "<NOSUCH>/file"},
+                      ExpandCase{"unclosed token dropped", "<SYS>/<BIN", 1, false,
+                                 "/p/Brenmor/VUK/ZQT4/Data/<BIN"},
+                      ExpandCase{"no rounds", "<SYS>", 0, false, "<SYS>"},
+                      ExpandCase{"quotes removed", "\"<SYS>/a b\"", 1, false, "/p/Brenmor/VUK/ZQT4/Data/a b"},
+                      ExpandCase{"inner bracket belongs to token", "<<SYS>", 1, false, "<<SYS>"},
+                      ExpandCase{"no markers", "plain/text", 1, false, "plain/text"}),
     test::TestNames{});
 
 // Each pass sees the paths as the passes before left them, and a path that
@@ -238,8 +243,8 @@ TEST_F(TdmCspTables, ChainsResolveThroughPathsExpandedBefore) {
   csp->EmptyTable();
   // T1 -> T2 -> ... -> T12, the last on the program folder.
   for (int i = 1; i <= 11; ++i)
-    AddShortcut(*csp, "T" + std::to_string(i), "ZQT", 0, "<T" + std::to_string(i + 1) + ">/" + std::to_string(i),
-                0, "", i);
+    AddShortcut(*csp, "T" + std::to_string(i), "ZQT", 0,
+                "<T" + std::to_string(i + 1) + ">/" + std::to_string(i), 0, "", i);
   AddShortcut(*csp, "T12", "ZQT", 1, "", 0, "", 12);
   TdmCsp resolver(prd.get(), TLoc::loAuz, "ZQT", csp.get(), folders);
   resolver.Reload();
