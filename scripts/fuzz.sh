@@ -2,9 +2,9 @@
 # Fuzzes the readers of outside bytes with libFuzzer, each target for 20
 # seconds (FUZZ_SECONDS), starting from a small corpus of valid inputs: the
 # interest-rate files, the section stream, the codec of packed streams, the
-# packed hex text, the memory-table stream and the RTF reader. Skipped when
-# clang++ is not installed; exits non-zero when an input crashes, hangs or
-# trips AddressSanitizer/UndefinedBehaviorSanitizer.
+# packed hex text, the memory-table stream, the RTF reader and the system
+# file. Skipped when clang++ is not installed; exits non-zero when an input
+# crashes, hangs or trips AddressSanitizer/UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,12 +24,13 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=cl
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" "${launcher[@]}" >/dev/null
 # Every target the configuration knows (some are registered only once their source is there).
 targets=(rate_file_fuzz section_stream_fuzz run_codec_fuzz packed_hex_text_fuzz mem_table_stream_fuzz
-         rtf_reader_fuzz)
+         rtf_reader_fuzz system_file_fuzz)
 present=()
 for t in "${targets[@]}"; do
   if cmake --build "$build" --target help | grep -q "^$t:"; then present+=("$t"); fi
 done
-cmake --build "$build" -j "${JOBS:-$(nproc)}" --target "${present[@]}" rate_file_seeds packed_seeds
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target "${present[@]}" rate_file_seeds packed_seeds \
+  system_file_seeds
 out=$(cd "$build" && pwd)
 mkdir -p "$out/fuzz"
 
@@ -51,6 +52,7 @@ seed() {
     run_codec_fuzz) "$out/fuzz/packed_seeds" codec "$corpus" ;;
     packed_hex_text_fuzz) "$out/fuzz/packed_seeds" hex "$corpus" ;;
     mem_table_stream_fuzz) "$out/fuzz/packed_seeds" table "$corpus" ;;
+    system_file_fuzz) "$out/fuzz/system_file_seeds" "$corpus" ;;
     rtf_reader_fuzz)
       printf '{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Plain {\\b bold} {\\i italic}\\par\n}' >"$corpus/plain.rtf"
       printf '{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;}\\cf1 caf\\'"'"'e9 \\u8364? \\ul under\\ul0\\par}' \
