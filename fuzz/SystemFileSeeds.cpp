@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
   if (!zqt::ParseSystemFileSource(kSource, folder, header, body).empty()) return 1;
   zqt::SystemFileBody empty;
   const bool ok = Save(folder, "file.datz", zqt::SystemFileBytes(kKey, header, body)) &&
-                  Save(folder, "body.bin", ShortBody(body)) && Save(folder, "empty-body.bin", ShortBody(empty));
+                  Save(folder, "body.bin", ShortBody(body)) &&
+                  Save(folder, "empty-body.bin", ShortBody(empty));
   return ok ? 0 : 1;
 }

@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
         : key.passphrase.empty() ? keys.NotConfiguredMessage("The system file", zqt::keys::kSystemPassphrase)
                                  : keys.NotConfiguredMessage("The system file", zqt::keys::kCipherCheck);
     if (skipWithoutKeys) {
-      std::cout << "make_system_file: " << message << "; the system file is not made (./run.sh makes the keys)\n";
+      std::cout << "make_system_file: " << message
+                << "; the system file is not made (./run.sh makes the keys)\n";
       return 0;
     }
     std::cerr << "make_system_file: " << message << "\n";

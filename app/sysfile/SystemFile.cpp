@@ -158,7 +158,8 @@ class ProductFilter {
     const MemTable& pkg = body.tables.Table(SystemTableId::Pkg);
     packageKeys_ = ";";
     for (std::size_t row = 0; row < pkg.StoredRowCount(); ++row)
-      if (HasProductKey(IntOf(pkg, row, "iMaster"))) packageKeys_ += std::to_string(IntOf(pkg, row, "Ukey")) + ";";
+      if (HasProductKey(IntOf(pkg, row, "iMaster")))
+        packageKeys_ += std::to_string(IntOf(pkg, row, "Ukey")) + ";";
   }
 
   // Whether the table is filtered at all, and whether a row is kept.
@@ -247,8 +248,8 @@ bool LoadTable(SystemTableId id, MemTable& table, const std::string& payload) {
           if (target < 0) continue;
           const MemField& field = table.Field(target);
           MemValue converted;
-          if (fieldvalue::CoerceValue(field.Kind(), field.Size(), field.FieldName(), fresh.StoredValue(row, f),
-                                      converted)
+          if (fieldvalue::CoerceValue(field.Kind(), field.Size(), field.FieldName(),
+                                      fresh.StoredValue(row, f), converted)
                   .empty())
             values[static_cast<std::size_t>(target)] = std::move(converted);
         }
@@ -383,7 +384,9 @@ std::string SysUpdateInformation(const MemTable& prd, const SysUpdateInfoService
                                  std::string_view onlyAppCodes) {
   const std::vector<std::string> only = ListItems(onlyAppCodes);
   auto expand = [&](std::string text) { return services.expand ? services.expand(text) : text; };
-  auto link = [&](std::int64_t number) { return services.clickLink ? services.clickLink(number) : std::string(); };
+  auto link = [&](std::int64_t number) {
+    return services.clickLink ? services.clickLink(number) : std::string();
+  };
   std::string out;
   for (std::size_t row = 0; row < prd.StoredRowCount(); ++row) {
     const std::string code = NormAppCode(TextOf(prd, row, "AppCode"));
@@ -451,7 +454,8 @@ void WriteSystemBody(Stream& stream, const SystemFileBody& body, const SystemWri
       continue;
     }
     if (id == kSysPathSection) {
-      PutSection(stream, id, std::string_view(reinterpret_cast<const char*>(body.path.data()), body.path.size()));
+      PutSection(stream, id,
+                 std::string_view(reinterpret_cast<const char*>(body.path.data()), body.path.size()));
       continue;
     }
     const auto table = id == kSysSpareSection ? std::nullopt : TableOfSection(id);
@@ -508,8 +512,8 @@ SystemFileReadResult ReadSystemFileBytes(std::string bytes, const PackKey& key, 
   return result;
 }
 
-SystemFileReadResult ReadSystemFile(const std::filesystem::path& file, const PackKey& key, SystemFileBody& body,
-                                    std::uint16_t options) {
+SystemFileReadResult ReadSystemFile(const std::filesystem::path& file, const PackKey& key,
+                                    SystemFileBody& body, std::uint16_t options) {
   SystemFileReadResult result;
   body.Clear();
   const std::string name = file.string();
@@ -567,8 +571,9 @@ std::string SystemFileBytes(const PackKey& key, const SysFileHeader& header, con
   return container.Data();
 }
 
-std::string WriteSystemFile(const std::filesystem::path& file, const PackKey& key, const SysFileHeader& header,
-                            const SystemFileBody& body, const SystemWriteOptions& options) {
+std::string WriteSystemFile(const std::filesystem::path& file, const PackKey& key,
+                            const SysFileHeader& header, const SystemFileBody& body,
+                            const SystemWriteOptions& options) {
   const std::string bytes = SystemFileBytes(key, header, body, options);
   if (bytes.empty()) return "The system data cannot be packed: " + file.string();
   AtomicError error;

@@ -62,11 +62,11 @@ std::string NormAppCode(std::string_view text);
 
 // The "sysh" header, decoded. Texts are UTF-8 here and Windows-1252 in the record.
 struct SysFileHeader {
-  std::string systemName;  // offset 0, short string of at most 40 characters
+  std::string systemName;                        // offset 0, short string of at most 40 characters
   std::int32_t version = kSysFileFormatVersion;  // offset 44
-  double written = 0;      // offset 48: date-time stamp
-  std::int32_t build = 0;  // offset 56: the H record's build
-  std::string updateInfo;  // offset 1024: cut to 3071 characters, zero-terminated
+  double written = 0;                            // offset 48: date-time stamp
+  std::int32_t build = 0;                        // offset 56: the H record's build
+  std::string updateInfo;                        // offset 1024: cut to 3071 characters, zero-terminated
 };
 
 std::array<std::uint8_t, kSysFileHeaderSize> EncodeSysFileHeader(const SysFileHeader& header);
@@ -137,7 +137,8 @@ std::string SysUpdateInformation(const MemTable& prd, const SysUpdateInfoService
 // empty section changes nothing. Returns an empty text when all 50 sections
 // were read whole; otherwise why not, and the tables read before the damage
 // keep their rows.
-std::string ReadSystemBody(Stream& stream, SystemFileBody& body, std::uint16_t options = kSysGlobalLoadOptions);
+std::string ReadSystemBody(Stream& stream, SystemFileBody& body,
+                           std::uint16_t options = kSysGlobalLoadOptions);
 // Writes sections 1 to 50 at the stream position (one product's copy under
 // kSysLoadOneProduct).
 void WriteSystemBody(Stream& stream, const SystemFileBody& body, const SystemWriteOptions& options = {});
@@ -160,8 +161,8 @@ inline constexpr std::size_t kSysFileMaxBytes = std::size_t{64} << 20;
 // with `key` (damaged, or another passphrase) or has a damaged body is not
 // loaded: a body that did not unpack leaves every table empty, a damaged one
 // keeps the tables read before the damage. Never throws.
-SystemFileReadResult ReadSystemFile(const std::filesystem::path& file, const PackKey& key, SystemFileBody& body,
-                                    std::uint16_t options = kSysGlobalLoadOptions);
+SystemFileReadResult ReadSystemFile(const std::filesystem::path& file, const PackKey& key,
+                                    SystemFileBody& body, std::uint16_t options = kSysGlobalLoadOptions);
 // The same over the file's bytes (the fuzz target and tests of damage).
 SystemFileReadResult ReadSystemFileBytes(std::string bytes, const PackKey& key, SystemFileBody& body,
                                          std::uint16_t options = kSysGlobalLoadOptions,
@@ -177,8 +178,9 @@ std::string SystemFileBytes(const PackKey& key, const SysFileHeader& header, con
                             const SystemWriteOptions& options = {});
 // SystemFileBytes written through a temporary file and a rename. An error
 // text, empty when written.
-std::string WriteSystemFile(const std::filesystem::path& file, const PackKey& key, const SysFileHeader& header,
-                            const SystemFileBody& body, const SystemWriteOptions& options = {});
+std::string WriteSystemFile(const std::filesystem::path& file, const PackKey& key,
+                            const SysFileHeader& header, const SystemFileBody& body,
+                            const SystemWriteOptions& options = {});
 
 // The system file to read among the shipped one (initial) and a downloaded
 // one: when both exist, the later modification time wins (the initial on a

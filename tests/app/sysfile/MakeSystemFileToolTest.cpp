@@ -30,7 +30,9 @@ PackKey WriteKeys(const fs::path& file) {
   return PackKey{"tool-test-pass", 0x0BADC0DE};
 }
 
-std::string Text(const MemTable& table, std::string_view field) { return table.FieldByName(field).AsString(); }
+std::string Text(const MemTable& table, std::string_view field) {
+  return table.FieldByName(field).AsString();
+}
 
 class MakeSystemFileToolTest : public testing::Test {
  protected:

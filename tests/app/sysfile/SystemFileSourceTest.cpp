@@ -1,11 +1,10 @@
-#include "app/sysfile/SystemFileSource.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "app/sysfile/SourcePicture.h"
+#include "app/sysfile/SystemFileSource.h"
 #include "platform/AtomicFile.h"
 #include "support/TestEnv.h"
 
@@ -14,7 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Text(const MemTable& table, std::string_view field) { return table.FieldByName(field).AsString(); }
+std::string Text(const MemTable& table, std::string_view field) {
+  return table.FieldByName(field).AsString();
+}
 
 TEST(SystemFileSourceTest, ReadsTheFileBlockAndTheTables) {
   const std::string source =
@@ -84,7 +85,8 @@ const BadSource kBadSources[] = {
     {"UnknownFileKey", "[file]\nColour=blue\n", "line 2: unknown [file] key Colour"},
     {"RowOutsideBlock", "ZQT|1\n", "line 1: a line outside any block"},
     {"BadPicture", "[Bmp]\nUkey|Image\n1|@picture:0x10:FFFFFF:000000\n", "line 3: no picture can be made"},
-    {"FileOutsideTheFolder", "[Bmp]\nUkey|Image\n1|@file:../secret.png\n", "line 3: cannot read @file:../secret.png"},
+    {"FileOutsideTheFolder", "[Bmp]\nUkey|Image\n1|@file:../secret.png\n",
+     "line 3: cannot read @file:../secret.png"},
     {"MissingFile", "[Bmp]\nUkey|Image\n1|@file:none.png\n", "line 3: cannot read @file:none.png"},
 };
 
@@ -129,9 +131,10 @@ TEST(SourcePictureTest, MakesAPngOfTheGivenSize) {
 }
 
 TEST(SourcePictureTest, RefusesDescriptionsItCannotMake) {
-  for (const char* text : {"picture:1x1:000000:000000", "@picture:1x1:000000", "@picture:0x1:000000:000000",
-                           "@picture:1x3000:000000:000000", "@picture:1x1:00000G:000000", "@picture:1x1:0000:000000",
-                           "@picture:ax1:000000:000000", "@picture:1-1:000000:000000"}) {
+  for (const char* text :
+       {"picture:1x1:000000:000000", "@picture:1x1:000000", "@picture:0x1:000000:000000",
+        "@picture:1x3000:000000:000000", "@picture:1x1:00000G:000000", "@picture:1x1:0000:000000",
+        "@picture:ax1:000000:000000", "@picture:1-1:000000:000000"}) {
     EXPECT_FALSE(MakeSourcePicture(text).has_value()) << text;
   }
   EXPECT_TRUE(MakeSourcePicture("@picture:1x1:000000:FFFFFF").has_value());

@@ -1,5 +1,3 @@
-#include "app/sysfile/SystemFile.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "app/sysfile/SystemFile.h"
 #include "common/packed/SectionStream.h"
 #include "common/streams/Stream.h"
 #include "common/table/MemTableStream.h"
@@ -33,7 +32,8 @@ std::string Bytes(const MemTable& table) {
 }
 
 // A table stream of text fields and rows of texts, as another writer might declare it.
-std::string TextTableStream(const std::vector<std::string>& fields, const std::vector<std::vector<std::string>>& rows) {
+std::string TextTableStream(const std::vector<std::string>& fields,
+                            const std::vector<std::vector<std::string>>& rows) {
   MemTable table;
   for (const std::string& f : fields) table.AddField(f, FieldKind::String, 40);
   table.Open();
@@ -70,7 +70,9 @@ std::string BodyOf(const std::map<std::int32_t, std::string>& payloads) {
   return stream.Data();
 }
 
-std::string Text(const MemTable& table, std::string_view field) { return table.FieldByName(field).AsString(); }
+std::string Text(const MemTable& table, std::string_view field) {
+  return table.FieldByName(field).AsString();
+}
 
 // A small body: two products, shortcuts of each, a picture, and the records.
 void FillSample(SystemFileBody& body) {
@@ -104,8 +106,8 @@ void FillSample(SystemFileBody& body) {
   MemTable& bmp = body.tables.Bmp();
   bmp.AppendRow({MemValue{}, std::int64_t{1}, std::string("Splash"), MemValue{},
                  MemBlob{0x89, 'P', 'N', 'G', 0, 1, 2}, std::string("")});
-  bmp.AppendRow({MemValue{}, std::int64_t{2}, std::string("Keeper's"), MemValue{}, MemBlob{1},
-                 std::string("K8T")});
+  bmp.AppendRow(
+      {MemValue{}, std::int64_t{2}, std::string("Keeper's"), MemValue{}, MemBlob{1}, std::string("K8T")});
   MemTable& kev = body.tables.Kev();
   kev.AppendRow({MemValue{}, std::string("agreement"), std::int64_t{1}, MemValue{},
                  std::string("Line one\r\nLine two"), MemValue{}, std::int64_t{10}, std::string("")});
@@ -239,7 +241,9 @@ TEST(SysUpdateInformationTest, OneBlockPerPublishedProductInTheGivenLayout) {
     if (out == "%v%") return std::string("4000200");
     return out;
   };
-  services.clickLink = [](std::int64_t n) { return n > 0 ? "https://c/" + std::to_string(n) : std::string(); };
+  services.clickLink = [](std::int64_t n) {
+    return n > 0 ? "https://c/" + std::to_string(n) : std::string();
+  };
   EXPECT_EQ(SysUpdateInformation(prd, services),
             "\r\n[ZQT]\r\nMinInstall=400\r\nMinInstallMsg=Too old\r\nMinExe=4000215\r\nMinExeMsg=\r\n"
             "WebExe=https://w/zqt4\r\nWebExeSize=1000\r\nWebExeVer4=4000200\r\nWebInstall=https://c/3\r\n"
@@ -309,8 +313,8 @@ TEST(SystemFileTest, TheBodyHasFiftySectionsInOrderWithTheThreeSectionContainer)
   ASSERT_TRUE(ReadSectionHeader(container, h, false));
   EXPECT_EQ(h.id, 1);
   std::string plain;
-  ASSERT_TRUE(UnpackBytes(container.ReadBytes(static_cast<std::size_t>(h.length)), plain, CompressionMode::Normal,
-                          TestKey()));
+  ASSERT_TRUE(UnpackBytes(container.ReadBytes(static_cast<std::size_t>(h.length)), plain,
+                          CompressionMode::Normal, TestKey()));
   ASSERT_TRUE(ReadSectionHeader(container, h, false));
   EXPECT_EQ(h.id, 2);
   EXPECT_EQ(h.length, 0);
@@ -364,8 +368,9 @@ TEST(SystemFileTest, ATruncatedFileIsNeverLoaded) {
   // Every cut before the empty third section damages the header, the body
   // section or the packed body itself.
   const std::size_t lastCut = bytes.size() - SectionHeader::kSize;
-  for (std::size_t cut : {std::size_t{0}, std::size_t{10}, std::size_t{32}, std::size_t{4000}, std::size_t{4128},
-                          std::size_t{4160}, std::size_t{4200}, bytes.size() / 2, lastCut - 1}) {
+  for (std::size_t cut :
+       {std::size_t{0}, std::size_t{10}, std::size_t{32}, std::size_t{4000}, std::size_t{4128},
+        std::size_t{4160}, std::size_t{4200}, bytes.size() / 2, lastCut - 1}) {
     SystemFileBody back;
     const SystemFileReadResult result = ReadSystemFileBytes(bytes.substr(0, cut), TestKey(), back);
     EXPECT_FALSE(result.loaded) << "cut at " << cut;
@@ -434,9 +439,9 @@ TEST(SystemFileTest, ABodyThatEndsEarlyKeepsTheTablesReadBefore) {
 }
 
 TEST(SystemFileTest, SectionFiveAndSectionTwentyFiveBothLoadBuilds) {
-  const std::string builds = SystemStream(
-      SystemTableId::Bld, {{{"BuildNo", std::int64_t{7}}, {"Menu", std::string("spare")}},
-                           {{"BuildNo", std::int64_t{8}}, {"Menu", std::string("spare")}}});
+  const std::string builds =
+      SystemStream(SystemTableId::Bld, {{{"BuildNo", std::int64_t{7}}, {"Menu", std::string("spare")}},
+                                        {{"BuildNo", std::int64_t{8}}, {"Menu", std::string("spare")}}});
   const std::string later = SystemStream(SystemTableId::Bld, {{{"BuildNo", std::int64_t{9}}}});
   {
     MemoryStream stream(BodyOf({{5, builds}}));
@@ -456,7 +461,8 @@ TEST(SystemFileTest, SectionFiveAndSectionTwentyFiveBothLoadBuilds) {
 }
 
 TEST(SystemFileTest, UnknownStreamFieldsAreSkippedAndMissingOnesStayUnset) {
-  MemoryStream stream(BodyOf({{16, TextTableStream({"Token", "Unheard", "ChildPath"}, {{"BIN", "x", "bin"}})}}));
+  MemoryStream stream(
+      BodyOf({{16, TextTableStream({"Token", "Unheard", "ChildPath"}, {{"BIN", "x", "bin"}})}}));
   SystemFileBody back;
   EXPECT_EQ(ReadSystemBody(stream, back), "");
   MemTable& csp = back.tables.Csp();
@@ -479,8 +485,9 @@ TEST(SystemFileTest, OptionalSectionsAreSkippedByLengthWithoutTheirBits) {
     std::uint16_t options;
     std::size_t cpi, fil, tod, sdv;
   };
-  for (const Case c : {Case{kSysGlobalLoadOptions, 1, 2, 1, 1}, Case{0, 0, 0, 0, 0}, Case{kSysLoadCpi, 1, 0, 0, 0},
-                       Case{kSysLoadNotices, 1, 0, 1, 1}, Case{kSysLoadFil, 0, 2, 0, 0}}) {
+  for (const Case c :
+       {Case{kSysGlobalLoadOptions, 1, 2, 1, 1}, Case{0, 0, 0, 0, 0}, Case{kSysLoadCpi, 1, 0, 0, 0},
+        Case{kSysLoadNotices, 1, 0, 1, 1}, Case{kSysLoadFil, 0, 2, 0, 0}}) {
     MemoryStream stream(body);
     SystemFileBody back;
     EXPECT_EQ(ReadSystemBody(stream, back, c.options), "") << c.options;
@@ -493,7 +500,8 @@ TEST(SystemFileTest, OptionalSectionsAreSkippedByLengthWithoutTheirBits) {
 }
 
 TEST(SystemFileTest, DatRowsAreConvertedFieldByFieldAndProductListTakesItsStreamsFields) {
-  const std::string dat = TextTableStream({"Ukey", "Menu", "Default Rate", "Extra"}, {{"7", "Cash", "4.35", "x"}});
+  const std::string dat =
+      TextTableStream({"Ukey", "Menu", "Default Rate", "Extra"}, {{"7", "Cash", "4.35", "x"}});
   const std::string prl = TextTableStream({"Code", "Title"}, {{"ZQT", "Zopal"}});
   MemoryStream stream(BodyOf({{8, dat}, {17, prl}}));
   SystemFileBody back;

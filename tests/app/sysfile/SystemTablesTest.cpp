@@ -1,9 +1,9 @@
-#include "app/sysfile/SystemTables.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+
+#include "app/sysfile/SystemTables.h"
 
 namespace zqt {
 namespace {
