@@ -96,6 +96,18 @@ TEST_F(VukLinkTest, RowsWithABlankKeyAreSkipped) {
   EXPECT_EQ(links.GetLink(""), "");
 }
 
+TEST_F(VukLinkTest, ATableWithoutKeyFieldIsTakenForDamage) {
+  MemTable table;
+  table.AddField("url", FieldKind::String, 255);
+  table.Open();
+  table.AppendRow({{}, std::string("https://x.example.com/")});
+  const fs::path file = test::TestHome() / "links.memz";
+  ASSERT_EQ(SaveMemDataToPacked(table, file), "");
+  TVukLink links(file);
+  EXPECT_TRUE(links.hasError());
+  EXPECT_TRUE(links.Entries().empty());
+}
+
 TEST_F(VukLinkTest, AMissingFileGivesAnEmptyTableWithoutError) {
   TVukLink links(test::TestHome() / "none.memz");
   EXPECT_FALSE(links.hasError());
