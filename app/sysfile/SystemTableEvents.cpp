@@ -167,6 +167,8 @@ void SystemTableEvents::SetAppCode(std::string_view appCode) { appCode_ = Norm(a
 // --- Wiring ---
 
 void SystemTableEvents::Attach() {
+  if (attached_) return;
+  attached_ = true;
   AttachFilters();
   AttachCalculations();
   AttachDefaults();

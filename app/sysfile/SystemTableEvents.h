@@ -93,7 +93,7 @@ class SystemTableEvents {
   // Filters (switched on for the tables the store filters), calculated
   // fields, new-row defaults and key guards, before-post rules, the master
   // tables' changes and the change flag. Events already set are kept and run
-  // after these.
+  // after these. Attached once: a second call changes nothing.
   void Attach();
 
   // --- Products. ---
@@ -163,6 +163,7 @@ class SystemTableEvents {
   ClickLinkSettings linkSettings_;
   SystemTableGuards guards_;
   int modified_ = 0;
+  bool attached_ = false;
 };
 
 }  // namespace zqt

@@ -425,6 +425,8 @@ std::string TdmCsp::GetAppMacroList() const {
 }
 
 void TdmCsp::AttachTableEvents() {
+  if (attached_) return;
+  attached_ = true;
   if (prd_) {
     Chain(prd_->Events().AfterScroll, [this](MemTable& t) { PrdAfterScroll(t); });
     Chain(prd_->Events().AfterPost, [this](MemTable& t) { PrdAfterPost(t); });

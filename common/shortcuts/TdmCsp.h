@@ -153,7 +153,8 @@ class TdmCsp {
   const std::vector<TRootPathInfo>& Roots() const { return roots_; }
   const std::vector<PathShortcut>& Shortcuts() const { return shortcuts_; }
 
-  // Table events; AttachTableEvents sets them on the two tables.
+  // Table events; AttachTableEvents sets them on the two tables, once (a
+  // second call changes nothing).
   void AttachTableEvents();
   void PrdAfterScroll(MemTable& prd);
   void PrdAfterPost(MemTable& prd);
@@ -182,6 +183,7 @@ class TdmCsp {
   bool loadFromArray_ = false;
   bool assumeInstExe_ = false;
   bool loaded_ = false;
+  bool attached_ = false;
   std::vector<TRootPathInfo> roots_;
   std::vector<PathShortcut> shortcuts_;
 };

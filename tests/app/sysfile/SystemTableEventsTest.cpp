@@ -252,6 +252,9 @@ TEST_F(SystemTableEventsTest, LocaleGivesItsCountryCodesToTheStoreAndTheResolver
 }
 
 TEST_F(SystemTableEventsTest, NewRowsTakeTheNextKeyAndTheirDefaults) {
+  // The store wires its tables again after every read.
+  events.Attach();
+  resolver.AttachTableEvents();
   GoToProduct("ZQT");
   MemTable& pkg = tables.Table(SystemTableId::Pkg);
   pkg.Append();
