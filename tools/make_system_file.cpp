@@ -64,14 +64,12 @@ int main(int argc, char** argv) {
 
   zqt::KeyFile keys;
   const bool haveKeys = keys.Load(keyFile);
-  zqt::PackKey key;
-  key.passphrase = keys.Value(zqt::keys::kSystemPassphrase);
-  const std::optional<std::uint32_t> check = keys.CipherCheck();
-  if (!haveKeys || key.passphrase.empty() || !check) {
+  std::string missing;
+  const std::optional<zqt::PackKey> key = zqt::SystemFileKey(keys, &missing);
+  if (!haveKeys || !key) {
     const std::string message =
         !haveKeys ? "no key file (" + (keyFile.empty() ? zqt::KeyFile::DefaultPath() : keyFile) + ")"
-        : key.passphrase.empty() ? keys.NotConfiguredMessage("The system file", zqt::keys::kSystemPassphrase)
-                                 : keys.NotConfiguredMessage("The system file", zqt::keys::kCipherCheck);
+                  : keys.NotConfiguredMessage("The system file", missing);
     if (skipWithoutKeys) {
       std::cout << "make_system_file: " << message
                 << "; the system file is not made (./run.sh makes the keys)\n";
@@ -80,7 +78,6 @@ int main(int argc, char** argv) {
     std::cerr << "make_system_file: " << message << "\n";
     return 1;
   }
-  key.check = *check;
 
   const std::filesystem::path source = positional[0];
   std::string text;
@@ -99,7 +96,7 @@ int main(int argc, char** argv) {
   header.updateInfo = zqt::SysUpdateInformation(body.tables.Prd(), {});
 
   const std::filesystem::path output = positional[1];
-  const std::string written = zqt::WriteSystemFile(output, key, header, body);
+  const std::string written = zqt::WriteSystemFile(output, *key, header, body);
   if (!written.empty()) {
     std::cerr << "make_system_file: " << written << "\n";
     return 1;

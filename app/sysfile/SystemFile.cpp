@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "common/packed/SectionStream.h"
+#include "common/system/KeyFile.h"
 #include "common/system/Versions.h"
 #include "common/table/FieldValue.h"
 #include "common/table/MemTableStream.h"
@@ -297,6 +298,19 @@ bool IsRegularFile(const std::filesystem::path& file) {
 }
 
 }  // namespace
+
+std::optional<PackKey> SystemFileKey(const KeyFile& keys, std::string* missing) {
+  PackKey key;
+  key.passphrase = keys.Value(keys::kSystemPassphrase);
+  const std::optional<std::uint32_t> check = keys.CipherCheck();
+  if (key.passphrase.empty() || !check) {
+    if (missing != nullptr)
+      *missing = std::string(key.passphrase.empty() ? keys::kSystemPassphrase : keys::kCipherCheck);
+    return std::nullopt;
+  }
+  key.check = *check;
+  return key;
+}
 
 std::string SystemSectionLabel(std::int32_t id) {
   switch (id) {

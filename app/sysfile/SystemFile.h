@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,8 @@
 #include "common/streams/Stream.h"
 
 namespace zqt {
+
+class KeyFile;
 
 inline constexpr std::size_t kSysFileHeaderSize = 4096;
 inline constexpr std::size_t kSysHRecordSize = 4096;
@@ -51,6 +54,11 @@ inline constexpr std::uint16_t kSysLoadNotices = 0x10;     // read sections 26 a
 inline constexpr std::uint16_t kSysLoadCpi = 0x20;         // read section 13 (cpi)
 // The program's global options: every optional section is read.
 inline constexpr std::uint16_t kSysGlobalLoadOptions = 0x37;
+
+// The key of the system file's body: SystemPassphrase and CipherCheck of the
+// key file. None when either is missing (or the check is no hexadecimal
+// number); `missing` then names the key.
+std::optional<PackKey> SystemFileKey(const KeyFile& keys, std::string* missing = nullptr);
 
 // The body's label of a section ("H", "Path", "Prd", "Spare", "32").
 std::string SystemSectionLabel(std::int32_t id);

@@ -8,6 +8,7 @@
 
 #include "app/sysfile/SystemFile.h"
 #include "common/packed/SectionStream.h"
+#include "common/system/KeyFile.h"
 #include "common/streams/Stream.h"
 #include "common/table/MemTableStream.h"
 #include "platform/AtomicFile.h"
@@ -622,6 +623,23 @@ TEST(ChooseSystemFileTest, TheLaterFileWinsAndTheInitialOneOnATie) {
   EXPECT_EQ(ChooseSystemFile(folder / "none", downloaded, initial), downloaded);
   EXPECT_EQ(ChooseSystemFile(folder / "none", folder / "none2", initial), initial);
   EXPECT_EQ(ChooseSystemFile(folder / "none", folder / "none2", folder / "none3"), fs::path());
+}
+
+TEST(SystemFileKeyTest, TakesThePassphraseAndCheckFromTheKeyFile) {
+  KeyFile keys;
+  std::string missing;
+  EXPECT_FALSE(SystemFileKey(keys, &missing).has_value());
+  EXPECT_EQ(missing, "SystemPassphrase");
+  keys.Set(keys::kSystemPassphrase, "secret");
+  EXPECT_FALSE(SystemFileKey(keys, &missing).has_value());
+  EXPECT_EQ(missing, "CipherCheck");
+  keys.Set(keys::kCipherCheck, "not hex");
+  EXPECT_FALSE(SystemFileKey(keys).has_value());
+  keys.Set(keys::kCipherCheck, "0x1A2B3C4D");
+  const std::optional<PackKey> key = SystemFileKey(keys);
+  ASSERT_TRUE(key.has_value());
+  EXPECT_EQ(key->passphrase, "secret");
+  EXPECT_EQ(key->check, 0x1A2B3C4Du);
 }
 
 TEST(NormKeyTest, TrimsAndUpperCases) {
