@@ -348,7 +348,10 @@ std::string TdmCsp::ResolveShortcut(int baseCode, const std::string& childPath, 
   // A folder this system does not have: the shortcut has no path, rather
   // than its child path standing alone at the file-system root.
   if (base.empty() || base == "/") return std::string();
-  return CutChars(base + childPath, kPathMax);
+  // Child paths begin with a separator or a token; one written as a bare
+  // name still names a folder under the base.
+  const bool bare = !childPath.empty() && childPath.front() != '/' && childPath.front() != '<';
+  return CutChars(base + (bare ? "/" : "") + childPath, kPathMax);
 }
 
 const PathShortcut* TdmCsp::FindShortcut(std::string_view master, std::string_view token,

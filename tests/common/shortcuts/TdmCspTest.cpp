@@ -166,6 +166,7 @@ class TdmCspTables : public ::testing::Test {
     AddShortcut(*csp, "CUS", "ZQT", 21, "/x", 21, "/x", 4);
     AddShortcut(*csp, "BIN", "K8P", 1, "", 1, "", 5);
     AddShortcut(*csp, "ORPHAN", "NONE", 1, "/o", 1, "/o", 6);
+    AddShortcut(*csp, "BARE", "ZQT", 1, "rsc/eng", 0, "<SYS>x", 7);
   }
   std::unique_ptr<MemTable> prd = ProductTable();
   std::unique_ptr<MemTable> csp = ShortcutTable();
@@ -186,6 +187,10 @@ TEST_F(TdmCspTables, EveryProductGetsItsRootAndItsOwnShortcuts) {
   EXPECT_EQ(resolver.Shortcuts()[2].nomPath, "/p/Brenmor/VUK/ZQT4/Data");
   EXPECT_EQ(resolver.Shortcuts()[2].nomDevPath, "C:/Dev/Zqt/Bin/Data");
   EXPECT_EQ(resolver.Shortcuts()[3].nomPath, "/srv/custom/x");
+  // A child path written without its separator still lies under the base;
+  // one that begins with a token follows it directly.
+  EXPECT_EQ(resolver.Shortcuts()[6].nomPath, "/p/Brenmor/VUK/ZQT4/Bin/rsc/eng");
+  EXPECT_EQ(resolver.Shortcuts()[6].nomDevPath, "C:/Dev/Zqt/Bin/Datax");
   // The same token of another product resolves on that product's folders.
   EXPECT_EQ(resolver.ExpandShortcuts("K8P", "<BIN>/k8p.ini", 1, false), "/p/Brenmor/VUK/ZQT4/Bin/k8p.ini");
   EXPECT_EQ(resolver.ExpandShortcuts("K8P", "<BIN>/k8p.ini", 1, true), "<BIN>/k8p.ini");
@@ -309,13 +314,13 @@ TEST_F(TdmCspTables, PostingAChangedShortcutRebuildsAndNewRowsTakeTheNextKey) {
   csp->FieldByName("Master").SetAsString("ZQT");
   csp->FieldByName("iRelPath").SetAsInteger(1);
   csp->FieldByName("ChildPath").SetAsString("/new");
-  csp->SetTag(-6);  // what the key guard leaves before an insert
+  csp->SetTag(-7);  // what the key guard leaves before an insert
   csp->Post();
-  EXPECT_EQ(csp->FieldByName("Ukey").AsInteger(), 7);
+  EXPECT_EQ(csp->FieldByName("Ukey").AsInteger(), 8);
   EXPECT_EQ(csp->Tag(), 0);
   EXPECT_EQ(resolver.ExpandShortcuts("ZQT", "<NEW>", 1, false), "/p/Brenmor/VUK/ZQT4/Bin/new");
 
-  ASSERT_TRUE(csp->Locate("Ukey", MemValue{std::int64_t{7}}));
+  ASSERT_TRUE(csp->Locate("Ukey", MemValue{std::int64_t{8}}));
   csp->Delete();
   EXPECT_EQ(resolver.ExpandShortcuts("ZQT", "<NEW>", 1, false), "<NEW>");
 }
@@ -327,9 +332,9 @@ TEST_F(TdmCspTables, EditingARowWithoutKeyPreparesTheNextKey) {
   csp->Refresh();
   ASSERT_TRUE(csp->Locate("Token", MemValue{std::string("NOKEY")}));
   csp->Edit();
-  EXPECT_EQ(csp->Tag(), -6);
+  EXPECT_EQ(csp->Tag(), -7);
   csp->Post();
-  EXPECT_EQ(csp->FieldByName("Ukey").AsInteger(), 7);
+  EXPECT_EQ(csp->FieldByName("Ukey").AsInteger(), 8);
 }
 
 TEST_F(TdmCspTables, ScrollingProductsFollowsTheCurrentProduct) {
