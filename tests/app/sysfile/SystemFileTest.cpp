@@ -8,8 +8,8 @@
 
 #include "app/sysfile/SystemFile.h"
 #include "common/packed/SectionStream.h"
-#include "common/system/KeyFile.h"
 #include "common/streams/Stream.h"
+#include "common/system/KeyFile.h"
 #include "common/table/MemTableStream.h"
 #include "platform/AtomicFile.h"
 #include "support/TestEnv.h"
