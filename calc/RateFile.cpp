@@ -6,13 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
 
 #include "common/files/PathMacros.h"
-#include "platform/Cp1252.h"
+#include "common/streams/LittleEndian.h"
 
 namespace zqt {
 
@@ -44,39 +43,6 @@ constexpr std::size_t kOffExportMark = 692;
 constexpr std::size_t kOffDFrom = 0;
 constexpr std::size_t kOffRate = 8;
 constexpr std::size_t kOffComments = 16;
-
-template <typename T>
-T GetLE(const std::uint8_t* p) {
-  using U = std::make_unsigned_t<T>;
-  U v = 0;
-  for (std::size_t i = 0; i < sizeof(T); ++i) v |= static_cast<U>(static_cast<U>(p[i]) << (8 * i));
-  return static_cast<T>(v);
-}
-
-template <typename T>
-void PutLE(std::uint8_t* p, T value) {
-  using U = std::make_unsigned_t<T>;
-  U v = static_cast<U>(value);
-  for (std::size_t i = 0; i < sizeof(T); ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
-double GetDouble(const std::uint8_t* p) { return std::bit_cast<double>(GetLE<std::uint64_t>(p)); }
-void PutDouble(std::uint8_t* p, double v) { PutLE<std::uint64_t>(p, std::bit_cast<std::uint64_t>(v)); }
-
-// A length-prefixed text of `width` characters: the length byte is trusted
-// only up to the field's width, so a damaged length never reads a neighbour.
-std::string GetText(const std::uint8_t* p, int width) {
-  std::size_t n = p[0];
-  if (n > static_cast<std::size_t>(width)) n = static_cast<std::size_t>(width);
-  return Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(p + 1), n));
-}
-
-void PutText(std::uint8_t* p, int width, const std::string& utf8) {
-  std::string bytes = Utf8ToCp1252(utf8);
-  if (bytes.size() > static_cast<std::size_t>(width)) bytes.resize(static_cast<std::size_t>(width));
-  p[0] = static_cast<std::uint8_t>(bytes.size());
-  if (!bytes.empty()) std::memcpy(p + 1, bytes.data(), bytes.size());
-}
 
 // Reads exactly `n` bytes at `offset`; false on any error or a short file.
 bool ReadAt(int fd, void* buffer, std::size_t n, off_t offset) {
@@ -158,12 +124,12 @@ std::array<std::uint8_t, kRateHeaderSize> EncodeRateHeader(const InterestFileHea
   PutLE<std::int32_t>(b.data() + kOffJurisdiction, h.jurisdiction);
   PutLE<std::int32_t>(b.data() + kOffHeaderSize, h.headerSize);
   PutLE<std::int32_t>(b.data() + kOffTierSize, h.tierSize);
-  PutText(b.data() + kOffNotice, kRateNoticeWidth, h.notice);
-  PutText(b.data() + kOffFileName, kRateFileNameWidth, h.fileName);
+  PutShortString(b.data() + kOffNotice, kRateNoticeWidth, h.notice);
+  PutShortString(b.data() + kOffFileName, kRateFileNameWidth, h.fileName);
   PutLE<std::int32_t>(b.data() + kOffCount, h.count);
-  PutDouble(b.data() + kOffDefaultRate, h.defaultRate);
-  PutText(b.data() + kOffMenu, kRateMenuWidth, h.Menu);
-  PutText(b.data() + kOffShortHint, kRateHintWidth, h.ShortHint);
+  PutDoubleLE(b.data() + kOffDefaultRate, h.defaultRate);
+  PutShortString(b.data() + kOffMenu, kRateMenuWidth, h.Menu);
+  PutShortString(b.data() + kOffShortHint, kRateHintWidth, h.ShortHint);
   PutLE<std::int32_t>(b.data() + kOffImageSize, h.imageSize);
   b[kOffLockRvw] = h.LockRvw ? 1 : 0;
   b[kOffRateRule] = h.rateRule;
@@ -180,12 +146,12 @@ InterestFileHeader DecodeRateHeader(const std::uint8_t* b) {
   h.jurisdiction = GetLE<std::int32_t>(b + kOffJurisdiction);
   h.headerSize = GetLE<std::int32_t>(b + kOffHeaderSize);
   h.tierSize = GetLE<std::int32_t>(b + kOffTierSize);
-  h.notice = GetText(b + kOffNotice, kRateNoticeWidth);
-  h.fileName = GetText(b + kOffFileName, kRateFileNameWidth);
+  h.notice = GetShortString(b + kOffNotice, kRateNoticeWidth);
+  h.fileName = GetShortString(b + kOffFileName, kRateFileNameWidth);
   h.count = GetLE<std::int32_t>(b + kOffCount);
-  h.defaultRate = GetDouble(b + kOffDefaultRate);
-  h.Menu = GetText(b + kOffMenu, kRateMenuWidth);
-  h.ShortHint = GetText(b + kOffShortHint, kRateHintWidth);
+  h.defaultRate = GetDoubleLE(b + kOffDefaultRate);
+  h.Menu = GetShortString(b + kOffMenu, kRateMenuWidth);
+  h.ShortHint = GetShortString(b + kOffShortHint, kRateHintWidth);
   h.imageSize = GetLE<std::int32_t>(b + kOffImageSize);
   h.LockRvw = b[kOffLockRvw] != 0;
   h.rateRule = b[kOffRateRule];
@@ -198,17 +164,17 @@ InterestFileHeader DecodeRateHeader(const std::uint8_t* b) {
 
 std::array<std::uint8_t, kRateTierSize> EncodeRateTier(const InterestTier& t) {
   std::array<std::uint8_t, kRateTierSize> b{};
-  PutDouble(b.data() + kOffDFrom, t.DFrom);
-  PutDouble(b.data() + kOffRate, t.Rate);
-  PutText(b.data() + kOffComments, kRateCommentsWidth, t.Comments);
+  PutDoubleLE(b.data() + kOffDFrom, t.DFrom);
+  PutDoubleLE(b.data() + kOffRate, t.Rate);
+  PutShortString(b.data() + kOffComments, kRateCommentsWidth, t.Comments);
   return b;
 }
 
 InterestTier DecodeRateTier(const std::uint8_t* b) {
   InterestTier t;
-  t.DFrom = GetDouble(b + kOffDFrom);
-  t.Rate = GetDouble(b + kOffRate);
-  t.Comments = GetText(b + kOffComments, kRateCommentsWidth);
+  t.DFrom = GetDoubleLE(b + kOffDFrom);
+  t.Rate = GetDoubleLE(b + kOffRate);
+  t.Comments = GetShortString(b + kOffComments, kRateCommentsWidth);
   return t;
 }
 

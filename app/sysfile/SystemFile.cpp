@@ -2,15 +2,14 @@
 #include "app/sysfile/SystemFile.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <functional>
 #include <optional>
 #include <system_error>
-#include <type_traits>
 #include <utility>
 
 #include "common/packed/SectionStream.h"
+#include "common/streams/LittleEndian.h"
 #include "common/system/KeyFile.h"
 #include "common/system/Versions.h"
 #include "common/table/FieldValue.h"
@@ -42,34 +41,10 @@ constexpr std::int32_t kHeaderSection = 0;
 constexpr std::int32_t kBodySection = 1;
 constexpr std::int32_t kExtraSection = 2;
 
-template <typename T>
-T GetLE(const std::uint8_t* p) {
-  using U = std::make_unsigned_t<T>;
-  U v = 0;
-  for (std::size_t i = 0; i < sizeof(T); ++i) v |= static_cast<U>(static_cast<U>(p[i]) << (8 * i));
-  return static_cast<T>(v);
-}
-
-template <typename T>
-void PutLE(std::uint8_t* p, T value) {
-  using U = std::make_unsigned_t<T>;
-  const U v = static_cast<U>(value);
-  for (std::size_t i = 0; i < sizeof(T); ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
-// A short string: the length byte is trusted only up to the width.
-std::string GetShort(const std::uint8_t* p, int width) {
-  std::size_t n = p[0];
-  if (n > static_cast<std::size_t>(width)) n = static_cast<std::size_t>(width);
-  return Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(p + 1), n));
-}
-
+// A short string whose unused bytes are zero, as the writer leaves them.
 void PutShort(std::uint8_t* p, int width, std::string_view utf8) {
-  std::string bytes = Utf8ToCp1252(utf8);
-  if (bytes.size() > static_cast<std::size_t>(width)) bytes.resize(static_cast<std::size_t>(width));
   std::memset(p, 0, static_cast<std::size_t>(width) + 1);
-  p[0] = static_cast<std::uint8_t>(bytes.size());
-  if (!bytes.empty()) std::memcpy(p + 1, bytes.data(), bytes.size());
+  PutShortString(p, width, utf8);
 }
 
 // Items of a list text (',' or ';'), trimmed and upper-cased, empty ones dropped.
@@ -337,7 +312,7 @@ std::array<std::uint8_t, kSysFileHeaderSize> EncodeSysFileHeader(const SysFileHe
   std::array<std::uint8_t, kSysFileHeaderSize> b{};
   PutShort(b.data() + kOffSystemName, kSystemNameWidth, header.systemName);
   PutLE<std::int32_t>(b.data() + kOffVersion, header.version);
-  PutLE<std::uint64_t>(b.data() + kOffWritten, std::bit_cast<std::uint64_t>(header.written));
+  PutDoubleLE(b.data() + kOffWritten, header.written);
   PutLE<std::int32_t>(b.data() + kOffBuild, header.build);
   std::string info = Utf8ToCp1252(header.updateInfo);
   if (const auto zero = info.find('\0'); zero != std::string::npos) info.resize(zero);
@@ -350,9 +325,9 @@ SysFileHeader DecodeSysFileHeader(const std::uint8_t* bytes, std::size_t size) {
   std::array<std::uint8_t, kSysFileHeaderSize> b{};
   if (bytes != nullptr) std::memcpy(b.data(), bytes, std::min(size, b.size()));
   SysFileHeader header;
-  header.systemName = GetShort(b.data() + kOffSystemName, kSystemNameWidth);
+  header.systemName = GetShortString(b.data() + kOffSystemName, kSystemNameWidth);
   header.version = GetLE<std::int32_t>(b.data() + kOffVersion);
-  header.written = std::bit_cast<double>(GetLE<std::uint64_t>(b.data() + kOffWritten));
+  header.written = GetDoubleLE(b.data() + kOffWritten);
   header.build = GetLE<std::int32_t>(b.data() + kOffBuild);
   const char* info = reinterpret_cast<const char*>(b.data() + kOffUpdateInfo);
   const std::size_t room = kSysFileHeaderSize - kOffUpdateInfo;
@@ -369,10 +344,10 @@ void PutSysHRecord(std::array<std::uint8_t, kSysHRecordSize>& record, const SysH
 
 SysHRecord GetSysHRecord(const std::array<std::uint8_t, kSysHRecordSize>& record) {
   SysHRecord fields;
-  fields.guid = GetShort(record.data() + kOffHGuid, kShortWidth);
+  fields.guid = GetShortString(record.data() + kOffHGuid, kShortWidth);
   fields.build = GetLE<std::int32_t>(record.data() + kOffHBuild);
-  fields.webFolder = GetShort(record.data() + kOffHWebFolder, kShortWidth);
-  fields.updateIniName = GetShort(record.data() + kOffHUpdateIni, kShortWidth);
+  fields.webFolder = GetShortString(record.data() + kOffHWebFolder, kShortWidth);
+  fields.updateIniName = GetShortString(record.data() + kOffHUpdateIni, kShortWidth);
   return fields;
 }
 
@@ -383,8 +358,8 @@ void PutSysPathRecord(std::array<std::uint8_t, kSysPathRecordSize>& record, cons
 
 SysPathRecord GetSysPathRecord(const std::array<std::uint8_t, kSysPathRecordSize>& record) {
   SysPathRecord fields;
-  fields.luf = GetShort(record.data() + kOffPathLuf, kShortWidth);
-  fields.ruf = GetShort(record.data() + kOffPathRuf, kShortWidth);
+  fields.luf = GetShortString(record.data() + kOffPathLuf, kShortWidth);
+  fields.ruf = GetShortString(record.data() + kOffPathRuf, kShortWidth);
   return fields;
 }
 

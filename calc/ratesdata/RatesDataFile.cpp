@@ -2,18 +2,16 @@
 #include "calc/ratesdata/RatesDataFile.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <system_error>
-#include <type_traits>
 
 #include "common/packed/SectionStream.h"
+#include "common/streams/LittleEndian.h"
 #include "common/streams/Stream.h"
 #include "common/table/MemTableStream.h"
 #include "common/text/Csv.h"
 #include "common/text/Strings.h"
 #include "platform/AtomicFile.h"
-#include "platform/Cp1252.h"
 
 namespace zqt {
 namespace {
@@ -30,35 +28,6 @@ constexpr std::size_t kOffBuild = 312;
 // A rates-data file is a few hundred kilobytes; a file or a body far beyond
 // that is not one, and is not read or unpacked into memory whole.
 constexpr std::size_t kMaxRatesDataFile = std::size_t{64} << 20;
-
-template <typename T>
-T GetLE(const std::uint8_t* p) {
-  using U = std::make_unsigned_t<T>;
-  U v = 0;
-  for (std::size_t i = 0; i < sizeof(T); ++i) v |= static_cast<U>(static_cast<U>(p[i]) << (8 * i));
-  return static_cast<T>(v);
-}
-
-template <typename T>
-void PutLE(std::uint8_t* p, T value) {
-  using U = std::make_unsigned_t<T>;
-  const U v = static_cast<U>(value);
-  for (std::size_t i = 0; i < sizeof(T); ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
-// A length-prefixed text: the length byte is trusted only up to the width.
-std::string GetText(const std::uint8_t* p, int width) {
-  std::size_t n = p[0];
-  if (n > static_cast<std::size_t>(width)) n = static_cast<std::size_t>(width);
-  return Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(p + 1), n));
-}
-
-void PutText(std::uint8_t* p, int width, const std::string& utf8) {
-  std::string bytes = Utf8ToCp1252(utf8);
-  if (bytes.size() > static_cast<std::size_t>(width)) bytes.resize(static_cast<std::size_t>(width));
-  p[0] = static_cast<std::uint8_t>(bytes.size());
-  if (!bytes.empty()) std::memcpy(p + 1, bytes.data(), bytes.size());
-}
 
 MemFieldDef Def(std::string name, FieldKind kind, int size = 0) {
   MemFieldDef def;
@@ -113,10 +82,10 @@ std::string RatesDataFileName(std::string_view codes) {
 
 std::array<std::uint8_t, kRatesSyshSize> EncodeRatesSysh(const RatesDataSysh& sysh) {
   std::array<std::uint8_t, kRatesSyshSize> b{};
-  PutText(b.data() + kOffName, kNameWidth, sysh.dataSetName);
+  PutShortString(b.data() + kOffName, kNameWidth, sysh.dataSetName);
   PutLE<std::int32_t>(b.data() + kOffNumber, sysh.dataSetNumber);
-  PutLE<std::uint64_t>(b.data() + kOffVersion, std::bit_cast<std::uint64_t>(sysh.version));
-  PutText(b.data() + kOffPackages, kPackagesWidth, sysh.packages);
+  PutDoubleLE(b.data() + kOffVersion, sysh.version);
+  PutShortString(b.data() + kOffPackages, kPackagesWidth, sysh.packages);
   PutLE<std::int32_t>(b.data() + kOffBuild, sysh.build);
   return b;
 }
@@ -125,10 +94,10 @@ RatesDataSysh DecodeRatesSysh(const std::uint8_t* bytes, std::size_t size) {
   std::array<std::uint8_t, kRatesSyshSize> b{};
   if (bytes != nullptr) std::memcpy(b.data(), bytes, std::min(size, b.size()));
   RatesDataSysh sysh;
-  sysh.dataSetName = GetText(b.data() + kOffName, kNameWidth);
+  sysh.dataSetName = GetShortString(b.data() + kOffName, kNameWidth);
   sysh.dataSetNumber = GetLE<std::int32_t>(b.data() + kOffNumber);
-  sysh.version = std::bit_cast<double>(GetLE<std::uint64_t>(b.data() + kOffVersion));
-  sysh.packages = GetText(b.data() + kOffPackages, kPackagesWidth);
+  sysh.version = GetDoubleLE(b.data() + kOffVersion);
+  sysh.packages = GetShortString(b.data() + kOffPackages, kPackagesWidth);
   sysh.build = GetLE<std::int32_t>(b.data() + kOffBuild);
   return sysh;
 }
