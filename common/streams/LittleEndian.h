@@ -29,7 +29,9 @@ void PutLE(std::uint8_t* p, T value) {
 }
 
 inline double GetDoubleLE(const std::uint8_t* p) { return std::bit_cast<double>(GetLE<std::uint64_t>(p)); }
-inline void PutDoubleLE(std::uint8_t* p, double v) { PutLE<std::uint64_t>(p, std::bit_cast<std::uint64_t>(v)); }
+inline void PutDoubleLE(std::uint8_t* p, double v) {
+  PutLE<std::uint64_t>(p, std::bit_cast<std::uint64_t>(v));
+}
 
 // The text of a short string of `width` characters, as UTF-8. The length byte
 // is trusted only up to the width, so a damaged length never reads a neighbour.
