@@ -433,8 +433,9 @@ Outcome TransferMemo(Memo& memo, TFieldRef& var, TTransferOp op) {
 }
 
 // The rich editor takes the variable's text with the variable's capacity as
-// its maximum length. The program has no rich-text codec, so the text moves
-// as plain text, line breaks stored as CR LF.
+// its maximum length. The text moves as plain text, line breaks stored as CR
+// LF: an RTF header with its font and colour tables alone would fill most of a
+// fixed-width variable, and cutting RTF to the width would lose its end.
 Outcome TransferRichEdit(TMyRed& edit, TFieldRef& var, TTransferOp op) {
   if (op == TTransferOp::Put) {
     std::string text;
