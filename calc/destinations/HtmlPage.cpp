@@ -7,6 +7,7 @@
 #include "calc/Narrative.h"
 #include "calc/RepInt.h"
 #include "common/files/Paths.h"
+#include "common/text/Html.h"
 #include "common/text/Strings.h"
 #include "platform/AtomicFile.h"
 #include "platform/Folders.h"
@@ -102,34 +103,6 @@ std::string PageTemplateOf(const TRepInput& request) {
     default:
       return {};
   }
-}
-
-std::string EscapeHtml(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-        break;
-    }
-  }
-  return out;
 }
 
 std::string HtmlBody(TRepInt& engine) {

@@ -39,9 +39,6 @@ std::string WebPageFileOf(const TRepInput& request);
 // style, MemoTemplate for the text style, none for any other.
 std::string PageTemplateOf(const TRepInput& request);
 
-// The text with "&", "<", ">", '"' and "'" written as entities.
-std::string EscapeHtml(std::string_view text);
-
 // The HTML body of the engine's current request (empty without one, or for a
 // style other than table and text).
 std::string HtmlBody(TRepInt& engine);

@@ -41,7 +41,7 @@ class Writer {
   explicit Writer(bool html) : html_(html) {}
 
   std::string Cell(const std::string& cls, const std::string& text) const {
-    return html_ ? HtmlTdIf(cls, EscapeHtmlText(text), true) : text;
+    return html_ ? HtmlTdIf(cls, EscapeHtml(text), true) : text;
   }
   std::string Row(const std::vector<std::string>& cells) const {
     std::string joined;
@@ -232,30 +232,6 @@ std::string MortgagePage(const std::string& scheduleHtml, const std::string& res
   ReplaceAll(page, "%rsc%", url);
   ReplaceAll(page, "%ahtml%", scheduleHtml);
   return page;
-}
-
-std::string EscapeHtmlText(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
 }
 
 }  // namespace zqt

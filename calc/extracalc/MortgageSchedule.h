@@ -58,7 +58,4 @@ std::string MortgageSchedule(std::int32_t months, std::int32_t perMonth, bool pl
 // when the template is missing.
 std::string MortgagePage(const std::string& scheduleHtml, const std::string& resourceFolder);
 
-// The text with "&", "<", ">" and '"' written as entities.
-std::string EscapeHtmlText(const std::string& text);
-
 }  // namespace zqt

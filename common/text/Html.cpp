@@ -24,6 +24,34 @@ std::string Wrap(const char* tag, const std::string& attributes, const std::stri
 
 }  // namespace
 
+std::string EscapeHtml(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
+        break;
+    }
+  }
+  return out;
+}
+
 std::string LineBreak(bool html) { return html ? "<br>" : CrLf; }
 
 std::string HtmlTableIf(const std::string& attributes, const std::string& body, bool html) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace zqt {
 
@@ -16,6 +17,10 @@ extern bool HtmlOutput;
 
 // The plain line break of every produced text.
 inline constexpr const char* CrLf = "\r\n";
+
+// The text with "&", "<", ">", '"' and "'" written as entities, so any text
+// (a cell, a narrative, a rate file's comment) can stand in a page.
+std::string EscapeHtml(std::string_view text);
 
 // "<br>" with the flag, else CR LF.
 std::string LineBreak(bool html);

@@ -135,13 +135,6 @@ TEST_F(HtmlPageTest, MarkupInACellIsEscaped) {
   EXPECT_EQ(rows[3].cells[1].text, "Interest rate change to 6%  (± 1')");
 }
 
-TEST_F(HtmlPageTest, EscapeHtmlWritesEveryMarkupCharacter) {
-  EXPECT_EQ(EscapeHtml("a<b>&\"c'"), "a&lt;b&gt;&amp;&quot;c&#39;");
-  EXPECT_EQ(EscapeHtml("&amp;"), "&amp;amp;");
-  EXPECT_EQ(EscapeHtml("÷ plain"), "÷ plain");
-  EXPECT_EQ(EscapeHtml(""), "");
-}
-
 TEST_F(HtmlPageTest, MarkersAreFoundWithoutRegardToCase) {
   struct Case {
     std::string name, text, expected;

@@ -66,5 +66,12 @@ TEST(HtmlOutputTest, UnflaggedSnippetsFollowTheProgramSwitch) {
   EXPECT_EQ(HtmlTd("class=x", "5"), "5");
 }
 
+TEST(EscapeHtmlTest, WritesEveryMarkupCharacterAsAnEntity) {
+  EXPECT_EQ(EscapeHtml("a<b>&\"c'"), "a&lt;b&gt;&amp;&quot;c&#39;");
+  EXPECT_EQ(EscapeHtml("&amp;"), "&amp;amp;");
+  EXPECT_EQ(EscapeHtml("÷ plain"), "÷ plain");
+  EXPECT_EQ(EscapeHtml(""), "");
+}
+
 }  // namespace
 }  // namespace zqt
