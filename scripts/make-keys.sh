@@ -25,11 +25,15 @@ hex() { od -An -tx1 -N "$1" /dev/urandom | tr -d ' \n' | tr 'a-f' 'A-F'; }
 # password in options.ini. The rates server (RatesHost, RatesPort, RatesDatabase,
 # RatesUser, RatesPassword, RatesTls 0/1) is left empty: no server is configured
 # until its operator fills them in, and the rates update says so.
+# ClickLinkTemplate is not a secret: the link server's address, with the link
+# number and its signature as placeholders; ours points nowhere real until the
+# operator of a link server puts its address in.
 cat > "$tmp" <<KEYS
 [Keys]
 SystemPassphrase=$(rnd)
 RatesPassphrase=$(rnd)
 LinkSecret=$(rnd)
+ClickLinkTemplate=https://brenmor.example.com/go?id=#attributes.id#&sig=#zpw#
 CipherCheck=$(hex 4)
 BuiltInPassphrase=$(hex 8)
 OptionsKey=$(rnd)

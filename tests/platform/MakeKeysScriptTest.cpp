@@ -81,6 +81,10 @@ TEST_P(MakeKeysScript, LeavesAPrivateKeyFile) {
     EXPECT_EQ(builtIn.size(), 16u);
     EXPECT_EQ(builtIn.find_first_not_of("0123456789ABCDEF"), std::string::npos) << builtIn;
     EXPECT_NE(made.Value(keys::kSystemPassphrase), made.Value(keys::kRatesPassphrase)) << "values are random";
+    // Signed click links work out of the box: the template holds both placeholders.
+    const std::string linkTemplate = made.Value("ClickLinkTemplate");
+    EXPECT_NE(linkTemplate.find("#attributes.id#"), std::string::npos) << linkTemplate;
+    EXPECT_NE(linkTemplate.find("#zpw#"), std::string::npos) << linkTemplate;
     std::string missing;
     EXPECT_FALSE(made.RatesServer(&missing).has_value());
     EXPECT_EQ(missing, "RatesHost");
