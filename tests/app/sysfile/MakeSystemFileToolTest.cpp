@@ -4,9 +4,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
 
 #include "app/sysfile/SystemFile.h"
+#include "common/shortcuts/TdmCsp.h"
 #include "platform/AtomicFile.h"
 #include "support/TestEnv.h"
 
@@ -78,9 +82,9 @@ TEST_F(MakeSystemFileToolTest, TheShippedFileReadsBackTableByTable) {
   EXPECT_EQ(Text(lnk, "Link"), "https://www.example.com/brenmor");
 
   MemTable& csp = body.tables.Csp();
-  EXPECT_EQ(csp.RecordCount(), 4);
+  EXPECT_EQ(csp.RecordCount(), 16);
   csp.First();
-  EXPECT_EQ(Text(csp, "Token"), "KEEPER");  // sorted by token
+  EXPECT_EQ(Text(csp, "Token"), "APPDATA");  // sorted by token
 
   MemTable& kev = body.tables.Kev();
   ASSERT_TRUE(kev.Locate("Ukey", MemValue{prd.FieldByName("ilfNormal").AsInteger()}));
@@ -106,6 +110,74 @@ TEST_F(MakeSystemFileToolTest, TheShippedFileReadsBackTableByTable) {
   const SystemFileReadResult wrong = ReadSystemFile(file, PackKey{"wrong", key.check}, other);
   EXPECT_FALSE(wrong.loaded);
   EXPECT_EQ(other.tables.Prd().RecordCount(), 0);
+}
+
+// Folders of a made-up installation, so the paths are known.
+class InstalledFolders : public ShortcutFolders {
+ public:
+  std::string ProgramFolder() const override { return "/p/Brenmor/VUK/ZQT4/Bin"; }
+  std::string Folder(ShortcutBase base) const override {
+    return base == ShortcutBase::UserVuk ? "/home/u/.config/Brenmor/VUK" : std::string();
+  }
+};
+
+// The bracketed tokens of a text.
+std::set<std::string> TokensOf(const std::string& text) {
+  std::set<std::string> tokens;
+  for (std::size_t open = text.find('<'); open != std::string::npos; open = text.find('<', open + 1)) {
+    const std::size_t close = text.find('>', open);
+    if (close == std::string::npos) break;
+    tokens.insert(text.substr(open + 1, close - open - 1));
+  }
+  return tokens;
+}
+
+TEST_F(MakeSystemFileToolTest, EveryShortcutOfTheShippedProductsAndPackagesResolves) {
+  const fs::path folder = test::TestHome() / "bin";
+  fs::create_directories(folder);
+  const PackKey key = WriteKeys(folder / "keys.ini");
+  const fs::path file = folder / "ZQT.datz";
+  ASSERT_EQ(RunTool("\"" + std::string(kSource) + "\" \"" + file.string() + "\" --keys \"" +
+                    (folder / "keys.ini").string() + "\""),
+            0);
+  SystemFileBody body;
+  const SystemFileReadResult result = ReadSystemFile(file, key, body);
+  ASSERT_TRUE(result.loaded) << result.error;
+
+  MemTable& prd = body.tables.Prd();
+  TdmCsp resolver(&prd, TLoc::loAuz, "ZQT", &body.tables.Csp(), std::make_shared<InstalledFolders>());
+  resolver.Reload();
+  ASSERT_TRUE(resolver.Loaded());
+
+  // The system file's own folders stand beside the shortcuts; the store
+  // expands them separately.
+  const std::set<std::string> systemFolders = {"LUF", "RUF"};
+  int checked = 0;
+  for (const auto& [table, masterField] :
+       {std::pair{SystemTableId::Prd, "AppCode"}, std::pair{SystemTableId::Pkg, "Master"}}) {
+    MemTable& rows = body.tables.Table(table);
+    ASSERT_GT(rows.RecordCount(), 0);
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+      const std::string master = Text(rows, masterField);
+      for (int field = 0; field < rows.FieldCount(); ++field) {
+        const std::string value = rows.Field(field).AsString();
+        if (TokensOf(value).empty()) continue;
+        const std::string expanded = resolver.ExpandShortcuts(master, value, 10, false);
+        for (const std::string& token : TokensOf(expanded))
+          EXPECT_TRUE(systemFolders.contains(token))
+              << master << " " << rows.Field(field).FieldName() << ": <" << token << "> in " << expanded;
+        EXPECT_EQ(expanded.find('%'), std::string::npos) << expanded;
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GE(checked, 8);
+
+  // The installation is three folders above the program's, as the family lays it out.
+  EXPECT_EQ(resolver.ExpandShortcuts("ZQT", "<BIN>", 10, false), "/p/Brenmor/Def/Eng/Common/Bin");
+  EXPECT_EQ(resolver.ExpandShortcuts("K8T", "<APPDATP>", 10, false),
+            "/home/u/.config/Brenmor/VUK/K8T/Def/Packages");
+  EXPECT_EQ(resolver.ExpandShortcuts("ZQT", "<PIN>", 10, false), "/p/Brenmor/DEF/Packages/Initial");
 }
 
 TEST_F(MakeSystemFileToolTest, WithoutAKeyFileTheBuildsRunSkipsAndADirectRunFails) {
