@@ -6,8 +6,9 @@
 // that the program made. The digest is taken over the Windows-1252 bytes, as
 // the server computes it. The secret and the address template are settings:
 // the secret comes from the key file, the template (holding the placeholders
-// "#attributes.id#" and "#zpw#") from the key file too; when either is
-// missing, external links are empty and NotConfigured() says why.
+// "#attributes.id#" and "#zpw#") from the key file too, where a fresh key
+// file holds a placeholder address of ours; when either is missing, external
+// links are empty and NotConfigured() says why.
 #pragma once
 
 #include <cstdint>
