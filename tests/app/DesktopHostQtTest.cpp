@@ -1,7 +1,5 @@
 // The Qt desktop host with an opener that records instead of opening, so no
 // browser, mail program or file manager starts.
-#include "app/DesktopHostQt.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DesktopHostQt.h"
 #include "common/ui/Clipboard.h"
 #include "support/TestEnv.h"
 #include "support/TestNames.h"
@@ -57,15 +56,17 @@ TEST_P(DesktopHostQtLinks, OpensOnlyWebAndMailAddresses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DesktopHostQtLinks,
-    ::testing::Values(
-        LinkCase{"https", "https://www.example.com/Brenmor/Zopal?id=7", "https://www.example.com/Brenmor/Zopal?id=7"},
-        LinkCase{"http", " http://example.com/a ", "http://example.com/a"},
-        LinkCase{"mailto keeps its plain fields", "mailto:support@example.com?subject=Hi&attach=/etc/passwd",
-                 "mailto:support@example.com?subject=Hi"},
-        LinkCase{"scheme in capitals", "HTTPS://example.com/", "https://example.com/"},
-        LinkCase{"javascript", "javascript:alert(1)", ""}, LinkCase{"ftp", "ftp://example.com/f", ""},
-        LinkCase{"file address", "file:///etc/hosts", ""}, LinkCase{"a local path", "/tmp", ""},
-        LinkCase{"empty", "", ""}),
+    ::testing::Values(LinkCase{"https", "https://www.example.com/Brenmor/Zopal?id=7",
+                               "https://www.example.com/Brenmor/Zopal?id=7"},
+                      LinkCase{"http", " http://example.com/a ", "http://example.com/a"},
+                      LinkCase{"mailto keeps its plain fields",
+                               "mailto:support@example.com?subject=Hi&attach=/etc/passwd",
+                               "mailto:support@example.com?subject=Hi"},
+                      LinkCase{"scheme in capitals", "HTTPS://example.com/", "https://example.com/"},
+                      LinkCase{"javascript", "javascript:alert(1)", ""},
+                      LinkCase{"ftp", "ftp://example.com/f", ""},
+                      LinkCase{"file address", "file:///etc/hosts", ""}, LinkCase{"a local path", "/tmp", ""},
+                      LinkCase{"empty", "", ""}),
     test::TestNames());
 
 TEST(DesktopHostQt, OpensFoldersAndDocumentsButNeverPrograms) {
