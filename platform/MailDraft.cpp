@@ -11,11 +11,29 @@
 #include <cstring>
 #include <ctime>
 #include <random>
+#include <string_view>
 
 namespace zqt {
 namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";
+
+// Every byte but ASCII letters, digits and `safe` as %XX (a parameter value of
+// a header, a part of a mailto: address).
+std::string PercentEncoded(std::string_view text, std::string_view safe) {
+  std::string out;
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if ((std::isalnum(c) != 0 && c < 0x80) || safe.find(ch) != std::string_view::npos) {
+      out += ch;
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
 constexpr std::size_t kLineLimit = 76;
 
 bool IsPrintableAscii(const std::string& text) {
@@ -184,20 +202,7 @@ std::string FileNameParameter(const std::string& fileName) {
     }
     return "filename=\"" + quoted + "\"";
   }
-  std::string out = "filename*=UTF-8''";
-  for (const char ch : name) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (std::isalnum(c) != 0 && c < 0x80) {
-      out += ch;
-    } else if (c == '.' || c == '-' || c == '_') {
-      out += ch;
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
+  return "filename*=UTF-8''" + PercentEncoded(name, ".-_");
 }
 
 std::string TextPart(const char* subtype, const std::string& text) {
@@ -324,20 +329,7 @@ std::string WriteMailDraft(const TMailDraft& draft, const std::string& folder, c
 }
 
 std::string MailtoAddress(const TMailDraft& draft) {
-  auto encode = [](const std::string& text) {
-    std::string out;
-    for (const char ch : text) {
-      const auto c = static_cast<unsigned char>(ch);
-      if ((std::isalnum(c) != 0 && c < 0x80) || c == '-' || c == '.' || c == '_' || c == '~' || c == '@') {
-        out += ch;
-      } else {
-        out += '%';
-        out += kHex[c >> 4];
-        out += kHex[c & 15];
-      }
-    }
-    return out;
-  };
+  auto encode = [](const std::string& text) { return PercentEncoded(text, "-._~@"); };
   // The bare address of "Name <address>".
   auto address = [](const std::string& mailbox) {
     const std::size_t lt = mailbox.rfind('<'), gt = mailbox.rfind('>');

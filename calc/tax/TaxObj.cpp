@@ -294,19 +294,11 @@ bool AllFinite(std::initializer_list<double> values) {
 
 }  // namespace
 
-const char* MedicareCategoryName(int category) {
-  static const char* const kNames[] = {"Auto-detect",
-                                       "Exempt",
-                                       "Single",
-                                       "Married With Children",
-                                       "Married No Children",
-                                       "Single Parent",
-                                       "Single Senior's Tax Offset",
-                                       "Family Senior' Tax Offset",
-                                       "Pensioner's Tax Offset",
-                                       "Family"};
-  if (category < 0 || category > 9) return "";
-  return kNames[category];
+std::string MedicareCategoryName(int category) {
+  // The names are the captions of the Medicare category lookup list.
+  const std::vector<std::string> names = BuiltInCaptions(ltMedCat);
+  if (category < 0 || static_cast<std::size_t>(category) >= names.size()) return "";
+  return names[static_cast<std::size_t>(category)];
 }
 
 bool IsFamilyCategory(int category) {

@@ -14,25 +14,13 @@
 #include <string>
 
 #include "calc/tax/TaxYearTable.h"
+#include "common/forms/LookupLists.h"
 
 namespace zqt {
 
-// Medicare categories, as the income tax form stores them.
-enum TMedCat : std::uint8_t {
-  TMedAuto = 0,
-  TMedExempt = 1,
-  TMedSingle = 2,
-  TMedSpouseWithDep = 3,
-  TMedSpouseWithoutDep = 4,
-  TMedSoleParentWithDep = 5,
-  TMedSingleSenior = 6,
-  TMedFamilySenior = 7,
-  TMedPensioner = 8,
-  TMedFamily = 9,
-};
-
-// "Auto-detect", "Exempt", "Single", ...; "" for a code outside 0-9.
-const char* MedicareCategoryName(int category);
+// Medicare categories are TMedCat of the lookup lists, as the income tax
+// form stores them. Their names: "Auto-detect", "Exempt", "Single", ...; "" for a code outside 0-9.
+std::string MedicareCategoryName(int category);
 // Categories 3, 4, 5, 7 and 9, whose spouse's income counts.
 bool IsFamilyCategory(int category);
 

@@ -1,9 +1,7 @@
 #include "common/packed/SectionObjects.h"
 
-#include <algorithm>
 #include <cstring>
 #include <exception>
-#include <limits>
 #include <type_traits>
 #include <variant>
 
@@ -89,24 +87,13 @@ bool RWSection(Stream& container, const SectionObject& object, std::int32_t id, 
   try {
     const bool empty = IsEmptyObject(object);
     if (IsSectionRead(direction)) {
-      if (container.Position() >= container.Size()) return false;
-      SectionHeader header;
-      ReadSectionHeader(container, header, false);
-      if (header.id != id) {
-        container.Seek(container.Position() + std::max<std::int32_t>(0, header.length));
-        return false;
-      }
-      if (header.length <= 0) return true;
-      const std::string payload = container.ReadBytes(static_cast<std::size_t>(header.length));
-      if (!skip && !empty) Deliver(object, payload);
+      std::string payload;
+      if (!ReadWantedSection(container, id, payload)) return false;
+      if (!payload.empty() && !skip && !empty) Deliver(object, payload);
       return true;
     }
-    if (IsSectionWrite(direction)) {
-      const std::string payload = empty ? std::string() : Payload(object);
-      if (payload.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return false;
-      WriteSectionHeader(container, id, static_cast<std::int32_t>(payload.size()));
-      return container.Write(payload);
-    }
+    if (IsSectionWrite(direction))
+      return WriteRawSection(container, empty ? std::string() : Payload(object), id);
   } catch (const std::exception&) {
     // A damaged table payload ("The data is incorrect") keeps what was loaded
     // and the section is consumed; a table that cannot be saved writes nothing.

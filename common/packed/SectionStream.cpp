@@ -127,8 +127,6 @@ bool RWPlainSection(Stream& container, Stream* payload, int direction, std::int3
   return RWPackedSection(container, payload, direction, PackKey{}, CompressionMode::Stored, id);
 }
 
-namespace {
-
 // The read half of the raw and object sections: the next section's payload
 // when it is the wanted one (false, and that section passed over, otherwise).
 bool ReadWantedSection(Stream& container, std::int32_t id, std::string& payload) {
@@ -149,8 +147,6 @@ bool WriteRawSection(Stream& container, std::string_view payload, std::int32_t i
   WriteSectionHeader(container, id, static_cast<std::int32_t>(payload.size()));
   return container.Write(payload);
 }
-
-}  // namespace
 
 bool RWRawSection(Stream& container, SectionBuffer buffer, std::int32_t id, int direction) {
   if (IsSectionRead(direction)) {

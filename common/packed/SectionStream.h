@@ -12,6 +12,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "common/packed/RunCodec.h"
 #include "common/streams/Stream.h"
@@ -79,5 +81,12 @@ struct SectionBuffer {
 // or a section was written.
 bool RWRawSection(Stream& container, SectionBuffer buffer, std::int32_t id, int direction);
 bool RWRawSection(Stream& container, Stream* stream, std::int32_t id, int direction);
+
+// The two halves of every plain section by id. Reading: the next section's
+// payload when its id is the wanted one (as much as the container holds);
+// otherwise false, with that section passed over. Writing: a header and the
+// payload; false for a payload too long for a header or a failed write.
+bool ReadWantedSection(Stream& container, std::int32_t id, std::string& payload);
+bool WriteRawSection(Stream& container, std::string_view payload, std::int32_t id);
 
 }  // namespace zqt

@@ -458,10 +458,10 @@ INSTANTIATE_TEST_SUITE_P(
     test::TestNames());
 
 TEST(MedicareCategory, NamesAndFamilyKinds) {
-  EXPECT_STREQ(MedicareCategoryName(0), "Auto-detect");
-  EXPECT_STREQ(MedicareCategoryName(7), "Family Senior' Tax Offset");
-  EXPECT_STREQ(MedicareCategoryName(9), "Family");
-  EXPECT_STREQ(MedicareCategoryName(10), "");
+  EXPECT_EQ(MedicareCategoryName(0), "Auto-detect");
+  EXPECT_EQ(MedicareCategoryName(7), "Family Senior' Tax Offset");
+  EXPECT_EQ(MedicareCategoryName(9), "Family");
+  EXPECT_EQ(MedicareCategoryName(10), "");
   for (int k = 0; k <= 9; ++k) {
     EXPECT_EQ(IsFamilyCategory(k), k == 3 || k == 4 || k == 5 || k == 7 || k == 9) << k;
   }
