@@ -592,7 +592,7 @@ void CreateFieldsFromStream(MemTable& table, Stream& source) {
     if (!IsKnownCode(d.code) || d.name.empty() || table.FindField(d.name)) continue;
     const auto kind = static_cast<FieldKind>(d.code);
     int size = 0;
-    if (kind == FieldKind::String) size = std::max(d.size - 1, 0);
+    if (kind == FieldKind::String) size = d.size > 0 ? d.size - 1 : 0;
     if (kind == FieldKind::WideString) size = std::max(d.size, 0);
     try {
       table.AddField(d.name, kind, size);

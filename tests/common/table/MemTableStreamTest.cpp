@@ -623,6 +623,19 @@ TEST(MemTableStream, CreateFieldsAddsWhatTheTableLacksAndKeepsThePosition) {
   EXPECT_EQ(t.FindField("odd"), nullptr);
 }
 
+// A damaged descriptor size (the most negative one among them) gives a
+// text field of no declared size instead of overflowing.
+TEST(MemTableStream, CreateFieldsTakesANegativeTextSizeAsNone) {
+  MemTable t;
+  const std::string bytes =
+      Bytes().Head(2).Desc(std::numeric_limits<std::int32_t>::min(), 1, "sLow").Desc(-5, 20, "wLow").Data();
+  MemoryStream s(bytes);
+  CreateFieldsFromStream(t, s);
+  ASSERT_EQ(t.FieldCount(), 3);
+  EXPECT_EQ(t.FieldByName("sLow").Kind(), FieldKind::String);
+  EXPECT_EQ(t.FieldByName("wLow").Kind(), FieldKind::WideString);
+}
+
 TEST(MemTableStream, CreatedFieldsLoadTheirOwnStream) {
   MemTable out;
   out.AddField("sName", FieldKind::String, 12);
