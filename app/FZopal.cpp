@@ -15,6 +15,10 @@
 #include <vector>
 
 #include "app/FRepay.h"
+#include "app/MainHelp.h"
+#include "app/MainReports.h"
+#include "app/MainSettings.h"
+#include "app/RateMenus.h"
 #include "app/ProductTexts.h"
 #include "calc/RepInt.h"
 #include "calc/ui/ReportDestinationsQt.h"
@@ -139,6 +143,14 @@ TFZopal::TFZopal(QWidget* parent)
   inputs_->SelectPage(kDailyPage);
   inputs_->ChangePageState();
   ConnectHandlers();
+
+  // The parts of the window kept in their own files. They are QObject children
+  // of the window so that tests can find them; their unique_ptrs delete them
+  // before the window's QObject base would.
+  reports_ = std::make_unique<TMainReports>(*this);
+  settings_ = std::make_unique<TMainSettings>(*this);
+  rateMenus_ = std::make_unique<TRateMenus>(*this);
+  helpMenu_ = std::make_unique<THelpMenu>(*this);
 }
 
 TFZopal::~TFZopal() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/ZopalInputs.h"
+#include "app/ZopalSettings.h"
 #include "common/forms/FieldTransfer.h"
 
 class QMenu;
@@ -25,6 +26,10 @@ class FZopal;
 namespace zqt {
 
 class TDateField;
+class THelpMenu;
+class TMainReports;
+class TMainSettings;
+class TRateMenus;
 class TRepInt;
 
 class TFZopal : public QMainWindow, private TZopalView {
@@ -40,6 +45,15 @@ class TFZopal : public QMainWindow, private TZopalView {
 
   // The menu of the "Calculate" button.
   QMenu* CalcMenu() const { return pumCalc_; }
+
+  // The window's controls, for the parts of the window kept in their own files.
+  Ui::FZopal& Form() { return *ui_; }
+  // The choices kept between runs (see app/ZopalSettings.h).
+  TZopalSettings& Stored() { return stored_; }
+  TMainReports& Reports() { return *reports_; }
+  TMainSettings& Settings() { return *settings_; }
+  TRateMenus& RateMenus() { return *rateMenus_; }
+  THelpMenu& HelpMenu() { return *helpMenu_; }
 
  private:
   // TZopalView
@@ -68,6 +82,11 @@ class TFZopal : public QMainWindow, private TZopalView {
   std::unique_ptr<TNarrativeTarget> memo_;
   std::unique_ptr<TZopalInputs> inputs_;
   QMenu* pumCalc_ = nullptr;
+  TZopalSettings stored_;
+  std::unique_ptr<TMainReports> reports_;
+  std::unique_ptr<TMainSettings> settings_;
+  std::unique_ptr<TRateMenus> rateMenus_;
+  std::unique_ptr<THelpMenu> helpMenu_;
 };
 
 }  // namespace zqt
