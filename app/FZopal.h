@@ -46,6 +46,10 @@ class TFZopal : public QMainWindow, private TZopalView {
   // The menu of the "Calculate" button.
   QMenu* CalcMenu() const { return pumCalc_; }
 
+  // The input controls' values; setting them runs none of their handlers.
+  TZopalControls InputValues() const { return Controls(); }
+  void SetInputValues(const TZopalControls& values) { SetControls(values); }
+
   // The window's controls, for the parts of the window kept in their own files.
   Ui::FZopal& Form() { return *ui_; }
   // The choices kept between runs (see app/ZopalSettings.h).
