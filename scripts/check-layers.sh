@@ -3,7 +3,7 @@
 #  - platform/ is the ground floor: it includes no header of ours outside
 #    platform/ and nothing of Qt;
 #  - the logic folders (platform/, common/ but not common/ui/, calc/ but not
-#    calc/ui/, and the shell's logic app/rates/, app/sysfile/, app/globals/)
+#    calc/ui/, and the shell's logic app/rates/, app/sysfile/, app/globals/, app/store/)
 #    include nothing of Qt.
 # Prints every breach with its file and line and exits non-zero when there is one.
 set -euo pipefail
@@ -27,7 +27,7 @@ sources() {  # the C++ files under the given folders, skipping the Qt folders of
 }
 
 logic_dirs=()
-for d in platform common calc app/rates app/sysfile app/globals; do
+for d in platform common calc app/rates app/sysfile app/globals app/store; do
   [ -d "$d" ] && logic_dirs+=("$d")
 done
 
@@ -38,7 +38,7 @@ grep_files() {  # pattern, then the files on stdin
 
 if [ ${#logic_dirs[@]} -gt 0 ]; then
   while IFS= read -r hit; do
-    report "$hit" "a logic folder (platform/, common/ but common/ui/, calc/ but calc/ui/, app/rates/, app/sysfile/, app/globals/) includes nothing of Qt"
+    report "$hit" "a logic folder (platform/, common/ but common/ui/, calc/ but calc/ui/, app/rates/, app/sysfile/, app/globals/, app/store/) includes nothing of Qt"
   done < <(sources "${logic_dirs[@]}" | grep_files "$qt_pattern")
 fi
 
