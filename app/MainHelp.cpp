@@ -12,4 +12,22 @@ void THelpMenu::SettingsLoaded() {}
 
 void THelpMenu::SettingsSaving() {}
 
+void THelpMenu::OpenQuickStart() {}
+
+void THelpMenu::EnableRunProfessional() {}
+
+void THelpMenu::DelayedShowTips() {}
+
+void THelpMenu::ShowTipsForm() {}
+
+void THelpMenu::SelectSkin() {}
+
+void THelpMenu::RunExtraTool(int) {}
+
+void THelpMenu::Help() {}
+
+void THelpMenu::WriteUserLog() {}
+
+void THelpMenu::ClosePgm() {}
+
 }  // namespace zqt

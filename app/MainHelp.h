@@ -20,6 +20,22 @@ class THelpMenu : public QObject {
   void SettingsLoaded();
   void SettingsSaving();
 
+  // Opens the page shown after installation.
+  void OpenQuickStart();
+  // Enables "Run Zopal Professional..." exactly when one is installed.
+  void EnableRunProfessional();
+  // Shows the tips once, a moment after start, when the user wants them.
+  void DelayedShowTips();
+  void ShowTipsForm();
+  void SelectSkin();
+  // The calculator tools of the Calculate menu, by their tag.
+  void RunExtraTool(int tag);
+  // Opens help on the topic of the focused control.
+  void Help();
+  // Writes the current inputs to the crash log.
+  void WriteUserLog();
+  void ClosePgm();
+
  private:
   TFZopal& window_;
 };

@@ -12,4 +12,12 @@ void TMainReports::SettingsLoaded() {}
 
 void TMainReports::SettingsSaving() {}
 
+void TMainReports::SetFonts(TRp* fonts) { fonts_ = fonts; }
+
+void TMainReports::Print(QObject*) {}
+
+void TMainReports::dispatchPrintChoice(QObject*) {}
+
+void TMainReports::SetDefaultDestination(int) {}
+
 }  // namespace zqt
