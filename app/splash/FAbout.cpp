@@ -1,0 +1,7 @@
+#include "app/splash/FAbout.h"
+
+namespace zqt {
+
+void ShowAboutBox(QWidget*) {}
+
+}  // namespace zqt
