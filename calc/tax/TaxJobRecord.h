@@ -26,4 +26,14 @@ struct TaxJobRecord {
 // and fills it from its controls instead.)
 TaxJobRecord DefaultTaxJobRecord();
 
+// The Medicare days a calculation of the job counts: the job's days, at most
+// the days of its income year (365, or 366 for a year holding 29 February).
+std::int32_t JobMedicareDays(const TaxJobRecord& job);
+
+// Calculates the job's result from its own inputs. The spouse's income counts
+// only for the family categories: typed while the family category was chosen,
+// it stays in the record when another category is chosen but does not count.
+// The Medicare days are those of JobMedicareDays. Calculate's result.
+bool CalculateTaxJob(TTaxObj& tax, TaxJobRecord& job);
+
 }  // namespace zqt
