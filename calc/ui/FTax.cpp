@@ -19,14 +19,16 @@ namespace {
 
 // The Medicare types the form offers, each its caption, a tab and its code.
 const QStringList& MedicareTypeEntries() {
-  static const QStringList entries = {
-      QStringLiteral("Exempt\t1"), QStringLiteral("Single\t2"),
-      QStringLiteral("Single Senior's Tax Offset\t6"), QStringLiteral("Pensioner's Tax Offset\t8"),
-      QStringLiteral("Family\t9")};
+  static const QStringList entries = {QStringLiteral("Exempt\t1"), QStringLiteral("Single\t2"),
+                                      QStringLiteral("Single Senior's Tax Offset\t6"),
+                                      QStringLiteral("Pensioner's Tax Offset\t8"),
+                                      QStringLiteral("Family\t9")};
   return entries;
 }
 
-QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString FromUtf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 }  // namespace
 
@@ -65,8 +67,8 @@ void TFAtxTaxCalc::FormCreate() {
 }
 
 void TFAtxTaxCalc::ConnectInputs() {
-  for (TNumericField* field : {ui_->edTIAmndAtx, ui_->edRebatesAmndAtx, ui_->edSNIAmndAtx,
-                               ui_->edNumDepAmndAtx, ui_->edDaysAmndAtx})
+  for (TNumericField* field :
+       {ui_->edTIAmndAtx, ui_->edRebatesAmndAtx, ui_->edSNIAmndAtx, ui_->edNumDepAmndAtx, ui_->edDaysAmndAtx})
     connect(field, &TNumericField::ValueChanged, this, [this](double) { RecalcTax(); });
   connect(ui_->edMediTypeAmndAtx, &QComboBox::currentIndexChanged, this, [this](int) { RecalcTax(); });
   // However the year changes (the list, the keyboard, the wheel), the
@@ -139,7 +141,8 @@ void TFAtxTaxCalc::CopyTheResult() {
   TextToClipboard(std::string(text.constData(), static_cast<std::size_t>(text.size())));
 }
 
-void ShowTaxCalculator(QWidget* parent, int height, int width, const std::function<void(TFAtxTaxCalc&)>& run) {
+void ShowTaxCalculator(QWidget* parent, int height, int width,
+                       const std::function<void(TFAtxTaxCalc&)>& run) {
   TFAtxTaxCalc form(parent ? parent : QApplication::activeWindow());
   form.setFixedSize(width, std::max(height, form.minimumHeight()));
   if (run) {

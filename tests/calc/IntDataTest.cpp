@@ -1,8 +1,6 @@
 // The interest data module's word table: empty without a file, filled and
 // sorted by its menu text from a file in the table-stream format, and empty
 // again, with the reason kept, when the file cannot be made sense of.
-#include "calc/IntData.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/IntData.h"
 #include "common/files/Paths.h"
 #include "common/table/MemTable.h"
 #include "common/table/MemTableStream.h"
