@@ -120,6 +120,11 @@ class TdmSysEd {
   static std::optional<std::string> TestMergeField(std::string_view name);
 
  protected:
+  // Wires the tables again after a read.
+  void Rewire();
+  // What the run's store rebuilds once a file was read whole.
+  virtual void AfterRead();
+
   std::unique_ptr<SystemFileBody> body_;
   std::unique_ptr<SystemTableEvents> events_;
   std::unique_ptr<MemTable> datCopy_;
@@ -170,6 +175,9 @@ class TSysEdRun : public TdmSysEd {
   // The maker's home page and support address.
   static std::string MakerHomePage();
   static std::string MakerSupportEmail();
+  // A product row's link text as a link: a web or mail address as it is,
+  // else the Lnk row of that key; the fallback when that gives nothing.
+  std::string ResolveLink(const std::string& text, const std::string& fallback);
 
   // The splash: made hidden on first use by the factory, freed once; after
   // FreeSplash no splash is made again.
@@ -181,13 +189,21 @@ class TSysEdRun : public TdmSysEd {
   // The splash data remembered when the splash was made (for the About box).
   const std::optional<TadobesplashData10>& RememberedSplashData() const { return remembered_; }
 
+ protected:
+  void AfterRead() override;
+
  private:
-  void SelectProduct();
+  void WireStore();
+  void SelectProduct(const std::string& appCode);
+  void CopyDatTable();
+  std::string ProgramFolderFile();
   void AddLog(std::string text);
 
   TAppIF appIF_;
   TSysEdPlaces places_;
   std::string ownAppCode_;
+  std::string currentAppCode_;
+  bool wired_ = false;
   TLoc primeLoc_ = TLoc::loUninit;
   bool designing_ = false;
   std::string fileName_;

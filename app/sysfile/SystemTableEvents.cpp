@@ -184,6 +184,15 @@ void SystemTableEvents::AttachFilters() {
     // The store shows the rate series of every jurisdiction until one is chosen.
     if (id != Id::Dat) table.SetFiltered(true);
   }
+  tables_.Fwz().SetOnFilterRecord([this](MemTable& t) { return AcceptWizardPage(t); });
+}
+
+bool SystemTableEvents::AcceptWizardPage(MemTable& fwz) {
+  try {
+    return Int(fwz, "FrmUkey") == Int(tables_.Frm(), "Ukey");
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 bool SystemTableEvents::AcceptRow(SystemTableId id, MemTable& table) {
@@ -287,6 +296,7 @@ void SystemTableEvents::AttachDefaults() {
                 Id::Prl, Id::Bld, Id::Ini, Id::Fil, Id::Ver, Id::Jur})
     AttachKeyGuard(T(id), "Ukey");
   AttachKeyGuard(T(Id::Clk), "id");
+  AttachKeyGuard(tables_.Frm(), "Ukey");
   AttachKeyGuard(T(Id::Dat), "Ident");
 
   OnNewRow(T(Id::Prd), [](MemTable& t) {
@@ -400,6 +410,11 @@ void SystemTableEvents::AttachDefaults() {
     SetInt(t, "Master", Int(pkg, "Ukey"));
     SetText(t, "AppCode", Text(pkg, "AppCode"));
   });
+  OnNewRow(T(Id::Fpa), [this](MemTable& t) {
+    if (hasFileRecord_) SetInt(t, "iHost", fileRecordHost_);
+  });
+  OnNewRow(tables_.Frm(), [](MemTable& t) { SetInt(t, "iFormType", 1); });
+  OnNewRow(tables_.Fwz(), [this](MemTable& t) { SetInt(t, "FrmUkey", Int(tables_.Frm(), "Ukey")); });
   OnNewRow(T(Id::Fil), [this](MemTable& t) {
     const MemTable& pkg = T(SystemTableId::Pkg);
     SetFlag(t, "Excluded", false);
@@ -428,6 +443,14 @@ void SystemTableEvents::AttachMasterChanges() {
   Chain(T(Id::Pkg).Events().AfterScroll, [refilter](MemTable&) { refilter({Id::Bld, Id::Ini, Id::Fil}); });
   Chain(T(Id::Jur).Events().AfterScroll, [refilter](MemTable&) { refilter({Id::Dat}); });
   Chain(T(Id::Dat).Events().AfterScroll, [refilter](MemTable&) { refilter({Id::Rat}); });
+  Chain(tables_.Frm().Events().AfterScroll, [this](MemTable&) {
+    MemTable& fwz = tables_.Fwz();
+    if (!fwz.Active() || fwz.IsLoading()) return;
+    if (fwz.Filtered())
+      fwz.Refilter();
+    else
+      fwz.SetFiltered(true);
+  });
 }
 
 // --- Products ---

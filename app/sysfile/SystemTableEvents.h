@@ -78,6 +78,10 @@ class SystemTableEvents {
   // every row and merge fields stay as they are.
   void SetHasFileRecord(bool has) { hasFileRecord_ = has; }
   bool HasFileRecord() const { return hasFileRecord_; }
+  // The web host number the file record names; a new Fpa row takes it while
+  // the store holds a file record.
+  void SetFileRecordHost(std::int32_t host) { fileRecordHost_ = host; }
+  std::int32_t FileRecordHost() const { return fileRecordHost_; }
   void SetSystemFolders(SystemFolders folders) { folders_ = std::move(folders); }
   const SystemFolders& Folders() const { return folders_; }
   void SetClickLinkSettings(ClickLinkSettings settings) { linkSettings_ = std::move(settings); }
@@ -138,6 +142,9 @@ class SystemTableEvents {
 
   // --- Filters and calculations (attached by Attach; public for the store). ---
   bool AcceptRow(SystemTableId id, MemTable& table);
+  // The pages of the current wizard form; unlike the system tables' filters
+  // it applies without a file record too.
+  bool AcceptWizardPage(MemTable& fwz);
   void CalcProduct(MemTable& prd);
   void CalcPackage(MemTable& pkg);
   void CalcFile(MemTable& fil);
@@ -159,6 +166,7 @@ class SystemTableEvents {
   std::string appCode_;
   std::int32_t currentProductKey_ = 0;
   bool hasFileRecord_ = false;
+  std::int32_t fileRecordHost_ = 0;
   SystemFolders folders_;
   ClickLinkSettings linkSettings_;
   SystemTableGuards guards_;

@@ -448,7 +448,35 @@ void DefineSystemTable(SystemTableId id, MemTable& table) {
   table.SetReadOnly(spec.readOnly);
 }
 
-SystemTableSet::SystemTableSet() {
+void DefineFrmTable(MemTable& table) {
+  table.Close();
+  table.ClearFields();
+  table.SetName("taFrm");
+  table.AddField("Ukey", FieldKind::Integer);
+  table.AddField("iFormType", FieldKind::Integer);
+  table.AddField("Name", FieldKind::String, 64);
+  table.SetSortedField("Ukey");
+  table.SetSortOptions(SortOptions{});
+  table.SetReadOnly(false);
+}
+
+void DefineFwzTable(MemTable& table) {
+  table.Close();
+  table.ClearFields();
+  table.SetName("taFwz");
+  table.AddField("FrmUkey", FieldKind::Integer);
+  table.AddField("Sort", FieldKind::Integer);
+  table.AddField("Page", FieldKind::String, 64);
+  table.SetSortedField("FrmUkey;Sort");
+  table.SetSortOptions(SortOptions{});
+  table.SetReadOnly(false);
+}
+
+SystemTableSet::SystemTableSet() : frm_(std::make_unique<MemTable>()), fwz_(std::make_unique<MemTable>()) {
+  DefineFrmTable(*frm_);
+  frm_->Open();
+  DefineFwzTable(*fwz_);
+  fwz_->Open();
   for (SystemTableId id : AllSystemTables()) {
     auto table = std::make_unique<MemTable>();
     DefineSystemTable(id, *table);
@@ -463,6 +491,10 @@ void SystemTableSet::EmptyAll() {
     table.Close();
     if (SpecOf(id).fields.empty()) table.ClearFields();
     table.Open();
+  }
+  for (MemTable* table : {frm_.get(), fwz_.get()}) {
+    table->Close();
+    table->Open();
   }
 }
 

@@ -66,7 +66,14 @@ int SystemTableSection(SystemTableId id);
 // table is left closed; the caller opens it.
 void DefineSystemTable(SystemTableId id, MemTable& table);
 
-// The set of system tables, each defined and open (empty).
+// The two tables of the wizard forms, which the system file does not carry:
+// Frm, the forms (keyed by Ukey, with their form type), and Fwz, the pages of
+// a form (by FrmUkey).
+void DefineFrmTable(MemTable& table);
+void DefineFwzTable(MemTable& table);
+
+// The set of system tables, each defined and open (empty), with the two
+// tables of the wizard forms.
 class SystemTableSet {
  public:
   SystemTableSet();
@@ -81,6 +88,10 @@ class SystemTableSet {
   MemTable& Bmp() { return Table(SystemTableId::Bmp); }
   MemTable& Sys() { return Table(SystemTableId::Sys); }
   MemTable& Kev() { return Table(SystemTableId::Kev); }
+  MemTable& Frm() { return *frm_; }
+  MemTable& Fwz() { return *fwz_; }
+  const MemTable& Frm() const { return *frm_; }
+  const MemTable& Fwz() const { return *fwz_; }
 
   // Every table emptied of rows (fields and events stay; Prl, which takes its
   // stream's fields, loses them too).
@@ -88,6 +99,8 @@ class SystemTableSet {
 
  private:
   std::array<std::unique_ptr<MemTable>, kSystemTableCount> tables_;
+  std::unique_ptr<MemTable> frm_;
+  std::unique_ptr<MemTable> fwz_;
 };
 
 }  // namespace zqt
