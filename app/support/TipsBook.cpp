@@ -11,6 +11,8 @@ namespace zqt {
 TTipsBook::TTipsBook() {
   DefineTipsFields(table_);
   table_.Events().OnNewRecord = [](MemTable& t) { SetNewTipDefaults(t); };
+  table_.Events().AfterPost = [this](MemTable&) { modified_ = true; };
+  table_.Events().AfterDelete = [this](MemTable&) { modified_ = true; };
   table_.Open();
 }
 

@@ -13,6 +13,8 @@ namespace zqt {
 class TTipsBook {
  public:
   TTipsBook();
+  TTipsBook(const TTipsBook&) = delete;
+  TTipsBook& operator=(const TTipsBook&) = delete;
 
   MemTable& Table() { return table_; }
   const MemTable& Table() const { return table_; }
@@ -29,6 +31,7 @@ class TTipsBook {
   bool Save();
   const std::string& ErrorString() const { return error_; }
 
+  // Set when a tip is posted or deleted, cleared by Load and Save.
   bool Modified() const { return modified_; }
   void SetModified(bool modified) { modified_ = modified; }
 
