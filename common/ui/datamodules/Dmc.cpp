@@ -296,13 +296,15 @@ void Tdmc::RefreshWordChecks() {
   if (editor == nullptr) return;
   const QTextCursor cursor = editor->textCursor();
   const QTextCharFormat format = cursor.charFormat();
-  const Qt::Alignment align = editor->alignment() & Qt::AlignHorizontal_Mask;
+  // Left and right count whether or not they follow the writing direction.
+  const Qt::Alignment align =
+      editor->alignment() & (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify);
   auto check = [this](const char* name, bool on) {
     if (QAction* action = Action(QString::fromLatin1(name))) action->setChecked(on);
   };
-  check("acParaLeft", align == Qt::AlignLeft || align == Qt::AlignLeading);
+  check("acParaLeft", align == Qt::AlignLeft);
   check("acParaCentre", align == Qt::AlignHCenter);
-  check("acParaRight", align == Qt::AlignRight || align == Qt::AlignTrailing);
+  check("acParaRight", align == Qt::AlignRight);
   check("acParaWrap", false);
   check("acBold", format.fontWeight() >= QFont::Bold);
   check("acItalic", format.fontItalic());

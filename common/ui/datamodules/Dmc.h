@@ -147,10 +147,10 @@ class Tdmc : public QObject {
                      const QKeySequence& shortcut = {});
   void StyleRichEdit(TMyRed& red, int tag);
 
-  TImageList iml16_;
-  TImageList im24_;
-  TImageList iml32_;
-  TImageList imlReport32_;
+  TImageList iml16_{16};
+  TImageList im24_{24};
+  TImageList iml32_{32};
+  TImageList imlReport32_{32};
   QList<QAction*> al16_;
   QList<QAction*> alBrenmor_;
   QList<QAction*> alWord_;
