@@ -330,6 +330,13 @@ TEST_F(FTaxTest, MedicareDaysAreLimitedToTheYear) {
   Type(Form().edDaysAmndAtx, "183");
   EXPECT_EQ(form_.Job().medicareDays, 183);
   EXPECT_DOUBLE_EQ(form_.Job().result.medicareLevy, 376.03);
+
+  // Typed beyond the year, the count is brought down once the entry ends.
+  Type(Form().edDaysAmndAtx, "400");
+  QTest::keyClick(Form().edDaysAmndAtx, Qt::Key_Return);
+  EXPECT_EQ(Form().edDaysAmndAtx->AsInteger(), 365);
+  EXPECT_EQ(form_.Job().medicareDays, 365);
+  EXPECT_DOUBLE_EQ(form_.Job().result.medicareLevy, 750);
 }
 
 TEST_F(FTaxTest, NoDaysCountAsTheFullYear) {
