@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QSignalBlocker>
 #include <algorithm>
 #include <string>
 
@@ -121,7 +120,8 @@ void TFAtxTaxCalc::HandleVisibles() {
   handlingVisibles_ = true;
   std::uint8_t category = 0;
   FormFieldTransfer(ui_->edMediTypeAmndAtx, category, TTransferOp::Get);
-  const bool family = category == TMedFamily;
+  // The spouse's income is asked for only where it counts.
+  const bool family = IsFamilyCategory(category);
   const bool exempt = category == TMedExempt;
   ui_->edSNIAmndAtx->setVisible(family);
   ui_->lbSNIAmndAtx->setVisible(family);
