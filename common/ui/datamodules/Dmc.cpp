@@ -124,10 +124,16 @@ void Tdmc::SetFont(const QString& name, int size) {
 
 void Tdmc::MakeImageLists() {
   const std::pair<int, Glyph> meaningful[] = {
-      {kImgPrinter, Glyph::Printer},         {kImgPreview, Glyph::Preview},   {kImgClipboard, Glyph::Clipboard},
-      {kImgWebPage, Glyph::WebPage},         {kImgMail, Glyph::Mail},         {kImgRateFile, Glyph::RateFile},
-      {kImgPrintSetup, Glyph::PrintSetup},   {kImgSpreadsheet, Glyph::Spreadsheet},
-      {kImgDocument, Glyph::Document},       {kImgRecentFile, Glyph::RecentFile},
+      {kImgPrinter, Glyph::Printer},
+      {kImgPreview, Glyph::Preview},
+      {kImgClipboard, Glyph::Clipboard},
+      {kImgWebPage, Glyph::WebPage},
+      {kImgMail, Glyph::Mail},
+      {kImgRateFile, Glyph::RateFile},
+      {kImgPrintSetup, Glyph::PrintSetup},
+      {kImgSpreadsheet, Glyph::Spreadsheet},
+      {kImgDocument, Glyph::Document},
+      {kImgRecentFile, Glyph::RecentFile},
   };
   for (TImageList* list : {&iml16_, &im24_, &iml32_, &imlReport32_}) {
     const QPixmap tile = DrawGlyph(Glyph::Tile, list->Size());
@@ -168,7 +174,8 @@ void Tdmc::MakeActions() {
   AddAction(al16_, "FileOpen1", QStringLiteral("&Open..."), kImgDocument, QKeySequence(Qt::CTRL | Qt::Key_O));
   AddAction(al16_, "FileSaveAs1", QStringLiteral("Save &As..."), kImgDocument);
   AddAction(al16_, "FilePrintSetup1", QStringLiteral("Print Set&up..."), kImgPrintSetup);
-  AddAction(al16_, "FilePrint1", QStringLiteral("&Print..."), kImgPrinter, QKeySequence(Qt::CTRL | Qt::Key_P));
+  AddAction(al16_, "FilePrint1", QStringLiteral("&Print..."), kImgPrinter,
+            QKeySequence(Qt::CTRL | Qt::Key_P));
   AddAction(al16_, "FilePreview1", QStringLiteral("Print Pre&view"), kImgPreview);
   AddAction(al16_, "FileExit1", QStringLiteral("E&xit"));
   AddAction(al16_, "FormatFont1", QStringLiteral("&Font..."));
@@ -186,7 +193,8 @@ void Tdmc::MakeActions() {
   const char* manualCaptions[] = {"Manual (A4 Portrait)", "Compact Manual (A4 Landscape)",
                                   "Manual (Letter 1 Page per Sheet)", "Manual (Letter 2 Pages per Sheet)"};
   for (int i = 0; i < 4; ++i) {
-    QAction* manual = AddAction(alBrenmor_, manualNames[i], QString::fromLatin1(manualCaptions[i]), kImgDocument);
+    QAction* manual =
+        AddAction(alBrenmor_, manualNames[i], QString::fromLatin1(manualCaptions[i]), kImgDocument);
     manual->setProperty("tag", i + 1);
   }
   AddAction(alBrenmor_, "acDownloadFaq", QStringLiteral("Download Latest FAQ"));
@@ -282,9 +290,9 @@ void Tdmc::ExitWordControl(QTextEdit* /*editor*/) {
 
 void Tdmc::HandleWordActionEnable() {
   static const char* const kFollowing[] = {
-      "acWordFormat", "acBold",     "acItalic", "acUnderline", "acParaLeft",   "acParaRight",
-      "acParaCentre", "acNumbering", "acParaWrap", "acStrikeout", "acBullet",    "acHighlight",
-      "acEditRtf",    "acFindDlg",  "acReplaceDlg", "acFont",     "acSpell"};
+      "acWordFormat", "acBold",      "acItalic",     "acUnderline", "acParaLeft", "acParaRight",
+      "acParaCentre", "acNumbering", "acParaWrap",   "acStrikeout", "acBullet",   "acHighlight",
+      "acEditRtf",    "acFindDlg",   "acReplaceDlg", "acFont",      "acSpell"};
   const bool enabled = wordCount_ > 0;
   for (const char* name : kFollowing) {
     if (QAction* action = Action(QString::fromLatin1(name))) action->setEnabled(enabled);
@@ -406,7 +414,8 @@ void Tdmc::StyleControl(QObject* control) {
 
   if (qobject_cast<QToolBar*>(control) && name == QStringLiteral("tbwiz")) {
     widget->hide();
-  } else if (widget && IsPanel(widget) && (name == QStringLiteral("pawiz") || name == QStringLiteral("pawizbase"))) {
+  } else if (widget && IsPanel(widget) &&
+             (name == QStringLiteral("pawiz") || name == QStringLiteral("pawizbase"))) {
     MakeWhite(widget, QPalette::Window);
   } else if (auto* red = qobject_cast<TMyRed*>(control)) {
     StyleRichEdit(*red, tag);

@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTextEdit>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,7 +24,6 @@
 
 class QAction;
 class QMenu;
-class QTextEdit;
 
 namespace zqt {
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "common/files/Paths.h"
 #include "common/packed/RunCodec.h"
@@ -176,7 +177,8 @@ std::string WriteSkinFile(const std::string& path, const QString& sheet, bool pa
     bytes = std::string(kSkinPackedMark) + deflated;
   }
   AtomicError error;
-  if (!WriteFileAtomic(path, bytes, &error)) return error.message.empty() ? "The skin could not be written." : error.message;
+  if (!WriteFileAtomic(path, bytes, &error))
+    return error.message.empty() ? "The skin could not be written." : error.message;
   return {};
 }
 
@@ -206,7 +208,8 @@ std::string SkinsFolder() { return SkinsFolder(GetExeFolder()); }
 
 Tloctrls* LocCtrls() { return Instance(); }
 
-Tloctrls::Tloctrls(QObject* parent) : QObject(parent) {
+Tloctrls::Tloctrls(QObject* parent, std::string skinsFolder)
+    : QObject(parent), skinsFolder_(std::move(skinsFolder)) {
   setObjectName(QStringLiteral("loctrls"));
   for (TImageList* list : {&im16_, &im24_, &im32_}) {
     const QPixmap tile = DrawGlyph(Glyph::Tile, list->Size());
@@ -247,12 +250,23 @@ bool Tloctrls::LoadSkin(const std::string& path) {
   return true;
 }
 
+bool Tloctrls::LoadNamedSkin(const std::string& storedName) {
+  // Settings written on Windows hold the name with a backslash path.
+  const std::size_t cut = storedName.find_last_of("/\\");
+  const std::string name = cut == std::string::npos ? storedName : storedName.substr(cut + 1);
+  if (name.empty() || name == "." || name == "..") {
+    lastError_ = "No skin file is named.";
+    return false;
+  }
+  return LoadSkin(SkinsFolder() + "/" + name);
+}
+
 void Tloctrls::UseStoredSkin() {
   lastError_.clear();
   Apply(StoredSkin(), {});
 }
 
-std::string Tloctrls::SkinsFolder() const { return zqt::SkinsFolder(); }
+std::string Tloctrls::SkinsFolder() const { return skinsFolder_.empty() ? zqt::SkinsFolder() : skinsFolder_; }
 
 bool Tloctrls::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ToolTip && watched->isWidgetType()) {

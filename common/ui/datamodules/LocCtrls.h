@@ -59,8 +59,9 @@ class Tloctrls : public QObject {
   Q_OBJECT
 
  public:
-  // Makes the stored skin the skin of the whole application.
-  explicit Tloctrls(QObject* parent = nullptr);
+  // Makes the stored skin the skin of the whole application. Skin names are
+  // looked for in `skinsFolder` (empty: the skins folder of the running program).
+  explicit Tloctrls(QObject* parent = nullptr, std::string skinsFolder = {});
   ~Tloctrls() override;
   Tloctrls(const Tloctrls&) = delete;
   Tloctrls& operator=(const Tloctrls&) = delete;
@@ -72,6 +73,10 @@ class Tloctrls : public QObject {
   // that is missing, unknown or unreadable leaves the current skin and gives
   // false.
   bool LoadSkin(const std::string& path);
+  // Loads the skin of a stored skin name: the name is reduced to its file
+  // name and looked for in the skins folder. False, leaving the current skin,
+  // when it is not there or does not load.
+  bool LoadNamedSkin(const std::string& storedName);
   // Back to the stored skin.
   void UseStoredSkin();
   // The style sheet in force and the file it came from (empty for the stored skin).
@@ -96,6 +101,7 @@ class Tloctrls : public QObject {
  private:
   void Apply(const QString& sheet, const std::string& file);
 
+  std::string skinsFolder_;
   QString sheet_;
   std::string skinFile_;
   std::string lastError_;

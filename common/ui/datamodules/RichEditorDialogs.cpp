@@ -34,7 +34,8 @@ class PopupEditor : public QDialog {
     AddAlign(bar, QStringLiteral("Left"), Qt::AlignLeft);
     AddAlign(bar, QStringLiteral("Centre"), Qt::AlignHCenter);
     AddAlign(bar, QStringLiteral("Right"), Qt::AlignRight);
-    if (editor.property("popupJustifyButton").toBool()) AddAlign(bar, QStringLiteral("Justify"), Qt::AlignJustify);
+    if (editor.property("popupJustifyButton").toBool())
+      AddAlign(bar, QStringLiteral("Justify"), Qt::AlignJustify);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

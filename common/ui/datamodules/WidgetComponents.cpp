@@ -34,8 +34,13 @@ FormComponentKind KindOf(const QObject* o) {
   return FormComponentKind::Other;
 }
 
+// The parts that Qt's own widgets are built of (a calendar's grid, a scroll
+// area's viewport) are named "qt_..."; they are no controls of the form.
+bool IsToolkitPart(const QObject* o) { return o->objectName().startsWith(QStringLiteral("qt_")); }
+
 void Collect(QObject* parent, std::vector<TWidgetComponent>& into) {
   for (QObject* child : parent->children()) {
+    if (IsToolkitPart(child)) continue;
     into.emplace_back(child);
     Collect(child, into);
   }

@@ -1,5 +1,6 @@
 // The controls of a Qt form as the form-defaults walker sees them: every
-// object the form holds, in creation order (depth first), each wrapped as a
+// object the form holds, in creation order (depth first; the toolkit's own
+// inner parts, named "qt_...", left out), each wrapped as a
 // component of the walker's kind for its class. The call-backs of the shared
 // data module reach the control behind a component through ControlOf.
 //   plain QFrame, QWidget or QGroupBox   panel (the "caption" property, or a group box's title)

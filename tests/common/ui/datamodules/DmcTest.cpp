@@ -1,5 +1,3 @@
-#include "common/ui/datamodules/Dmc.h"
-
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -27,6 +25,8 @@
 #include "common/ui/ControlTag.h"
 #include "common/ui/DateField.h"
 #include "common/ui/MyRed.h"
+#include "common/ui/datamodules/Dmc.h"
+#include "common/ui/datamodules/DmcTokenHost.h"
 #include "common/ui/datamodules/RichEditorDialogs.h"
 #include "common/ui/datamodules/SharedPictures.h"
 #include "common/ui/datamodules/WidgetComponents.h"
@@ -70,35 +70,31 @@ TEST_P(ActionTest, HasItsCaptionTagAndShortcut) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, ActionTest,
-    ::testing::Values(ActionCase{"acEditRtf", "Pop-up Editor", 1, "", true},
-                      ActionCase{"acBold", "Bold", 2, "Ctrl+B", true},
-                      ActionCase{"acItalic", "Italic", 3, "Ctrl+I", true},
-                      ActionCase{"acUnderline", "Underline", 4, "Ctrl+U", true},
-                      ActionCase{"acStrikeout", "Strikeout", 5, "", false},
-                      ActionCase{"acParaLeft", "Paragraph Align Left", 6, "", true},
-                      ActionCase{"acParaRight", "Paragraph Align Right", 7, "", true},
-                      ActionCase{"acParaCentre", "Paragraph Align Centre", 8, "", true},
-                      ActionCase{"acParaWrap", "Paragraph Align Full", 9, "", false},
-                      ActionCase{"acNumbering", "Numbering", 10, "", false},
-                      ActionCase{"acBullet", "Bullet", 11, "", true},
-                      ActionCase{"acHighlight", "Highlight Text", 12, "", false},
-                      ActionCase{"acFont", "Font...", 13, "", true},
-                      ActionCase{"acFindDlg", "Find Dialog Box", 14, "", true},
-                      ActionCase{"acReplaceDlg", "Replace Dialog Box", 15, "", true},
-                      ActionCase{"acSpell", "Spell Check...", 19, "", true},
-                      ActionCase{"acTabs", "Tabs...", 0, "", true},
-                      ActionCase{"acWordFormat", "For&mat", 0, "", true},
-                      ActionCase{"acAbout", "&About", 0, "", true},
-                      ActionCase{"acHomePage", "Brenmor Home Page", 0, "", true},
-                      ActionCase{"acHelpSearch", "&Topic Search", 0, "", true},
-                      ActionCase{"acHelpTOC", "Table of Contents", 0, "", true},
-                      ActionCase{"acManualA4", "Manual (A4 Portrait)", 1, "", true},
-                      ActionCase{"acManualA4Compact", "Compact Manual (A4 Landscape)", 2, "", true},
-                      ActionCase{"acManualLetter", "Manual (Letter 1 Page per Sheet)", 3, "", true},
-                      ActionCase{"acManualLetter2", "Manual (Letter 2 Pages per Sheet)", 4, "", true},
-                      ActionCase{"acHelp", "Help", 0, "F1", true},
-                      ActionCase{"EditCopy1", "&Copy", 0, "Ctrl+C", true},
-                      ActionCase{"EditPaste1", "&Paste", 0, "Ctrl+V", true}),
+    ::testing::Values(
+        ActionCase{"acEditRtf", "Pop-up Editor", 1, "", true},
+        ActionCase{"acBold", "Bold", 2, "Ctrl+B", true}, ActionCase{"acItalic", "Italic", 3, "Ctrl+I", true},
+        ActionCase{"acUnderline", "Underline", 4, "Ctrl+U", true},
+        ActionCase{"acStrikeout", "Strikeout", 5, "", false},
+        ActionCase{"acParaLeft", "Paragraph Align Left", 6, "", true},
+        ActionCase{"acParaRight", "Paragraph Align Right", 7, "", true},
+        ActionCase{"acParaCentre", "Paragraph Align Centre", 8, "", true},
+        ActionCase{"acParaWrap", "Paragraph Align Full", 9, "", false},
+        ActionCase{"acNumbering", "Numbering", 10, "", false}, ActionCase{"acBullet", "Bullet", 11, "", true},
+        ActionCase{"acHighlight", "Highlight Text", 12, "", false},
+        ActionCase{"acFont", "Font...", 13, "", true},
+        ActionCase{"acFindDlg", "Find Dialog Box", 14, "", true},
+        ActionCase{"acReplaceDlg", "Replace Dialog Box", 15, "", true},
+        ActionCase{"acSpell", "Spell Check...", 19, "", true}, ActionCase{"acTabs", "Tabs...", 0, "", true},
+        ActionCase{"acWordFormat", "For&mat", 0, "", true}, ActionCase{"acAbout", "&About", 0, "", true},
+        ActionCase{"acHomePage", "Brenmor Home Page", 0, "", true},
+        ActionCase{"acHelpSearch", "&Topic Search", 0, "", true},
+        ActionCase{"acHelpTOC", "Table of Contents", 0, "", true},
+        ActionCase{"acManualA4", "Manual (A4 Portrait)", 1, "", true},
+        ActionCase{"acManualA4Compact", "Compact Manual (A4 Landscape)", 2, "", true},
+        ActionCase{"acManualLetter", "Manual (Letter 1 Page per Sheet)", 3, "", true},
+        ActionCase{"acManualLetter2", "Manual (Letter 2 Pages per Sheet)", 4, "", true},
+        ActionCase{"acHelp", "Help", 0, "F1", true}, ActionCase{"EditCopy1", "&Copy", 0, "Ctrl+C", true},
+        ActionCase{"EditPaste1", "&Paste", 0, "Ctrl+V", true}),
     [](const auto& row) { return CaseName(row.param.name); });
 
 TEST(DmcTest, IsReachableWhileItExists) {
@@ -125,8 +121,8 @@ TEST(DmcTest, ReportMenuPicturesDifferFromTheNeutralTile) {
   Tdmc dmc;
   const QImage tile = dmc.Iml16().Pixmap(0).toImage();
   std::vector<QImage> seen;
-  for (int index : {kImgPrinter, kImgPreview, kImgClipboard, kImgWebPage, kImgMail, kImgPrintSetup, kImgSpreadsheet,
-                    kImgDocument, kImgRateFile, kImgRecentFile}) {
+  for (int index : {kImgPrinter, kImgPreview, kImgClipboard, kImgWebPage, kImgMail, kImgPrintSetup,
+                    kImgSpreadsheet, kImgDocument, kImgRateFile, kImgRecentFile}) {
     const QPixmap pixmap = dmc.Iml16().Pixmap(index);
     ASSERT_FALSE(pixmap.isNull()) << index;
     EXPECT_EQ(pixmap.width(), 16) << index;
@@ -219,7 +215,8 @@ TEST_P(WordStyleTest, TogglesOnTheSelection) {
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, WordStyleTest,
-    ::testing::Values(StyleCase{"acBold", [](const QTextCharFormat& f) { return f.fontWeight() >= QFont::Bold; }},
+    ::testing::Values(StyleCase{"acBold",
+                                [](const QTextCharFormat& f) { return f.fontWeight() >= QFont::Bold; }},
                       StyleCase{"acItalic", [](const QTextCharFormat& f) { return f.fontItalic(); }},
                       StyleCase{"acUnderline", [](const QTextCharFormat& f) { return f.fontUnderline(); }}),
     [](const auto& row) { return CaseName(row.param.action); });
@@ -229,7 +226,8 @@ TEST_F(WordActionTest, AlignmentActionsAlignTheParagraphAndCheckTheirMark) {
   A("acParaCentre")->trigger();
   EXPECT_EQ(editor.document()->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
             Qt::AlignHCenter);
-  EXPECT_NE(editor.document()->lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter)
+  EXPECT_NE(editor.document()->lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+            Qt::AlignHCenter)
       << "the second paragraph keeps its alignment";
   EXPECT_TRUE(A("acParaCentre")->isChecked());
   EXPECT_FALSE(A("acParaLeft")->isChecked());
@@ -332,7 +330,8 @@ TEST(DmcResortTest, KeepsTheCurrentRecord) {
 class StylingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANG"}) saved_.emplace_back(v, std::getenv(v) ? std::getenv(v) : "");
+    for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANG"})
+      saved_.emplace_back(v, std::getenv(v) ? std::getenv(v) : "");
     SetLocale("en_AU.UTF-8");
   }
   void TearDown() override {
@@ -497,6 +496,21 @@ TEST_F(StylingTest, DatePickerListsYearsFromFifteenBeforeTheFinancialYear) {
   EXPECT_EQ(picker->calendarWidget()->font().family().toStdString(), kSharedFontName);
   test::SetToday(test::D(2011, 7, 1));  // the next financial year
   EXPECT_EQ(FirstListedYear(test::D(2011, 7, 1)), 1997);
+}
+
+TEST_F(StylingTest, InnerPartsOfToolkitWidgetsAreNotStyled) {
+  auto* calendar = Add<QCalendarWidget>("calDue");
+  ApplyFormDefaults(&form, dmc.StylingCallback());
+  for (auto* view : calendar->findChildren<QTableView*>())
+    EXPECT_NE(view->palette().color(QPalette::AlternateBase), QColor(0xF0, 0xFB, 0xFF))
+        << view->objectName().toStdString();
+}
+
+TEST(DmcTokenHostTest, MergeTokenModuleIsStyledByTheSharedModuleWhileItExists) {
+  TDmcTokenHost host;
+  EXPECT_FALSE(host.Styling());
+  Tdmc dmc;
+  EXPECT_TRUE(host.Styling());
 }
 
 TEST_F(StylingTest, DateHintAloneLeavesEditorsUnstyled) {

@@ -1,12 +1,12 @@
-#include "common/ui/datamodules/LocCtrls.h"
-
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
+#include "common/ui/datamodules/LocCtrls.h"
 #include "platform/AtomicFile.h"
 #include "support/TestEnv.h"
 #include "support/TestNames.h"
@@ -23,7 +23,9 @@ const char* const kSampleSkin =
 
 std::string Fixture(const std::string& name) { return (test::TestHome() / name).string(); }
 
-void WriteBytes(const std::string& path, const std::string& bytes) { ASSERT_TRUE(WriteFileAtomic(path, bytes)); }
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  ASSERT_TRUE(WriteFileAtomic(path, bytes));
+}
 
 class LocCtrlsTest : public ::testing::Test {
  protected:
@@ -100,8 +102,7 @@ std::string Packed(const std::string& tail) { return std::string(kSkinPackedMark
 INSTANTIATE_TEST_SUITE_P(
     Files, BadSkinTest,
     ::testing::Values(
-        BadSkinCase{"missing", "Nowhere.skn", "", false},
-        BadSkinCase{"folder", "", "", false},
+        BadSkinCase{"missing", "Nowhere.skn", "", false}, BadSkinCase{"folder", "", "", false},
         BadSkinCase{"empty", "Empty.skn", "", true},
         BadSkinCase{"foreign style sheet", "Foreign.skn", "QPushButton { color: red; }\n", true},
         BadSkinCase{"binary garbage", "Garbage.skn", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), true},
@@ -110,8 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadSkinCase{"stray closing brace", "Close.ini", "/* zqt-skin: x */\nQLabel { } }\n", true},
         BadSkinCase{"unclosed comment", "Comment.ini", "/* zqt-skin: x */\nQLabel { } /* open\n", true},
         BadSkinCase{"damaged packed", "Damaged.skn", Packed("\xff\xfe\xfd\xfc not deflate"), true},
-        BadSkinCase{"too large", "Huge.ini",
-                    "/* zqt-skin: big */\n" + std::string(kMaxSkinFileBytes, ' '), true}),
+        BadSkinCase{"too large", "Huge.ini", "/* zqt-skin: big */\n" + std::string(kMaxSkinFileBytes, ' '),
+                    true}),
     [](const auto& row) { return CaseName(row.param.name); });
 
 TEST_F(LocCtrlsTest, PackedTextThatIsNoSkinIsRefused) {
@@ -122,6 +123,43 @@ TEST_F(LocCtrlsTest, PackedTextThatIsNoSkinIsRefused) {
   EXPECT_FALSE(loc.LoadSkin(file));
   EXPECT_EQ(qApp->styleSheet(), current);
 }
+
+struct NamedSkinCase {
+  const char* name;
+  const char* stored;
+  bool loads;
+};
+void PrintTo(const NamedSkinCase& c, std::ostream* os) { test::PrintFields(os, c.name, c.stored, c.loads); }
+
+class NamedSkinTest : public LocCtrlsTest, public ::testing::WithParamInterface<NamedSkinCase> {};
+
+TEST_P(NamedSkinTest, IsLookedForInTheSkinsFolderByItsFileName) {
+  const NamedSkinCase& c = GetParam();
+  const std::filesystem::path folder = test::TestHome() / "bin" / "rsc" / "skins";
+  std::filesystem::create_directories(folder);
+  WriteBytes((folder / "Sample.skn").string(), kSampleSkin);
+  WriteBytes((test::TestHome() / "Outside.skn").string(), kSampleSkin);
+  Tloctrls loc(nullptr, folder.string());
+  EXPECT_EQ(loc.LoadNamedSkin(c.stored), c.loads);
+  if (c.loads) {
+    EXPECT_EQ(loc.SkinFile(), (folder / "Sample.skn").string());
+    EXPECT_EQ(qApp->styleSheet().toStdString(), kSampleSkin);
+  } else {
+    EXPECT_TRUE(loc.SkinFile().empty());
+    EXPECT_EQ(qApp->styleSheet(), Tloctrls::StoredSkin());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, NamedSkinTest,
+    ::testing::Values(NamedSkinCase{"bare name", "Sample.skn", true},
+                      NamedSkinCase{"windows path", "C:\\Program Files\\Zopal\\Bin\\Rsc\\Skins\\Sample.skn",
+                                    true},
+                      NamedSkinCase{"other folder", "/somewhere/else/Sample.skn", true},
+                      NamedSkinCase{"climbing out", "../../Outside.skn", false},
+                      NamedSkinCase{"not in the folder", "Missing.skn", false},
+                      NamedSkinCase{"empty", "", false}, NamedSkinCase{"folder only", "skins/", false}),
+    [](const auto& row) { return CaseName(row.param.name); });
 
 struct SheetCase {
   const char* name;
@@ -146,15 +184,17 @@ INSTANTIATE_TEST_SUITE_P(
                       SheetCase{"mark later", " /* zqt-skin */", "The file is not a skin of this program."},
                       SheetCase{"open quote", "/* zqt-skin */ QLabel { color: \"red; }",
                                 "A quoted text of the skin is not closed."},
-                      SheetCase{"open brace", "/* zqt-skin */ QLabel {", "The braces of the skin do not match."}),
+                      SheetCase{"open brace", "/* zqt-skin */ QLabel {",
+                                "The braces of the skin do not match."}),
     [](const auto& row) { return CaseName(row.param.name); });
 
 TEST(SkinPartsTest, NamesTheControlKindsASheetDoesNotStyle) {
   EXPECT_EQ(MissingSkinParts(QStringLiteral("QPushButton{} QLabel{} QFrame{} QScrollBar:vertical{} "
                                             "QScrollBar:horizontal{} QToolButton{} QToolBar{}")),
             std::vector<std::string>{});
-  EXPECT_EQ(MissingSkinParts(QStringLiteral("QPushButtonX{} /* QLabel{} */ QToolBar, QFrame {} QScrollBar{}")),
-            (std::vector<std::string>{"button", "stdlabel", "vscrollbar", "hscrollbar", "resizebutton"}));
+  EXPECT_EQ(
+      MissingSkinParts(QStringLiteral("QPushButtonX{} /* QLabel{} */ QToolBar, QFrame {} QScrollBar{}")),
+      (std::vector<std::string>{"button", "stdlabel", "vscrollbar", "hscrollbar", "resizebutton"}));
 }
 
 class ShippedSkinTest : public LocCtrlsTest, public ::testing::WithParamInterface<const char*> {};

@@ -1,5 +1,3 @@
-#include "common/ui/datamodules/WidgetComponents.h"
-
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -13,6 +11,7 @@
 
 #include "common/ui/DateField.h"
 #include "common/ui/MyRed.h"
+#include "common/ui/datamodules/WidgetComponents.h"
 
 namespace zqt {
 namespace {
@@ -63,8 +62,8 @@ TEST(WidgetComponentsTest, WalkerGivesFormControlsTheCommonSettings) {
   EXPECT_EQ(red->PrintPageSize(), kPaperA4);
   // Every named control reaches the call-back in creation order, the one with
   // a negative tag too.
-  const std::vector<std::string> named = {"paTitle", "_paKeep", "gbDates", "cbStyle", "cbSkipped",
-                                          "nbFaces", "pcPages", "redNotes"};
+  const std::vector<std::string> named = {"paTitle",   "_paKeep", "gbDates", "cbStyle",
+                                          "cbSkipped", "nbFaces", "pcPages", "redNotes"};
   std::vector<std::string> ours;
   for (const std::string& n : reached)
     if (std::find(named.begin(), named.end(), n) != named.end()) ours.push_back(n);
@@ -98,15 +97,16 @@ TEST_P(ComponentKindTest, KindFollowsTheClass) {
 
 INSTANTIATE_TEST_SUITE_P(
     Classes, ComponentKindTest,
-    ::testing::Values(KindCase{"frame", [] { return static_cast<QWidget*>(new QFrame); }, FormComponentKind::Panel},
-                      KindCase{"label", [] { return static_cast<QWidget*>(new QLabel); }, FormComponentKind::Other},
-                      KindCase{"date", [] { return static_cast<QWidget*>(new TDateField); },
-                               FormComponentKind::PictureField},
-                      KindCase{"rich", [] { return static_cast<QWidget*>(new TMyRed); }, FormComponentKind::RichEdit},
-                      KindCase{"stack", [] { return static_cast<QWidget*>(new QStackedWidget); },
-                               FormComponentKind::Notebook},
-                      KindCase{"tabs", [] { return static_cast<QWidget*>(new QTabWidget); },
-                               FormComponentKind::PageControl}),
+    ::testing::Values(
+        KindCase{"frame", [] { return static_cast<QWidget*>(new QFrame); }, FormComponentKind::Panel},
+        KindCase{"label", [] { return static_cast<QWidget*>(new QLabel); }, FormComponentKind::Other},
+        KindCase{"date", [] { return static_cast<QWidget*>(new TDateField); },
+                 FormComponentKind::PictureField},
+        KindCase{"rich", [] { return static_cast<QWidget*>(new TMyRed); }, FormComponentKind::RichEdit},
+        KindCase{"stack", [] { return static_cast<QWidget*>(new QStackedWidget); },
+                 FormComponentKind::Notebook},
+        KindCase{"tabs", [] { return static_cast<QWidget*>(new QTabWidget); },
+                 FormComponentKind::PageControl}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
