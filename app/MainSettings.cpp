@@ -51,7 +51,8 @@ constexpr const char* kDateFormatMatchOrder[] = {"dd/mm/yyyy", "mm/dd/yyyy", "yy
 
 // Where the program lived before it kept its files in the shared data folder.
 constexpr const char* kOldProgramFolder = ":\\Program Files\\Brenmor\\Vuk\\";
-constexpr const char* kSharedDataFolder = ":\\DOCUMENTS AND SETTINGS\\ALL USERS\\APPLICATION DATA\\BRENMOR\\VUK\\";
+constexpr const char* kSharedDataFolder =
+    ":\\DOCUMENTS AND SETTINGS\\ALL USERS\\APPLICATION DATA\\BRENMOR\\VUK\\";
 
 // Stored dates before this day are no dates worth restoring.
 double EarliestRestoredDate() { return SafeEncodeDate(1975, 1, 1); }
@@ -76,8 +77,8 @@ bool RWDate(IniFile& ini, const std::string& section, const char* key, bool read
 }
 
 // A list choice: a stored value that is no item of the list reads as the default.
-bool RWChoice(IniFile& ini, const std::string& section, const char* key, bool reading, std::uint8_t defaultValue,
-              std::uint8_t& value, const QComboBox* list) {
+bool RWChoice(IniFile& ini, const std::string& section, const char* key, bool reading,
+              std::uint8_t defaultValue, std::uint8_t& value, const QComboBox* list) {
   const int count = list ? list->count() : 0;
   if (!reading || count <= 0) return IniRWByte(ini, section, key, reading, defaultValue, value);
   return IniRWByteInRange(ini, section, key, true, defaultValue, value, 0,
@@ -199,8 +200,9 @@ bool TMainSettings::RWSettings(bool load, bool withSkin) {
 
     ok = IniRWBool(ini, section, "Restore", load, true, s.Restore) && ok;
     ok = IniRWBool(ini, section, "Abbreviate", load, false, s.Abbreviate) && ok;
-    ok = IniRWString(ini, kProductsSection, "Other Than " + ProductTexts().ShortName, load, "", s.OtherThan) &&
-         ok;
+    ok =
+        IniRWString(ini, kProductsSection, "Other Than " + ProductTexts().ShortName, load, "", s.OtherThan) &&
+        ok;
     ok = IniRWString(ini, section, "ReportTitle", load, kDefaultReportTitle, s.ReportTitle) && ok;
     if (load && s.ReportTitle.empty()) s.ReportTitle = kDefaultReportTitle;
     ok = IniRWString(ini, section, "DefaultIntFile", load, "", s.DefaultIntFile) && ok;
