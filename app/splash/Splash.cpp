@@ -1,20 +1,36 @@
 #include "app/splash/Splash.h"
 
+#include "app/splash/SplashWindow.h"
 #include "app/store/SysEdRun.h"
 
 namespace zqt {
 
+namespace {
+
+void InstallSplashFactory(TSysEdRun& store) {
+  store.SetSplashFactory([](TSysEdRun& owner) -> std::unique_ptr<TStoreSplash> {
+    TadobesplashData10 data = owner.RememberedSplashData().value_or(owner.SplashData());
+    data.Mode = 0;
+    return std::make_unique<Tadobesplash10>(std::move(data));
+  });
+}
+
+}  // namespace
+
 void ShowSplashStatus(const std::string& status) {
-  if (auto* store = SysEdRun()) {
-    if (auto* splash = store->Splash()) splash->ShowProgress(status);
-  }
+  TSysEdRun* store = SysEdRun();
+  if (store == nullptr) return;
+  InstallSplashFactory(*store);
+  if (TStoreSplash* splash = store->Splash()) splash->ShowProgress(status);
 }
+
 void FreeSplash() {
-  if (auto* store = SysEdRun()) store->FreeSplash();
+  if (TSysEdRun* store = SysEdRun()) store->FreeSplash();
 }
+
 bool SplashExists() {
-  auto* store = SysEdRun();
-  return store && store->SplashExists();
+  const TSysEdRun* store = SysEdRun();
+  return store != nullptr && store->SplashExists();
 }
 
 }  // namespace zqt

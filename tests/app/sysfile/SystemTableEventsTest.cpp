@@ -339,3 +339,54 @@ TEST_F(SystemTableEventsTest, UpdateInformationTakesTheSignedLinksAndMergeFields
 
 }  // namespace
 }  // namespace zqt
+
+namespace zqt {
+namespace {
+
+TEST_F(SystemTableEventsTest, WizardPagesFollowTheCurrentFormEvenWithoutTheSystemFile) {
+  events.SetHasFileRecord(false);
+  MemTable& frm = tables.Frm();
+  frm.Append();
+  EXPECT_EQ(frm.FieldByName("Ukey").AsInteger(), 1);
+  EXPECT_EQ(frm.FieldByName("iFormType").AsInteger(), 1);
+  frm.Post();
+  frm.Append();
+  EXPECT_EQ(frm.FieldByName("Ukey").AsInteger(), 2) << "the next key";
+  frm.Post();
+
+  MemTable& fwz = tables.Fwz();
+  for (std::int64_t form : {1, 2}) {
+    ASSERT_TRUE(frm.Locate("Ukey", MemValue{form}));
+    for (int page = 0; page < static_cast<int>(form) + 1; ++page) {
+      fwz.Append();
+      EXPECT_EQ(fwz.FieldByName("FrmUkey").AsInteger(), form) << "a new page belongs to the current form";
+      fwz.FieldByName("Sort").SetAsInteger(page);
+      fwz.Post();
+    }
+  }
+  ASSERT_TRUE(frm.Locate("Ukey", MemValue{std::int64_t{1}}));
+  EXPECT_TRUE(fwz.Filtered());
+  std::vector<std::int64_t> forms;
+  for (fwz.First(); !fwz.Eof(); fwz.Next()) forms.push_back(fwz.FieldByName("FrmUkey").AsInteger());
+  EXPECT_EQ(forms, (std::vector<std::int64_t>{1, 1}));
+  ASSERT_TRUE(frm.Locate("Ukey", MemValue{std::int64_t{2}}));
+  forms.clear();
+  for (fwz.First(); !fwz.Eof(); fwz.Next()) forms.push_back(fwz.FieldByName("FrmUkey").AsInteger());
+  EXPECT_EQ(forms, (std::vector<std::int64_t>{2, 2, 2}));
+}
+
+TEST_F(SystemTableEventsTest, ANewWebHostTakesTheFileRecordsHostOnlyWithAFileRecord) {
+  events.SetFileRecordHost(7);
+  MemTable& fpa = tables.Table(SystemTableId::Fpa);
+  fpa.Append();
+  EXPECT_EQ(fpa.FieldByName("iHost").AsInteger(), 7);
+  fpa.Cancel();
+
+  events.SetHasFileRecord(false);
+  fpa.Append();
+  EXPECT_TRUE(fpa.FieldByName("iHost").IsNull());
+  fpa.Cancel();
+}
+
+}  // namespace
+}  // namespace zqt

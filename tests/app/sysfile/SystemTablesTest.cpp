@@ -129,3 +129,25 @@ TEST(SystemTablesTest, ProductListTakesNoFieldsOfItsOwnAndLosesThoseItWasGiven) 
 
 }  // namespace
 }  // namespace zqt
+
+namespace zqt {
+namespace {
+
+TEST(SystemTablesTest, TheWizardFormTablesStandBesideTheFileTables) {
+  SystemTableSet set;
+  ASSERT_TRUE(set.Frm().Active());
+  ASSERT_TRUE(set.Fwz().Active());
+  EXPECT_EQ(set.Frm().Name(), "taFrm");
+  EXPECT_EQ(set.Fwz().Name(), "taFwz");
+  EXPECT_EQ(set.Frm().FieldByName("iFormType").Kind(), FieldKind::Integer);
+  EXPECT_EQ(set.Fwz().FieldByName("FrmUkey").Kind(), FieldKind::Integer);
+  set.Frm().Append();
+  set.Frm().FieldByName("Ukey").SetAsInteger(4);
+  set.Frm().Post();
+  set.EmptyAll();
+  EXPECT_TRUE(set.Frm().IsEmpty()) << "emptied with the others";
+  EXPECT_NE(set.Frm().FindField("Ukey"), nullptr) << "keeps its fields";
+}
+
+}  // namespace
+}  // namespace zqt
