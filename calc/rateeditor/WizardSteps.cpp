@@ -42,6 +42,11 @@ TStepCounter StepCounter(const TSkippedSteps& skipped, int current, int last) {
   return counter;
 }
 
+int StepPage(int page, int pageCount, int direction) {
+  const int next = page + (direction > 0 ? 1 : direction < 0 ? -1 : 0);
+  return next >= 0 && next < pageCount ? next : page;
+}
+
 TStepButtons StepButtons(int page, int pageCount) {
   TStepButtons buttons;
   buttons.back = page > 0;

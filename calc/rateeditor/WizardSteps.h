@@ -32,6 +32,10 @@ struct TStepCounter {
 // those not skipped up to `current`.
 TStepCounter StepCounter(const TSkippedSteps& skipped, int current, int last);
 
+// The page a move leads to: one forward (1) or back (-1) when there is such a
+// page, else the page stays.
+int StepPage(int page, int pageCount, int direction);
+
 struct TStepButtons {
   bool back = false;
   bool next = false;

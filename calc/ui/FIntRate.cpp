@@ -7,7 +7,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QIcon>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -32,7 +32,6 @@
 #include "common/ui/MemTableModel.h"
 #include "common/ui/MyRed.h"
 #include "common/ui/NumericField.h"
-#include "common/ui/WizardNavigate.h"
 #include "platform/Folders.h"
 #include "ui_FIntRate.h"
 
@@ -63,6 +62,17 @@ constexpr int kRatesPage = 2;
 constexpr int kDescriptionRoom = 255;
 constexpr int kNoTopic = 100;
 
+// Field labels write a title's line break as "~".
+class TTitleBreaks : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    QVariant value = QIdentityProxyModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole && orientation == Qt::Horizontal) return value.toString().replace('~', '\n');
+    return value;
+  }
+};
+
 }  // namespace
 
 void SetRateEditorPageFolder(const std::string& folder) { PageFolderSetting() = folder; }
@@ -81,7 +91,9 @@ TFIntRate::TFIntRate(const TRunParams_2& params, int mode, QWidget* parent)
   for (int i = 0; i < kRuleListItems; ++i) ui_->edRvw->addItem(QString::fromUtf8(RuleListItem(i)));
 
   model_ = std::make_unique<MemTableModel>(&editor_.Tiers().Table());
-  ui_->dbgInt->setModel(model_.get());
+  grid_ = std::make_unique<TTitleBreaks>();
+  grid_->setSourceModel(model_.get());
+  ui_->dbgInt->setModel(grid_.get());
 
   // The page text is read-only here: editing pages belongs to the page authors.
   wizard_ = std::make_unique<TWizCtrl>(
@@ -298,9 +310,7 @@ int TFIntRate::Step() const { return ui_->nbExpert->currentIndex() + 1; }
 void TFIntRate::GoStep(int direction) {
   if (stepping_) return;
   stepping_ = true;
-  QPushButton probe;
-  probe.setProperty("tag", direction);
-  WizardNavigate(&probe, ui_->btnBack, ui_->btnNext, "Next", "Back", {}, false, QIcon(), ui_->nbExpert);
+  ui_->nbExpert->setCurrentIndex(StepPage(ui_->nbExpert->currentIndex(), kStepCount, direction));
   StepChanged();
   stepping_ = false;
 }

@@ -14,6 +14,7 @@
 #include "calc/rateeditor/RunParams2.h"
 
 class QAction;
+class QIdentityProxyModel;
 class QMenuBar;
 
 namespace Ui {
@@ -103,6 +104,7 @@ class TFIntRate : public QDialog {
   std::unique_ptr<Ui::FIntRate> ui_;
   TRateEditor editor_;
   std::unique_ptr<MemTableModel> model_;
+  std::unique_ptr<QIdentityProxyModel> grid_;  // the model as the grid shows it
   std::unique_ptr<TWizCtrl> wizard_;
   QMenuBar* menuBar_ = nullptr;
   FileChooser openChooser_;

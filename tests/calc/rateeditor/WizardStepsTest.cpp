@@ -52,6 +52,14 @@ TEST(WizardSteps, EverySkippedStepEmptiesTheLabel) {
   EXPECT_EQ(c.label, "");
 }
 
+TEST(WizardSteps, MovesStopAtTheEnds) {
+  EXPECT_EQ(StepPage(0, 4, 1), 1);
+  EXPECT_EQ(StepPage(3, 4, 1), 3);
+  EXPECT_EQ(StepPage(0, 4, -1), 0);
+  EXPECT_EQ(StepPage(2, 4, -1), 1);
+  EXPECT_EQ(StepPage(2, 4, 0), 2);
+}
+
 TEST(WizardSteps, HomeOnlyOnTheLastPageAndNextEverywhereElse) {
   TStepButtons b = StepButtons(0, 4);
   EXPECT_FALSE(b.back);
