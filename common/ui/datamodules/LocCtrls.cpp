@@ -224,14 +224,20 @@ Tloctrls::Tloctrls(QObject* parent, std::string skinsFolder)
   showHelpMenu_->setIcon(im32_.Icon(0));
   pumHelp_ = new QMenu();
   pumHelp_->setObjectName(QStringLiteral("pumHelp"));
-  if (qApp != nullptr) qApp->installEventFilter(this);
+  if (qApp != nullptr) {
+    previousSheet_ = qApp->styleSheet();
+    qApp->installEventFilter(this);
+  }
   UseStoredSkin();
   Instance() = this;
 }
 
 Tloctrls::~Tloctrls() {
   if (Instance() == this) Instance() = nullptr;
-  if (qApp != nullptr) qApp->removeEventFilter(this);
+  if (qApp != nullptr) {
+    qApp->removeEventFilter(this);
+    qApp->setStyleSheet(previousSheet_);
+  }
   delete pumHelp_;
 }
 

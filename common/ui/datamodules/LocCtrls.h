@@ -59,7 +59,8 @@ class Tloctrls : public QObject {
   Q_OBJECT
 
  public:
-  // Makes the stored skin the skin of the whole application. Skin names are
+  // Makes the stored skin the skin of the whole application (until the module
+  // goes, when the application's earlier style sheet returns). Skin names are
   // looked for in `skinsFolder` (empty: the skins folder of the running program).
   explicit Tloctrls(QObject* parent = nullptr, std::string skinsFolder = {});
   ~Tloctrls() override;
@@ -102,6 +103,7 @@ class Tloctrls : public QObject {
   void Apply(const QString& sheet, const std::string& file);
 
   std::string skinsFolder_;
+  QString previousSheet_;  // given back when the module goes
   QString sheet_;
   std::string skinFile_;
   std::string lastError_;

@@ -32,6 +32,7 @@
 #include "common/ui/datamodules/WidgetComponents.h"
 #include "platform/IniFile.h"
 #include "support/FixedClock.h"
+#include "support/ScriptedMessages.h"
 #include "support/TestDates.h"
 #include "support/TestEnv.h"
 #include "support/TestNames.h"
@@ -289,6 +290,40 @@ TEST_F(WordActionTest, PopupEditorWritesTheTextBackOnOk) {
   EXPECT_EQ(editor.toPlainText().toStdString(), "Changed");
 }
 
+struct PopupCloseCase {
+  const char* name;
+  bool noConfirmation;
+  ModalResult answer;  // mrNone: no box is expected
+  bool writtenBack;
+  bool closes;
+};
+void PrintTo(const PopupCloseCase& c, std::ostream* os) {
+  test::PrintFields(os, c.name, c.noConfirmation, c.answer, c.writtenBack, c.closes);
+}
+
+class PopupCloseTest : public WordActionTest, public ::testing::WithParamInterface<PopupCloseCase> {};
+
+TEST_P(PopupCloseTest, ClosingWithoutOkAsksOnlyWhenConfirmationIsWanted) {
+  const PopupCloseCase& c = GetParam();
+  editor.setProperty("popupNoConfirmation", c.noConfirmation);
+  if (c.answer != mrNone) test::Boxes().Expect(MsgDlgType::Confirmation, "Save the changes", c.answer);
+  std::unique_ptr<QDialog> popup(MakePopupEditor(editor));
+  popup->show();
+  // As typed: the change marks the text modified.
+  QTextCursor typing(popup->findChild<QTextEdit*>(QStringLiteral("popupText"))->document());
+  typing.insertText(QStringLiteral("Changed "));
+  popup->reject();
+  EXPECT_EQ(editor.toPlainText().startsWith(QStringLiteral("Changed Hello")), c.writtenBack);
+  EXPECT_EQ(popup->isVisible(), !c.closes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, PopupCloseTest,
+                         ::testing::Values(PopupCloseCase{"no confirmation", true, mrNone, false, true},
+                                           PopupCloseCase{"confirmed yes", false, mrYes, true, true},
+                                           PopupCloseCase{"confirmed no", false, mrNo, false, true},
+                                           PopupCloseCase{"confirmed cancel", false, mrCancel, false, false}),
+                         [](const auto& row) { return CaseName(row.param.name); });
+
 TEST_F(WordActionTest, ReplaceAllReplacesEveryOccurrence) {
   editor.setPlainText(QStringLiteral("aa a aaa"));
   EXPECT_EQ(ReplaceAllInEditor(editor, QStringLiteral("a"), QStringLiteral("ba")), 6);
@@ -373,6 +408,9 @@ TEST_F(StylingTest, WizardEditorIsHiddenAndOthersAreStyled) {
   EXPECT_FALSE(notes->tabChangesFocus());
   EXPECT_EQ(notes->property("popupCaption").toString().toStdString(), kPopupEditorCaption);
   EXPECT_FALSE(notes->PrintJobName().isEmpty()) << "the kit's empty job name becomes the program's title";
+  std::unique_ptr<QDialog> popup(MakePopupEditor(*notes));
+  EXPECT_EQ(popup->windowTitle().toStdString(), kPopupEditorCaption);
+  EXPECT_TRUE(popup->windowState() & Qt::WindowMaximized);
 }
 
 TEST_F(StylingTest, EditorWithNegativeTagIsLeftAlone) {

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -221,6 +223,26 @@ TEST(SkinsFolderTest, LiesUnderTheProgramsFolder) {
   EXPECT_EQ(SkinsFolder("/opt/zqt/bin/"), "/opt/zqt/bin/rsc/skins");
   const std::string own = SkinsFolder();
   EXPECT_EQ(own.substr(own.size() - 10), "/rsc/skins");
+}
+
+TEST_F(LocCtrlsTest, GoingAwayGivesBackTheStyleSheetItFound) {
+  qApp->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
+  {
+    Tloctrls loc;
+    EXPECT_EQ(qApp->styleSheet(), Tloctrls::StoredSkin());
+  }
+  EXPECT_EQ(qApp->styleSheet().toStdString(), "QLabel { color: red; }");
+}
+
+TEST_F(LocCtrlsTest, HintsShowTheirAtSignsAsLineBreaks) {
+  Tloctrls loc;
+  QWidget widget;
+  widget.setToolTip(QStringLiteral("Start date@of the calculation"));
+  widget.show();
+  QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), widget.mapToGlobal(QPoint(2, 2)));
+  QApplication::sendEvent(&widget, &help);
+  EXPECT_EQ(QToolTip::text().toStdString(), "Start date\nof the calculation");
+  QToolTip::hideText();
 }
 
 TEST(HintLinesTest, AtSignSeparatesLines) {
