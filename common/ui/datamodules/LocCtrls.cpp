@@ -154,6 +154,8 @@ bool ReadSkinFile(const std::string& path, QString& sheet, std::string* error) {
     }
     bytes = std::move(plain);
   }
+  // Editors on some systems start a UTF-8 file with a byte-order mark.
+  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
   if (!IsValidUtf8(bytes)) {
     SetError(error, "The skin file " + path + " is not a skin of this program.");
     return false;

@@ -75,6 +75,14 @@ TEST_F(LocCtrlsTest, CompressedSkinLoadsWhateverItsExtension) {
   }
 }
 
+TEST_F(LocCtrlsTest, ByteOrderMarkBeforeTheSkinIsSkipped) {
+  Tloctrls loc;
+  const std::string file = Fixture("Marked.ini");
+  WriteBytes(file, std::string("\xEF\xBB\xBF") + kSampleSkin);
+  ASSERT_TRUE(loc.LoadSkin(file)) << loc.LastError();
+  EXPECT_EQ(qApp->styleSheet().toStdString(), kSampleSkin);
+}
+
 struct BadSkinCase {
   const char* name;
   const char* file;   // under the test home; empty: no file is written
