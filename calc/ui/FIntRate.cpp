@@ -29,6 +29,8 @@
 #include "common/text/Messages.h"
 #include "common/ui/FormLocalisation.h"
 #include "common/ui/GridColumns.h"
+#include "common/ui/datamodules/Dmc.h"
+#include "common/ui/datamodules/WidgetComponents.h"
 #include "common/ui/MemTableModel.h"
 #include "common/ui/MyRed.h"
 #include "common/ui/NumericField.h"
@@ -88,6 +90,7 @@ TFIntRate::TFIntRate(const TRunParams_2& params, int mode, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::FIntRate>()), editor_(params), mode_(mode) {
   ui_->setupUi(this);
   LocaliseForm(this);
+  ApplyFormDefaults(this, Dmc() != nullptr ? Dmc()->StylingCallback() : FormDefaultsCallback{});
   for (int i = 0; i < kRuleListItems; ++i) ui_->edRvw->addItem(QString::fromUtf8(RuleListItem(i)));
 
   model_ = std::make_unique<MemTableModel>(&editor_.Tiers().Table());
@@ -100,6 +103,7 @@ TFIntRate::TFIntRate(const TRunParams_2& params, int mode, QWidget* parent)
       ui_->reWizard, ui_->ggProgress, ui_->lbStep, [this] { return RateEditorPageNumber(Step()); },
       RateEditorPageFolder());
   ui_->tbWizard->hide();
+  ui_->reWizard->installEventFilter(this);
 
   BuildMenus();
   ConnectControls();
@@ -220,6 +224,15 @@ void TFIntRate::ConnectControls() {
   connect(header, &QHeaderView::sectionResized, this, [this] { StretchComments(); });
   connect(header, &QHeaderView::sectionMoved, this, [this] { StretchComments(); });
   connect(model_.get(), &QAbstractItemModel::modelReset, this, [this] { StretchComments(); });
+}
+
+bool TFIntRate::eventFilter(QObject* watched, QEvent* event) {
+  // The shared formatting actions follow the rich-text control in focus.
+  if (watched == ui_->reWizard && Dmc() != nullptr) {
+    if (event->type() == QEvent::FocusIn) Dmc()->EnterWordControl(ui_->reWizard);
+    if (event->type() == QEvent::FocusOut) Dmc()->ExitWordControl(ui_->reWizard);
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TFIntRate::showEvent(QShowEvent* event) {

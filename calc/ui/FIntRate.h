@@ -79,6 +79,7 @@ class TFIntRate : public QDialog {
   void ControlsToHeader();
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

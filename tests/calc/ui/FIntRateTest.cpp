@@ -13,9 +13,11 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "calc/ui/WizCtrl.h"
 #include "common/text/Messages.h"
@@ -331,6 +333,31 @@ TEST_F(FIntRateTest, CallerRecordIsNotChanged) {
   EXPECT_EQ(form.Editor().Params().Folders.size(), 2u);
   EXPECT_EQ(caller.Folders.size(), 1u);
   EXPECT_EQ(caller.RateFile, params_.RateFile);
+}
+
+TEST_F(FIntRateTest, ModalEditorGivesTheFileItEndedWith) {
+  params_.RateFile = test::WriteTestRates({{D(2004, 4, 4), 4, ""}}, 3, rrFloating, "Modal", "modal.ci2");
+  TRunParams_2 caller = params_;
+  bool closed = false;
+  int tries = 0;
+  // Closes the editor once its file is shown, from inside its modal loop; one
+  // that never shows it is closed after a few seconds, so the test cannot hang.
+  std::function<void()> closeWhenOpen = [&] {
+    auto* form = qobject_cast<TFIntRate*>(QApplication::activeModalWidget());
+    const bool shown =
+        form != nullptr && form->Editor().FileName() == caller.RateFile && form->TierModel().rowCount() == 1;
+    if (form != nullptr && (shown || ++tries > 300)) {
+      form->Editor().SetChanged(false);
+      closed = shown && form->close();
+      if (!shown) form->reject();
+      return;
+    }
+    QTimer::singleShot(10, closeWhenOpen);
+  };
+  QTimer::singleShot(0, closeWhenOpen);
+  EXPECT_EQ(EditRateFileWizard(caller, kRateEditOpen, nullptr), params_.RateFile);
+  EXPECT_TRUE(closed);
+  EXPECT_TRUE(caller.Folders.empty());
 }
 
 }  // namespace
