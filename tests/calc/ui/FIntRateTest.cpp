@@ -349,7 +349,7 @@ TEST_F(FIntRateTest, ModalEditorGivesTheFileItEndedWith) {
     if (form != nullptr && (shown || ++tries > 300)) {
       form->Editor().SetChanged(false);
       closed = shown && form->close();
-      if (!shown) form->reject();
+      if (!shown) form->close();
       return;
     }
     QTimer::singleShot(10, closeWhenOpen);
