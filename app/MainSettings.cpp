@@ -31,6 +31,9 @@
 #include "common/text/MyStringList.h"
 #include "common/text/Strings.h"
 #include "common/ui/DateField.h"
+#include "common/ui/datamodules/Dmc.h"
+#include "common/ui/datamodules/LocCtrls.h"
+#include "common/ui/datamodules/WidgetComponents.h"
 #include "platform/IniFile.h"
 #include "ui_FZopal.h"
 
@@ -99,11 +102,19 @@ std::string ConvertOldMruEntry(const std::string& entry) {
   return converted;
 }
 
-TMainSettings::TMainSettings(TFZopal& window) : QObject(&window), window_(window) { BuildDateFormatMenu(); }
+TMainSettings::TMainSettings(TFZopal& window)
+    : QObject(&window), window_(window), skinLoader_([](const std::string& path) {
+        return LocCtrls() != nullptr && LocCtrls()->LoadSkin(path);
+      }) {
+  BuildDateFormatMenu();
+}
 
 TMainSettings::~TMainSettings() = default;
 
-void TMainSettings::SettingsLoaded() { CheckDateFormatItem(window_.Stored().DateFormat); }
+void TMainSettings::SettingsLoaded() {
+  AttachDateFormatMenu();
+  CheckDateFormatItem(window_.Stored().DateFormat);
+}
 
 void TMainSettings::SettingsSaving() {}
 
@@ -119,13 +130,21 @@ void TMainSettings::BuildDateFormatMenu() {
   dateFormatGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
   for (const char* caption : kDateFormatItems) {
     QAction* item = dateFormatMenu_->addAction(QString::fromLatin1(caption));
+    // The format is kept apart from the caption, which a desktop may give accelerators.
+    item->setData(QString::fromLatin1(caption));
     item->setCheckable(true);
     item->setActionGroup(dateFormatGroup_);
   }
   dateFormatMenu_->actions().front()->setChecked(true);
   connect(dateFormatGroup_, &QActionGroup::triggered, this,
           [this](QAction* item) { SetDateFormatFromMenuClick(item); });
-  if (QMenu* format = window_.Reports().FormatMenu()) format->addMenu(dateFormatMenu_);
+  AttachDateFormatMenu();
+}
+
+void TMainSettings::AttachDateFormatMenu() {
+  QMenu* format = window_.Reports().FormatMenu();
+  if (format == nullptr || format->actions().contains(dateFormatMenu_->menuAction())) return;
+  format->addMenu(dateFormatMenu_);
 }
 
 void TMainSettings::CheckDateFormatItem(const std::string& format) {
@@ -135,7 +154,7 @@ void TMainSettings::CheckDateFormatItem(const std::string& format) {
       caption = QString::fromLatin1(candidate);
       break;
     }
-  for (QAction* item : dateFormatMenu_->actions()) item->setChecked(item->text() == caption);
+  for (QAction* item : dateFormatMenu_->actions()) item->setChecked(item->data().toString() == caption);
 }
 
 void TMainSettings::RefreshDateFields() {
@@ -148,12 +167,15 @@ void TMainSettings::RefreshDateFields() {
 void TMainSettings::SetDateFormatFromMenuClick(QAction* item) {
   if (item == nullptr) return;
   window_.Inputs().HvInt();
-  const std::string format = item->text().toStdString();
+  const std::string format = item->data().toString().toStdString();
   ApplyDateFormat(format);
   window_.Stored().DateFormat = format;
   IniFile ini(AppGlobals().SettingsIni);
   if (!ini.WriteString(SettingsSection(), "dfmt", format))
     LogStoreError("the date format", ini.fileName(), ini.errorString());
+  // The shared module's styling gives every date control the new format; the
+  // window's own date fields take it up also when that module is not there.
+  if (Dmc() != nullptr) ApplyFormDefaultsEx(&window_, kFormDefaultsReapply, Dmc()->StylingCallback());
   RefreshDateFields();
   QCoreApplication::processEvents();
 }
@@ -320,8 +342,12 @@ bool TMainSettings::RWSettings(bool load, bool withSkin) {
       }
     }
   } catch (const std::exception& e) {
-    LogStoreError(load ? "nothing (reading failed)" : "the settings", fileName, e.what());
-    return load;
+    if (load) {
+      std::cerr << "Settings: " << fileName << " could not be read: " << e.what() << std::endl;
+    } else {
+      LogStoreError("the settings", fileName, e.what());
+      return false;
+    }
   }
 
   if (load) {

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <functional>
 #include <string>
+#include <utility>
 
 class QAction;
 class QActionGroup;
@@ -58,12 +59,14 @@ class TMainSettings : public QObject {
   void SetDateFormatFromMenuClick(QAction* item);
 
   // Applies a skin file to the whole program; false (current skin kept) when
-  // it cannot. Until the program's skin module is wired in, nothing is applied.
+  // it cannot. The skins module's LoadSkin unless replaced (tests).
   using SkinLoader = std::function<bool(const std::string& path)>;
   void SetSkinLoader(SkinLoader loader) { skinLoader_ = std::move(loader); }
 
  private:
   void BuildDateFormatMenu();
+  // The Format menu of the reports part may come after this part is made.
+  void AttachDateFormatMenu();
   void CheckDateFormatItem(const std::string& format);
   void RefreshDateFields();
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QTabWidget>
+#include <QToolButton>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,6 +24,7 @@
 #include "common/dates/IntlSettings.h"
 #include "common/files/PathMacros.h"
 #include "common/ui/DateField.h"
+#include "common/ui/datamodules/LocCtrls.h"
 #include "platform/IniFile.h"
 #include "support/AustralianIntlSettings.h"
 #include "support/CalcFixtures.h"
@@ -625,6 +627,17 @@ TEST_F(MainSettingsTest, StoredSkinIsAppliedFromTheSkinsFolderOnlyWhenItIsThere)
   EXPECT_TRUE(applied.empty());
 }
 
+TEST_F(MainSettingsTest, StoredSkinReachesTheSkinsModule) {
+  std::filesystem::create_directories(AppGlobals().Folders.Skn);
+  const std::string path = AppGlobals().Folders.Skn + "/Plain.skn";
+  ASSERT_EQ(WriteSkinFile(path, QStringLiteral("/* zqt-skin plain */\nQWidget { color: black; }\n"), true),
+            "");
+  Tloctrls skins(nullptr, AppGlobals().Folders.Skn);
+  WriteFile(iniName, std::string("[") + kSection + "]\nSkin=Plain.skn\n");
+  ASSERT_TRUE(window->Settings().RWSettings(true, true));
+  EXPECT_EQ(skins.SkinFile(), path);
+}
+
 // ---- A save that cannot be written ----
 
 TEST_F(MainSettingsTest, SaveThatCannotBeWrittenAnswersFalseAndSaysWhy) {
@@ -701,6 +714,13 @@ TEST_F(MainSettingsTest, DatesAreWrittenWithFourDigitYearsUnderATwoDigitSystemFo
 }
 
 // ---- The Date Format menu ----
+
+TEST_F(MainSettingsTest, DateFormatMenuIsASubmenuOfTheFormatButtonsMenu) {
+  QMenu* format = window->Form().sbFormat->menu();
+  ASSERT_NE(format, nullptr);
+  EXPECT_TRUE(format->actions().contains(window->Settings().DateFormatMenu()->menuAction()));
+  EXPECT_EQ(window->Settings().DateFormatMenu()->title(), "Date Format");
+}
 
 TEST_F(MainSettingsTest, DateFormatMenuClickWritesTheFormatAtOnceAndTheDateFieldsShowIt) {
   Edit(*window, [](TZopalControls& v) { v.FirstDay = SafeEncodeDate(2020, 2, 3); });
