@@ -27,9 +27,12 @@ bool ReadHeaderBytes(const std::string& fileName, InterestFileHeader& header) {
 }  // namespace
 
 const char* RuleListItem(int position) {
-  static const char* const kItems[kRuleListItems] = {
-      "Default (Floating)", "Always use rate on first day", "Always use rate on last day", "", "",
-      "USA Federal Post-Judgment Algorithm"};
+  static const char* const kItems[kRuleListItems] = {"Default (Floating)",
+                                                     "Always use rate on first day",
+                                                     "Always use rate on last day",
+                                                     "",
+                                                     "",
+                                                     "USA Federal Post-Judgment Algorithm"};
   return position >= 0 && position < kRuleListItems ? kItems[position] : "";
 }
 

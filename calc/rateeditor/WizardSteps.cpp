@@ -17,7 +17,8 @@ int RateEditorPageNumber(int step) {
 
 std::string WizardPageFile(const std::string& folder, int pageNumber, bool html) {
   std::string file = folder;
-  while (file.size() > 1 && EndsWithSeparator(file) && (file[file.size() - 2] == '/' || file[file.size() - 2] == '\\')) {
+  while (file.size() > 1 && EndsWithSeparator(file) &&
+         (file[file.size() - 2] == '/' || file[file.size() - 2] == '\\')) {
     file.pop_back();
   }
   if (!EndsWithSeparator(file)) file += '/';

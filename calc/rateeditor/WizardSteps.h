@@ -23,8 +23,8 @@ std::string WizardPageFile(const std::string& folder, int pageNumber, bool html 
 std::string WizardPageUrl(const std::string& folder, int pageNumber);
 
 struct TStepCounter {
-  int position = 0;  // the current step among those not skipped, counting from 1
-  int total = 0;     // steps not skipped; 0 when every step is skipped
+  int position = 0;   // the current step among those not skipped, counting from 1
+  int total = 0;      // steps not skipped; 0 when every step is skipped
   std::string label;  // "Step <position> of <total>", empty when total is 0
 };
 

@@ -29,18 +29,19 @@
 #include "common/text/Messages.h"
 #include "common/ui/FormLocalisation.h"
 #include "common/ui/GridColumns.h"
-#include "common/ui/datamodules/Dmc.h"
-#include "common/ui/datamodules/WidgetComponents.h"
 #include "common/ui/MemTableModel.h"
 #include "common/ui/MyRed.h"
 #include "common/ui/NumericField.h"
+#include "common/ui/datamodules/Dmc.h"
+#include "common/ui/datamodules/WidgetComponents.h"
 #include "platform/Folders.h"
 #include "ui_FIntRate.h"
 
 namespace zqt {
 
 const char kTierDateError[] =
-    "You must enter the date in the indicated format - eg 03/03/2010,\r\nusing two digits for days and months - "
+    "You must enter the date in the indicated format - eg 03/03/2010,\r\nusing two digits for days and "
+    "months - "
     "eg \"03\" not \"3\" for March,\r\nor select the field and press the Esc key to cancel.";
 
 namespace {

@@ -1,10 +1,9 @@
-#include "calc/rateeditor/DescribeRateFile.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
+#include "calc/rateeditor/DescribeRateFile.h"
 #include "tests/support/TestDates.h"
 
 namespace zqt {
@@ -26,7 +25,8 @@ TEST(DescribeRateFile, WithoutImageIsEmpty) {
 
 TEST(DescribeRateFile, MultiLineGivesOneLinePerPart) {
   const TIntFileImage image = FederalImage();
-  EXPECT_EQ(DescribeRateFile(&image, true), "Federal\r\nPost-judgment\r\nDefault: 4.5%\r\n5.25% from 01/07/2005  RBA");
+  EXPECT_EQ(DescribeRateFile(&image, true),
+            "Federal\r\nPost-judgment\r\nDefault: 4.5%\r\n5.25% from 01/07/2005  RBA");
 }
 
 TEST(DescribeRateFile, SingleLineSeparatesWithCommas) {
@@ -46,7 +46,8 @@ TEST(DescribeRateFile, RatesKeepUpToSixDecimalsCut) {
 TEST(DescribeRateFile, DamagedTierIsSkipped) {
   TIntFileImage image = FederalImage();
   image.tiers.insert(image.tiers.begin(), {std::numeric_limits<double>::quiet_NaN(), 3.0, "bad"});
-  EXPECT_EQ(DescribeRateFile(&image, true), "Federal\r\nPost-judgment\r\nDefault: 4.5%\r\n5.25% from 01/07/2005  RBA");
+  EXPECT_EQ(DescribeRateFile(&image, true),
+            "Federal\r\nPost-judgment\r\nDefault: 4.5%\r\n5.25% from 01/07/2005  RBA");
 }
 
 }  // namespace

@@ -1,13 +1,11 @@
-#include "calc/rateeditor/RateEditor.h"
-
-#include "calc/rateeditor/RateFileNames.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "calc/rateeditor/RateEditor.h"
+#include "calc/rateeditor/RateFileNames.h"
 #include "tests/support/CalcFixtures.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDates.h"
@@ -46,8 +44,8 @@ TEST(RateEditor, NewStartsAFreshFileWithChanges) {
 }
 
 TEST(RateEditor, OpenReadsHeaderAndTiersInDayOrder) {
-  const std::string file = test::WriteTestRates(
-      {{D(2005, 7, 1), 5.25, "RBA"}, {D(2006, 1, 1), 6.5, ""}}, 4.5, rrLastDay, "Federal", "fed.ci2");
+  const std::string file = test::WriteTestRates({{D(2005, 7, 1), 5.25, "RBA"}, {D(2006, 1, 1), 6.5, ""}}, 4.5,
+                                                rrLastDay, "Federal", "fed.ci2");
   TRateEditor editor(Params());
   std::string message;
   ASSERT_EQ(editor.Open(file, message), 0) << message;
@@ -117,7 +115,8 @@ TEST(RateEditor, SaveRoundTripsEveryFieldItWrites) {
 }
 
 TEST(RateEditor, SavingOverAFileKeepsItsOldContentAsTheBackup) {
-  const std::string file = test::WriteTestRates({{D(2001, 1, 1), 4, "old"}}, 3, rrFloating, "Old", "keep.ci2");
+  const std::string file =
+      test::WriteTestRates({{D(2001, 1, 1), 4, "old"}}, 3, rrFloating, "Old", "keep.ci2");
   const std::vector<char> before = FileBytes(file);
   TRateEditor editor(Params());
   std::string message;
@@ -172,7 +171,9 @@ TEST_P(RuleByteKept, OpenAndSaveKeepsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, RuleByteKept, ::testing::Values(3, 4, 9),
-                         [](const ::testing::TestParamInfo<int>& row) { return "Rule" + std::to_string(row.param); });
+                         [](const ::testing::TestParamInfo<int>& row) {
+                           return "Rule" + std::to_string(row.param);
+                         });
 
 TEST(RateEditor, ChoosingAListedRuleSetsIt) {
   TRateEditor editor(Params());
@@ -287,14 +288,14 @@ TEST_P(ConfirmLoseChangesTest, AsksBeforeLosingWork) {
   EXPECT_EQ(saves, c.expectedSaves);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, ConfirmLoseChangesTest,
-    ::testing::Values(LoseCase{"CancelKeeps", "m", mrCancel, true, false, 0, false},
-                      LoseCase{"NoLoses", "m", mrNo, true, true, 0, false},
-                      LoseCase{"YesSaves", "m", mrYes, true, true, 1, false},
-                      LoseCase{"YesButSaveCancelled", "m", mrYes, false, false, 1, false},
-                      LoseCase{"YesWithoutMenuName", "", mrYes, true, false, 0, true}),
-    test::TestNames());
+INSTANTIATE_TEST_SUITE_P(Answers, ConfirmLoseChangesTest,
+                         ::testing::Values(LoseCase{"CancelKeeps", "m", mrCancel, true, false, 0, false},
+                                           LoseCase{"NoLoses", "m", mrNo, true, true, 0, false},
+                                           LoseCase{"YesSaves", "m", mrYes, true, true, 1, false},
+                                           LoseCase{"YesButSaveCancelled", "m", mrYes, false, false, 1,
+                                                    false},
+                                           LoseCase{"YesWithoutMenuName", "", mrYes, true, false, 0, true}),
+                         test::TestNames());
 
 }  // namespace
 }  // namespace zqt

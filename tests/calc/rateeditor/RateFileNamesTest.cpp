@@ -1,7 +1,6 @@
-#include "calc/rateeditor/RateFileNames.h"
-
 #include <gtest/gtest.h>
 
+#include "calc/rateeditor/RateFileNames.h"
 #include "tests/support/TestNames.h"
 
 namespace zqt {
@@ -14,7 +13,9 @@ struct ProposalCase {
   const char* expected;
 };
 
-void PrintTo(const ProposalCase& c, std::ostream* os) { test::PrintFields(os, c.name, c.folder, c.menu, c.expected); }
+void PrintTo(const ProposalCase& c, std::ostream* os) {
+  test::PrintFields(os, c.name, c.folder, c.menu, c.expected);
+}
 
 class ProposedRateFileNameTest : public ::testing::TestWithParam<ProposalCase> {};
 
@@ -25,17 +26,16 @@ TEST_P(ProposedRateFileNameTest, StaysUnderTheRatesFolder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, ProposedRateFileNameTest,
-    ::testing::Values(ProposalCase{"PlainName", "/data/Rates", "Home loans", "/data/Rates/Home loans.ci2"},
-                      ProposalCase{"FolderWithTrailingSlash", "/data/Rates/", "Home loans",
-                                   "/data/Rates/Home loans.ci2"},
-                      ProposalCase{"ParentFolderEscape", "/data/Rates", "../x", ""},
-                      ProposalCase{"ParentItself", "/data/Rates", "..", ""},
-                      ProposalCase{"SubFolder", "/data/Rates", "a/b", ""},
-                      ProposalCase{"Backslash", "/data/Rates", "a\\b", ""},
-                      ProposalCase{"AbsoluteName", "/data/Rates", "/etc/passwd", ""},
-                      ProposalCase{"EmptyName", "/data/Rates", "", ""},
-                      ProposalCase{"NoRatesFolder", "", "Home loans", ""},
-                      ProposalCase{"DotsInsideName", "/data/Rates", "v1.2 rates", "/data/Rates/v1.2 rates.ci2"}),
+    ::testing::Values(
+        ProposalCase{"PlainName", "/data/Rates", "Home loans", "/data/Rates/Home loans.ci2"},
+        ProposalCase{"FolderWithTrailingSlash", "/data/Rates/", "Home loans", "/data/Rates/Home loans.ci2"},
+        ProposalCase{"ParentFolderEscape", "/data/Rates", "../x", ""},
+        ProposalCase{"ParentItself", "/data/Rates", "..", ""},
+        ProposalCase{"SubFolder", "/data/Rates", "a/b", ""},
+        ProposalCase{"Backslash", "/data/Rates", "a\\b", ""},
+        ProposalCase{"AbsoluteName", "/data/Rates", "/etc/passwd", ""},
+        ProposalCase{"EmptyName", "/data/Rates", "", ""}, ProposalCase{"NoRatesFolder", "", "Home loans", ""},
+        ProposalCase{"DotsInsideName", "/data/Rates", "v1.2 rates", "/data/Rates/v1.2 rates.ci2"}),
     test::TestNames());
 
 TEST(RateFileNames, OpenPatternHasOneSeparator) {

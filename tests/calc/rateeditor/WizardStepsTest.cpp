@@ -1,6 +1,6 @@
-#include "calc/rateeditor/WizardSteps.h"
-
 #include <gtest/gtest.h>
+
+#include "calc/rateeditor/WizardSteps.h"
 
 namespace zqt {
 namespace {

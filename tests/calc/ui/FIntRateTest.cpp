@@ -1,5 +1,3 @@
-#include "calc/ui/FIntRate.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -19,6 +17,7 @@
 #include <fstream>
 #include <functional>
 
+#include "calc/ui/FIntRate.h"
 #include "calc/ui/WizCtrl.h"
 #include "common/text/Messages.h"
 #include "common/ui/MemTableModel.h"
@@ -236,7 +235,8 @@ TEST_F(FIntRateTest, FileThatFailsItsCheckIsReportedAndNotKept) {
 }
 
 TEST_F(FIntRateTest, OpenWithUnsavedWorkAsksFirst) {
-  const std::string other = test::WriteTestRates({{D(2009, 9, 9), 9, "other"}}, 2, rrFloating, "Other", "o.ci2");
+  const std::string other =
+      test::WriteTestRates({{D(2009, 9, 9), 9, "other"}}, 2, rrFloating, "Other", "o.ci2");
   auto form = Shown(kRateEditNew);
   openAnswer_ = other;
 

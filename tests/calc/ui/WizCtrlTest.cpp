@@ -1,5 +1,3 @@
-#include "calc/ui/WizCtrl.h"
-
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -9,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "calc/ui/WizCtrl.h"
 #include "common/ui/MyRed.h"
 #include "tests/support/TestEnv.h"
 
@@ -34,7 +33,8 @@ class WizCtrlTest : public ::testing::Test {
 TEST_F(WizCtrlTest, ShowsThePageFileOfTheCurrentStep) {
   WritePage(folder_ / "401000.rtf", "First page");
   WritePage(folder_ / "402000.rtf", "Second page");
-  TWizCtrl wizard(&target_, &progress_, &label_, [this] { return page_; }, folder_.string());
+  TWizCtrl wizard(
+      &target_, &progress_, &label_, [this] { return page_; }, folder_.string());
   wizard.ShowStep();
   EXPECT_EQ(target_.toPlainText().trimmed(), "First page");
   EXPECT_TRUE(target_.textCursor().atStart());
@@ -50,7 +50,8 @@ TEST_F(WizCtrlTest, ShowsThePageFileOfTheCurrentStep) {
 
 TEST_F(WizCtrlTest, MissingPageEmptiesTheText) {
   WritePage(folder_ / "401000.rtf", "First page");
-  TWizCtrl wizard(&target_, &progress_, &label_, [this] { return page_; }, folder_.string() + "/");
+  TWizCtrl wizard(
+      &target_, &progress_, &label_, [this] { return page_; }, folder_.string() + "/");
   wizard.ShowStep();
   ASSERT_FALSE(target_.toPlainText().isEmpty());
   page_ = 403000;
@@ -61,8 +62,9 @@ TEST_F(WizCtrlTest, MissingPageEmptiesTheText) {
 
 TEST_F(WizCtrlTest, AfterLoadReworksThePageBeforeItIsShown) {
   WritePage(folder_ / "401000.rtf", "Page");
-  TWizCtrl wizard(&target_, &progress_, &label_, [this] { return page_; }, folder_.string(),
-                  [](TMyRed& work) { work.append("added"); });
+  TWizCtrl wizard(
+      &target_, &progress_, &label_, [this] { return page_; }, folder_.string(),
+      [](TMyRed& work) { work.append("added"); });
   wizard.ShowPage();
   EXPECT_TRUE(target_.toPlainText().startsWith("Page"));
   EXPECT_TRUE(target_.toPlainText().endsWith("added"));
@@ -70,7 +72,8 @@ TEST_F(WizCtrlTest, AfterLoadReworksThePageBeforeItIsShown) {
 
 TEST_F(WizCtrlTest, SavedPageIsShownAgain) {
   const fs::path nested = folder_ / "new" / "pages";
-  TWizCtrl wizard(&target_, &progress_, &label_, [this] { return page_; }, nested.string());
+  TWizCtrl wizard(
+      &target_, &progress_, &label_, [this] { return page_; }, nested.string());
   target_.setPlainText("Written by hand");
   ASSERT_TRUE(wizard.SavePage());
   ASSERT_TRUE(fs::exists(nested / "401000.rtf"));
@@ -80,7 +83,8 @@ TEST_F(WizCtrlTest, SavedPageIsShownAgain) {
 }
 
 TEST_F(WizCtrlTest, StepCounterSetsProgressAndLabel) {
-  TWizCtrl wizard(&target_, &progress_, &label_, [this] { return page_; }, folder_.string());
+  TWizCtrl wizard(
+      &target_, &progress_, &label_, [this] { return page_; }, folder_.string());
   TSkippedSteps skipped;
   skipped.set(0);
   wizard.SetStepCounter(skipped, 2, 3);
@@ -90,7 +94,8 @@ TEST_F(WizCtrlTest, StepCounterSetsProgressAndLabel) {
 }
 
 TEST_F(WizCtrlTest, EverySkippedStepEmptiesTheLabelAndLeavesTheProgress) {
-  TWizCtrl wizard(&target_, &progress_, &label_, [this] { return page_; }, folder_.string());
+  TWizCtrl wizard(
+      &target_, &progress_, &label_, [this] { return page_; }, folder_.string());
   progress_.setRange(0, 7);
   progress_.setValue(5);
   TSkippedSteps skipped;
