@@ -165,6 +165,8 @@ struct BadFileCase {
   bool missingKey;  // the key file lacks the passphrase
 };
 
+std::string BadFileCaseName(const testing::TestParamInfo<BadFileCase>& param) { return param.param.name; }
+
 class SysEdRunBadFileTest : public SysEdRunTest, public testing::WithParamInterface<BadFileCase> {};
 
 TEST_P(SysEdRunBadFileTest, IsNotLoadedAndLeavesEveryTableEmpty) {
@@ -204,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Files, SysEdRunBadFileTest,
                                          BadFileCase{"Damaged", true, true, false, false},
                                          BadFileCase{"WrongPassphrase", true, false, true, false},
                                          BadFileCase{"NoPassphrase", true, false, false, true}),
-                         [](const testing::TestParamInfo<BadFileCase>& info) { return info.param.name; });
+                         BadFileCaseName);
 
 // Restores the working folder however the test ends.
 class WorkingFolder {
@@ -345,6 +347,8 @@ struct ReplaceCase {
   int count;
 };
 
+std::string ReplaceCaseName(const testing::TestParamInfo<ReplaceCase>& param) { return param.param.name; }
+
 class ReplaceAllCountTest : public testing::TestWithParam<ReplaceCase> {};
 
 TEST_P(ReplaceAllCountTest, ReplacesEveryOccurrenceSearchingOnAfterTheInsert) {
@@ -362,7 +366,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ReplaceCase{"CaseIgnored", "Ab ab", "ab", "c", true, "c c", 2},
                     ReplaceCase{"SameTexts", "abab", "ab", "ab", false, "abab", 0},
                     ReplaceCase{"NotThere", "abc", "z", "y", false, "abc", 0}),
-    [](const testing::TestParamInfo<ReplaceCase>& info) { return info.param.name; });
+    ReplaceCaseName);
 
 TEST_F(SysEdRunTest, SnippetsAreFoundByKeyWithoutCaseOrByNumber) {
   Ship();

@@ -1,0 +1,275 @@
+// The start-up splash and the About box over a store that read the shipped
+// system file; links are recorded instead of opened.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/globals/AccessSelfTest.h"
+#include "app/globals/DesktopHost.h"
+#include "app/splash/AgreementViewer.h"
+#include "app/splash/FAbout.h"
+#include "app/splash/Splash.h"
+#include "app/splash/SplashWindow.h"
+#include "app/store/SysEdRun.h"
+#include "common/system/KeyFile.h"
+#include "platform/AtomicFile.h"
+#include "support/TestEnv.h"
+#include "ui_FAbout.h"
+#include "ui_FSplash.h"
+
+namespace zqt {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LinkRecorder : public TDesktopHost {
+ public:
+  void SetClipboard(const std::string&) override {}
+  bool OpenLink(const std::string& link) override {
+    links.push_back(link);
+    return true;
+  }
+  bool OpenLocal(const std::string& path) override {
+    locals.push_back(path);
+    return true;
+  }
+  std::vector<std::string> links;
+  std::vector<std::string> locals;
+};
+
+void SaveShot(QWidget& widget, const char* name) {
+  fs::create_directories("/tmp/shots");
+  widget.grab().save(QString::fromStdString(std::string("/tmp/shots/") + name));
+}
+
+// Runs `action` on the modal window of type W once it shows; closes any modal
+// window left after two seconds so that a failing test cannot hang. The
+// timers go with `context`, so none outlives its test.
+template <class W>
+void WhenModal(QObject* context, std::function<void(W&)> action) {
+  QTimer::singleShot(0, context, [action] {
+    if (auto* window = qobject_cast<W*>(QApplication::activeModalWidget())) action(*window);
+  });
+  QTimer::singleShot(2000, context, [] {
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+}
+
+class SplashTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const fs::path tool = fs::path(ZQT_ROOT_DIR).parent_path() / "make_system_file";
+    ASSERT_TRUE(fs::exists(tool)) << "build make_system_file first";
+    const fs::path folder = test::TestHome() / "zopal" / "bin";
+    fs::create_directories(folder);
+    const fs::path keyFile = test::TestHome() / "splash-keys.ini";
+    ASSERT_TRUE(WriteFileAtomic(keyFile, "[Keys]\nSystemPassphrase=splash-pass\nCipherCheck=0BADC0DE\n"));
+    const std::string command = "\"" + tool.string() + "\" \"" ZQT_SOURCE_DIR
+                                "/resources/system/system-data.txt\" \"" +
+                                (folder / "ZQT.datz").string() + "\" --keys \"" + keyFile.string() +
+                                "\" >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    keys.Set("SystemPassphrase", "splash-pass");
+    keys.Set("CipherCheck", "0BADC0DE");
+    access.programFolder = folder.string();
+    places.programFolder = folder.string();
+    places.keys = &keys;
+    places.accessOptions = &access;
+    previousHost = SetDesktopHost(recorder);
+  }
+  void TearDown() override {
+    store.reset();
+    SetDesktopHost(previousHost);
+  }
+  void Start() {
+    ASSERT_TRUE(StartSysEdRun(store, 0, TAppIF{}, nullptr, places));
+    ASSERT_TRUE(store->Loaded()) << store->LoadError();
+  }
+  TSplashForm* Window() {
+    auto* splash = dynamic_cast<Tadobesplash10*>(store->Splash());
+    return splash != nullptr ? splash->Form() : nullptr;
+  }
+
+  KeyFile keys;
+  TAccessTestOptions access;
+  TSysEdPlaces places;
+  std::unique_ptr<TSysEdRun> store;
+  std::shared_ptr<LinkRecorder> recorder = std::make_shared<LinkRecorder>();
+  std::shared_ptr<TDesktopHost> previousHost;
+  QObject context;
+};
+
+TEST_F(SplashTest, StatusTextsShowOnTheOneSplashUntilItIsFreed) {
+  ShowSplashStatus("Starting program...");
+  EXPECT_FALSE(SplashExists()) << "no splash without a store";
+  Start();
+  EXPECT_FALSE(SplashExists()) << "made on first use only";
+  ShowSplashStatus("Starting program...");
+  ASSERT_TRUE(SplashExists());
+  TSplashForm* window = Window();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(window->isModal());
+  EXPECT_EQ(window->Mode(), 0);
+  EXPECT_EQ(window->Status(), "Starting program......");
+  EXPECT_EQ(window->size(), QSize(510, 316));
+  EXPECT_TRUE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+  EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  Ui::FSplash& form = window->Form();
+  EXPECT_TRUE(form.imWhiteout->isVisible()) << "a status shows the bottom strip";
+  EXPECT_FALSE(form.imCSlice->isVisible());
+  EXPECT_FALSE(form.imAbout->isVisible());
+  EXPECT_FALSE(form.spAgreement->isVisible());
+  EXPECT_TRUE(form.lbNotice->isEnabled());
+  EXPECT_TRUE(form.lbVersion->text().startsWith("V "));
+  EXPECT_FALSE(form.imBackground->pixmap().isNull());
+  EXPECT_EQ(form.spHome->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_FALSE(form.spWebSite->toolTip().isEmpty());
+
+  ShowSplashStatus("Creating Main Form.");
+  EXPECT_EQ(Window(), window) << "one splash for the run";
+  EXPECT_EQ(window->Status(), "Creating Main Form....");
+  SaveShot(*window, "splash.png");
+  ShowSplashStatus("");
+  EXPECT_EQ(window->Status(), "");
+
+  FreeSplash();
+  EXPECT_FALSE(SplashExists());
+  ShowSplashStatus("Checking rates");
+  EXPECT_FALSE(SplashExists()) << "a freed splash is not made again";
+}
+
+TEST_F(SplashTest, WithoutPicturesTheSplashDrawsItsOwnBackground) {
+  TadobesplashData10 data;
+  data.LongFormalName = "Zopal Interest Calculator";
+  Tadobesplash10 splash(data);
+  ASSERT_NE(splash.Form(), nullptr);
+  const QPixmap background = splash.Form()->Form().imBackground->pixmap();
+  ASSERT_FALSE(background.isNull());
+  EXPECT_EQ(background.size(), QSize(504, 310));
+  EXPECT_TRUE(splash.Form()->Form().imAbout->pixmap().isNull()) << "other pictures stay empty";
+  splash.ShowProgress("Working");
+  EXPECT_EQ(splash.Form()->Status(), "Working...");
+  splash.FreeForm();
+  EXPECT_EQ(splash.Form(), nullptr);
+  splash.SetStatus("after");  // nothing to show it on, and no failure
+}
+
+TEST_F(SplashTest, TheAboutBoxNeedsASplashMadeBefore) {
+  Start();
+  bool shown = false;
+  WhenModal<TSplashForm>(&context, [&shown](TSplashForm& window) {
+    shown = true;
+    window.reject();
+  });
+  ShowAboutBox(nullptr);
+  EXPECT_FALSE(shown);
+  QTest::qWait(10);
+}
+
+TEST_F(SplashTest, TheAboutBoxShowsItsLayoutModallyAndTheCloseSpotEndsIt) {
+  Start();
+  ShowSplashStatus("Starting program...");
+  FreeSplash();
+  bool checked = false;
+  WhenModal<TSplashForm>(&context, [&checked](TSplashForm& window) {
+    Ui::FSplash& form = window.Form();
+    EXPECT_EQ(window.Mode(), 2);
+    EXPECT_TRUE(window.isModal());
+    EXPECT_TRUE(form.spAgreement->isVisible());
+    EXPECT_TRUE(form.imCSlice->isVisible());
+    EXPECT_TRUE(form.imAbout->isVisible());
+    EXPECT_FALSE(form.imAbout->pixmap().isNull());
+    EXPECT_FALSE(form.imWhiteout->isVisible());
+    EXPECT_FALSE(form.lbNotice->isEnabled());
+    EXPECT_EQ(window.Status(), "");
+    SaveShot(window, "about.png");
+    checked = true;
+    QTest::mouseClick(form.spClose, Qt::LeftButton);
+  });
+  ShowAboutBox(nullptr);
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(SplashTest, SpotsOpenTheirLinksOnlyWhenClickedAndOnlyWebOrMailLinks) {
+  Start();
+  ShowSplashStatus("Starting program...");
+  TSplashForm* window = Window();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(recorder->links.empty()) << "nothing opens by itself";
+  Ui::FSplash& form = window->Form();
+  QTest::mouseClick(form.spWebSite, Qt::LeftButton);
+  QTest::mouseClick(form.spHome, Qt::LeftButton);
+  QTest::mouseClick(form.lbVersion, Qt::LeftButton);
+  QTest::mouseClick(form.spHome, Qt::RightButton);
+  EXPECT_EQ(recorder->links,
+            (std::vector<std::string>{TSysEdRun::MakerHomePage(), "https://www.example.com/brenmor",
+                                      "https://www.example.com/brenmor/zopal/history.html"}));
+
+  // A home link that is no web address is not opened.
+  MemTable& prd = store->Table(SystemTableId::Prd);
+  prd.Edit();
+  prd.FieldByName("slnkHome").SetAsString("file:///etc/passwd www.");
+  prd.Post();
+  recorder->links.clear();
+  QTest::mouseClick(form.spHome, Qt::LeftButton);
+  EXPECT_TRUE(recorder->links.empty());
+  EXPECT_TRUE(recorder->locals.empty());
+}
+
+TEST_F(SplashTest, TheNoticeShowsTheAgreementAndCopyingLeavesNoSelection) {
+  Start();
+  ShowSplashStatus("Starting program...");
+  TSplashForm* window = Window();
+  ASSERT_NE(window, nullptr);
+  QString shownText;
+  QString copied;
+  bool selectionLeft = true;
+  WhenModal<TAgreementViewer>(&context, [&](TAgreementViewer& viewer) {
+    Ui::FAbout& form = viewer.Form();
+    shownText = form.reAgreement->toPlainText();
+    EXPECT_TRUE(form.reAgreement->isReadOnly());
+    EXPECT_TRUE(viewer.windowState().testFlag(Qt::WindowMaximized));
+    EXPECT_EQ(viewer.windowTitle(), "Licence Agreement");
+    form.miCopyAll->trigger();
+    copied = QApplication::clipboard()->text();
+    selectionLeft = form.reAgreement->textCursor().hasSelection();
+    viewer.reject();
+  });
+  QTest::mouseClick(window->Form().lbNotice, Qt::LeftButton);
+  EXPECT_TRUE(shownText.startsWith("This program is provided as it is, without any warranty.")) << shownText.toStdString();
+  EXPECT_TRUE(shownText.contains("for your clients."));
+  EXPECT_EQ(copied, shownText);
+  EXPECT_FALSE(selectionLeft);
+}
+
+TEST(AgreementViewerTest, RichTextIsShownWithItsFormatsAndPlainTextAsItIs) {
+  TAgreementViewer viewer;
+  viewer.SetAgreement("{\\rtf1\\ansi Read {\\b this} first.\\par Then sign.\\par}");
+  QTextEdit* editor = viewer.Form().reAgreement;
+  EXPECT_EQ(editor->toPlainText(), "Read this first.\nThen sign.");
+  QTextCursor cursor(editor->document());
+  cursor.setPosition(7);  // inside "this"
+  EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
+  viewer.SetAgreement("Line one\r\nLine two & more");
+  EXPECT_EQ(editor->toPlainText(), "Line one\nLine two & more");
+}
+
+}  // namespace
+}  // namespace zqt
