@@ -260,6 +260,53 @@ TEST_F(FIntRateTest, OpenWithUnsavedWorkAsksFirst) {
   EXPECT_TRUE(form->close());
 }
 
+TEST_F(FIntRateTest, NewWithUnsavedWorkAsksFirst) {
+  params_.RateFile = test::WriteTestRates({{D(2005, 1, 1), 5, ""}}, 3, rrFloating, "Kept", "kept.ci2");
+  auto form = Shown(kRateEditOpen);
+  SetCell(*form, 0, "Comments", "typed");
+  Boxes().Expect(MsgDlgType::Confirmation, "Save changes?", mrCancel);
+  form->NewFile();
+  EXPECT_EQ(form->Editor().FileName(), params_.RateFile);
+  EXPECT_EQ(form->TierModel().rowCount(), 1);
+
+  // Yes saves through the dialog, which proposes the current file, then starts afresh.
+  Boxes().Expect(MsgDlgType::Confirmation, "Save changes?", mrYes);
+  saveAnswer_ = params_.RateFile;
+  form->NewFile();
+  ASSERT_EQ(saveProposals_.size(), 1u);
+  EXPECT_EQ(saveProposals_[0], params_.RateFile);
+  EXPECT_EQ(form->Editor().FileName(), "");
+  EXPECT_EQ(form->TierModel().rowCount(), 0);
+  EXPECT_EQ(LoadRateFile(params_.RateFile, {})->tiers.at(0).Comments, "typed");
+  Boxes().Expect(MsgDlgType::Confirmation, "Save changes?", mrNo);
+  EXPECT_TRUE(form->close());
+}
+
+TEST_F(FIntRateTest, NavigatorMovesThroughAndDeletesTiers) {
+  params_.RateFile =
+      test::WriteTestRates({{D(2001, 1, 1), 1, "a"}, {D(2002, 1, 1), 2, "b"}, {D(2003, 1, 1), 3, "c"}}, 3,
+                           rrFloating, "Nav", "nav.ci2");
+  auto form = Shown(kRateEditOpen);
+  Ui::FIntRate& ui = form->Form();
+  EXPECT_EQ(ui.dbgInt->currentIndex().row(), 2);  // the last tier is selected on opening
+  ui.navFirst->click();
+  EXPECT_EQ(ui.dbgInt->currentIndex().row(), 0);
+  ui.navNext->click();
+  EXPECT_EQ(ui.dbgInt->currentIndex().row(), 1);
+  ui.navDelete->click();
+  EXPECT_TRUE(form->Editor().Changed());
+  const auto tiers = form->Editor().Tiers().Tiers();
+  ASSERT_EQ(tiers.size(), 2u);
+  EXPECT_EQ(tiers[0].Comments, "a");
+  EXPECT_EQ(tiers[1].Comments, "c");
+  ui.navLast->click();
+  EXPECT_EQ(ui.dbgInt->currentIndex().row(), 1);
+  ui.navPrior->click();
+  EXPECT_EQ(ui.dbgInt->currentIndex().row(), 0);
+  form->Editor().SetChanged(false);
+  form->close();
+}
+
 TEST_F(FIntRateTest, ClosingWithChangesAndNoMenuNameStaysOpen) {
   auto form = Shown(kRateEditNew);
   Boxes().Expect(MsgDlgType::Confirmation, "Save changes?", mrYes);
