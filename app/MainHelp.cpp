@@ -32,6 +32,7 @@
 #include "calc/ui/ExtraCalcs.h"
 #include "calc/ui/FTax.h"
 #include "common/system/DeveloperMode.h"
+#include "common/ui/datamodules/LocCtrls.h"
 #include "ui_FZopal.h"
 
 namespace zqt {
@@ -301,6 +302,7 @@ void THelpMenu::DelayedShowTips() {
 // ---- Skins ----
 
 std::string THelpMenu::SkinsFolder() const {
+  if (const Tloctrls* skins = LocCtrls()) return skins->SkinsFolder();
   const std::string& skn = AppGlobals().Folders.Skn;
   if (!skn.empty()) return skn;
   return QCoreApplication::applicationDirPath().toStdString() + "/rsc/skins";
@@ -318,7 +320,8 @@ void THelpMenu::SelectSkin() {
   }
   if (file.empty()) return;
   // A skin that does not load leaves the current one, and its name with it.
-  if (!skinLoader_ || !skinLoader_(file)) return;
+  const bool loaded = skinLoader_ ? skinLoader_(file) : (LocCtrls() && LocCtrls()->LoadSkin(file));
+  if (!loaded) return;
   window_.Stored().Skin = std::filesystem::path(file).filename().string();
   window_.Settings().RWSettings(false, true);
 }

@@ -24,6 +24,8 @@
 #include "common/dates/FreqDates.h"
 #include "common/files/Paths.h"
 #include "common/text/Messages.h"
+#include "common/ui/datamodules/Dmc.h"
+#include "common/ui/datamodules/LocCtrls.h"
 #include "ui_FZopal.h"
 
 namespace zqt {
@@ -55,7 +57,9 @@ int TagOf(const QObject* o) { return o ? o->property(kTag).toInt() : 0; }
 
 // A picture of the shared 16-pixel list; none before the data module exists.
 QIcon SharedIcon16(int index) {
-  (void)index;
+  if (index < 0) return QIcon();
+  if (const Tdmc* dmc = Dmc()) return dmc->Iml16().Icon(index);
+  if (const Tloctrls* skins = LocCtrls()) return skins->Im16().Icon(index);
   return QIcon();
 }
 

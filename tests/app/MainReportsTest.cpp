@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QImage>
+#include <QPixmap>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -33,6 +35,7 @@
 #include "common/ui/DateField.h"
 #include "common/ui/Dbc1.h"
 #include "common/ui/NumericField.h"
+#include "common/ui/datamodules/Dmc.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
@@ -465,6 +468,23 @@ TEST_F(MainReportsTest, ButtonWithoutDefaultShowsTheArrowMessageThenFollowsTheMe
   ReportButton()->click();
   ASSERT_EQ(made.size(), 2u);
   EXPECT_EQ(made[1].destination, kReportToPreview);
+}
+
+TEST(MainReportsPicturesTest, ButtonTakesThePictureOfItsDefault) {
+  Tdmc dmc;
+  TFZopal window;
+  TMainReports& reports = window.Reports();
+  QAction* preview = reports.DestinationItem(kReportToPreview);
+  QAction* sheet = reports.DestinationItem(kReportToSpreadsheet);
+  ASSERT_FALSE(preview->icon().isNull());
+  ASSERT_FALSE(sheet->icon().isNull());
+  auto* button = window.findChild<QToolButton*>("tbPrint");
+  EXPECT_TRUE(button->icon().isNull());
+  reports.SetDefaultDestination(kReportToSpreadsheet);
+  EXPECT_EQ(button->icon().pixmap(16).toImage(), sheet->icon().pixmap(16).toImage());
+  reports.SetDefaultDestination(kReportToPreview);
+  EXPECT_EQ(button->icon().pixmap(16).toImage(), preview->icon().pixmap(16).toImage());
+  EXPECT_NE(button->icon().pixmap(16).toImage(), sheet->icon().pixmap(16).toImage());
 }
 
 TEST_F(MainReportsTest, OutlookAndWebPageNeverBecomeTheDefault) {
