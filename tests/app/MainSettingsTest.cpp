@@ -214,7 +214,7 @@ TEST_P(MainSettingsRoundTrip, IsReadIntoTheWindowAndWrittenBackUnderItsKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKey, MainSettingsRoundTrip, ::testing::ValuesIn(RoundTripCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::TestNames());
 
 TEST_F(MainSettingsTest, SaveWritesWhatTheInputsShowAndTheNextStartShowsItAgain) {
   TZopalControls shown = Scrambled();
@@ -409,7 +409,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       SafeEncodeDate(1975, 1, 2)},
                       StoredDatesCase{"ReversedAreSwapped", "20/03/2024", "01/02/2024",
                                       SafeEncodeDate(2024, 2, 1), SafeEncodeDate(2024, 3, 20)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::TestNames());
 
 TEST_F(MainSettingsTest, WithoutRestoreOnlyPrincipalDatesAndRepaymentStartAfresh) {
   WriteFile(iniName, std::string("[") + kSection +
@@ -469,7 +469,7 @@ TEST_P(MainSettingsUnits, AreAtLeastOne) {
 INSTANTIATE_TEST_SUITE_P(StoredUnits, MainSettingsUnits,
                          ::testing::Values(UnitsCase{"Zero", "0", 1}, UnitsCase{"Negative", "-5", 1},
                                            UnitsCase{"One", "1", 1}, UnitsCase{"Twelve", "12", 12}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::TestNames());
 
 TEST_F(MainSettingsTest, ListChoicesThatAreNoItemReadAsTheirDefault) {
   WriteFile(iniName, std::string("[") + kSection + "]\nDPY=260\nIntFreq=99\nCompound=-1\n");
@@ -599,7 +599,7 @@ INSTANTIATE_TEST_SUITE_P(Xcalc, MainSettingsDamagedState,
                                                               const std::string hex = ExtraCalcStateToHex(s);
                                                               return hex.substr(0, hex.size() - 6);
                                                             }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::TestNames());
 
 // ---- Skin ----
 
@@ -690,7 +690,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DateOrderCase{"DayFirstThenMonthFirst", "dd/mm/yyyy", "mm/dd/yyyy"},
                       DateOrderCase{"MonthFirstThenDayFirst", "mm/dd/yyyy", "dd/mm/yyyy"},
                       DateOrderCase{"YearFirstThenMonthFirst", "yyyy/mm/dd", "mm/dd/yyyy"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::TestNames());
 
 TEST_F(MainSettingsTest, DatesAreWrittenWithFourDigitYearsUnderATwoDigitSystemFormat) {
   TIntlSource source = test::AustralianIntlSource();
@@ -783,7 +783,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredFormatCase{"DayFirst", "dd/mm/yyyy", "dd/mm/yyyy", "dd/mm/yyyy", "03/02/2020"},
                       StoredFormatCase{"Automatic", "Automatic", "Automatic", "dd/mm/yyyy", "03/02/2020"},
                       StoredFormatCase{"NoItemOfTheMenu", "m/d/yy", "Automatic", "m/d/yy", "02/03/2020"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::TestNames());
 
 }  // namespace
 }  // namespace zqt
