@@ -18,6 +18,7 @@
 #include "common/system/DeveloperMode.h"
 #include "common/system/Versions.h"
 #include "common/system/Waypoints.h"
+#include "common/text/Messages.h"
 #include "platform/Folders.h"
 #include "ui_FSplash.h"
 
@@ -226,5 +227,26 @@ int Tadobesplash10::ShowModalBox() {
 }
 
 void Tadobesplash10::FreeForm() { form_.reset(); }
+
+void Tadobesplash10::ShowError(const std::string& text) {
+  if (data_.OnError)
+    data_.OnError(text);
+  else
+    MsgError(text);
+}
+
+void Tadobesplash10::ShowInfo(const std::string& text) {
+  if (data_.OnInfo)
+    data_.OnInfo(text);
+  else
+    MsgInfo(text);
+}
+
+void Tadobesplash10::ShowWarning(const std::string& text) {
+  if (data_.OnWarning)
+    data_.OnWarning(text);
+  else
+    MsgWarning(text);
+}
 
 }  // namespace zqt

@@ -64,6 +64,10 @@ class Tadobesplash10 : public TStoreSplash {
   void SetStatus(const std::string& text) override;
   int ShowModalBox();
   void FreeForm();
+  // A text through the splash data's hook, or the common message box.
+  void ShowError(const std::string& text);
+  void ShowInfo(const std::string& text);
+  void ShowWarning(const std::string& text);
   TSplashForm* Form() const { return form_.get(); }
 
  private:

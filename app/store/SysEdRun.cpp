@@ -11,6 +11,7 @@
 #include "app/sysfile/LinkBuilder.h"
 #include "common/files/Paths.h"
 #include "common/system/DeveloperMode.h"
+#include "common/table/FieldFormats.h"
 #include "common/system/KeyFile.h"
 #include "common/system/Waypoints.h"
 #include "common/text/Digests.h"
@@ -193,6 +194,10 @@ bool TdmSysEd::KeyValue(std::int32_t ukey, std::string& value, std::string& memo
   return true;
 }
 
+void TdmSysEd::DateFieldFormat(MemField& field, std::string_view labelPrefix) {
+  SetDateFieldFormat(field, labelPrefix);
+}
+
 std::optional<std::string> TdmSysEd::TestMergeField(std::string_view name) {
   if (name == "test1" || name == "test2") return std::string("test1 value");
   return std::nullopt;
@@ -282,10 +287,13 @@ void TSysEdRun::Open(int loadMode, const std::string& file, const std::string& a
   if (IsExistingFile(name)) {
     try {
       AddLog("sysed.TSysEdRun.Open - exists " + name);
+      if (readBefore_ && onBeforeRepeatRead) onBeforeRepeatRead(*this);
+      if (onBeforeRead) onBeforeRead(*this);
       AddLog("sysed.TSysEdRun.Open - about to read " + name);
       ReadDatzFile(name, places_);
       readBefore_ = true;
       CopyDatTable();
+      if (onAfterRead) onAfterRead(*this);
       if (loaded_) AddLog("sysed.TSysEdRun.Open - Read ok " + name);
       AddLog("sysed.After load taPrd,recordcount=" +
              std::to_string(Table(SystemTableId::Prd).RecordCount()));

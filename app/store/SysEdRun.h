@@ -56,6 +56,11 @@ struct TadobesplashData10 {
   std::string slnkHome;
   std::string slnkVerHist;
   std::string ExtClickLink;
+  // The splash's message hooks; each empty one leaves its text to the
+  // common message box.
+  std::function<void(const std::string&)> OnError;
+  std::function<void(const std::string&)> OnInfo;
+  std::function<void(const std::string&)> OnWarning;
 };
 
 // The splash window as the store owns it: the Qt layer supplies the window
@@ -118,6 +123,14 @@ class TdmSysEd {
 
   // The merge-field test handler: "test1" and "test2" give "test1 value".
   static std::optional<std::string> TestMergeField(std::string_view name);
+  // The program's date display format and entry mask on a date field, its
+  // label the prefix followed by the format.
+  static void DateFieldFormat(MemField& field, std::string_view labelPrefix);
+
+  // Call-backs around each read of the system file; none is set in this program.
+  std::function<void(TdmSysEd&)> onBeforeRepeatRead;
+  std::function<void(TdmSysEd&)> onBeforeRead;
+  std::function<void(TdmSysEd&)> onAfterRead;
 
  protected:
   // Wires the tables again after a read.

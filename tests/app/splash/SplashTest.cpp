@@ -27,6 +27,7 @@
 #include "app/store/SysEdRun.h"
 #include "common/system/KeyFile.h"
 #include "platform/AtomicFile.h"
+#include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
 #include "ui_FAbout.h"
 #include "ui_FSplash.h"
@@ -257,6 +258,25 @@ TEST_F(SplashTest, TheNoticeShowsTheAgreementAndCopyingLeavesNoSelection) {
   EXPECT_TRUE(shownText.contains("for your clients."));
   EXPECT_EQ(copied, shownText);
   EXPECT_FALSE(selectionLeft);
+}
+
+TEST_F(SplashTest, MessagesGoThroughTheSplashDataHooksOrTheCommonBoxes) {
+  TadobesplashData10 data;
+  std::vector<std::string> heard;
+  data.OnError = [&heard](const std::string& text) { heard.push_back("error: " + text); };
+  data.OnWarning = [&heard](const std::string& text) { heard.push_back("warning: " + text); };
+  Tadobesplash10 splash(data);
+  splash.ShowError("Bad file");
+  splash.ShowWarning("Old rates");
+  EXPECT_EQ(heard, (std::vector<std::string>{"error: Bad file", "warning: Old rates"}));
+  test::Boxes().Expect(MsgDlgType::Information, "Rates are current");
+  splash.ShowInfo("Rates are current");
+
+  Tadobesplash10 plain{TadobesplashData10{}};
+  test::Boxes().Expect(MsgDlgType::Error, "No access");
+  plain.ShowError("No access");
+  test::Boxes().Expect(MsgDlgType::Warning, "Check settings");
+  plain.ShowWarning("Check settings");
 }
 
 TEST(AgreementViewerTest, RichTextIsShownWithItsFormatsAndPlainTextAsItIs) {

@@ -420,6 +420,31 @@ TEST_F(SysEdRunTest, TheProductIniPathIsResolvedAndItsFolderMade) {
   EXPECT_TRUE(fs::is_directory(fs::path(path).parent_path()));
 }
 
+TEST_F(SysEdRunTest, ARepeatedReadTellsItsCallBacksInOrder) {
+  Ship();
+  Start();
+  std::vector<std::string> calls;
+  store->onBeforeRepeatRead = [&](TdmSysEd& s) { calls.push_back("repeat " + std::to_string(s.Loaded())); };
+  store->onBeforeRead = [&](TdmSysEd&) { calls.push_back("before"); };
+  store->onAfterRead = [&](TdmSysEd& s) {
+    calls.push_back("after " + std::to_string(s.Table(SystemTableId::Prd).RecordCount()));
+  };
+  store->Open(1, ShippedFile().string(), "ZQT");
+  EXPECT_EQ(calls, (std::vector<std::string>{"repeat 1", "before", "after 2"}));
+  EXPECT_TRUE(store->Loaded());
+  EXPECT_EQ(store->CurrentAppCode(), "ZQT");
+}
+
+TEST_F(SysEdRunTest, DateFieldsTakeTheProgramsDateFormatInTheirLabel) {
+  Ship();
+  Start();
+  MemField& from = store->Table(SystemTableId::Rat).FieldByName("DFrom");
+  TdmSysEd::DateFieldFormat(from, "From ");
+  EXPECT_EQ(from.DisplayLabel(), "From " + from.DisplayFormat());
+  EXPECT_FALSE(from.DisplayFormat().empty());
+  EXPECT_EQ(from.EditMask(), "!99/99/0000;1;_");
+}
+
 TEST_F(SysEdRunTest, TheAppCodeTokensListTheShortcutsAndTheSystemFolders) {
   Ship();
   Start();
