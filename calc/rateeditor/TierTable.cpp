@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/dates/DateDisplayFormat.h"
 #include "platform/Utf8.h"
 
 namespace zqt {
@@ -18,7 +19,7 @@ TTierTable::TTierTable() : table_("Int") {
   rate.SetDisplayLabel("% Rate");
   MemField& from = table_.AddField("DFrom", FieldKind::DateTime);
   from.SetDisplayLabel("Date That~It Started");
-  from.SetDisplayFormat("dd/mm/yyyy");
+  from.SetDisplayFormat(DateDisplayFormat());
   table_.AddField("Comments", FieldKind::String, kCommentsRoom);
   table_.FieldByName("RecId").SetVisible(false);
   table_.SetSortedField("DFrom");

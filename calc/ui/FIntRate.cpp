@@ -25,6 +25,7 @@
 #include "calc/rateeditor/RateFileNames.h"
 #include "calc/rateeditor/WizardSteps.h"
 #include "calc/ui/WizCtrl.h"
+#include "common/dates/DateDisplayFormat.h"
 #include "common/dates/Dates.h"
 #include "common/text/Messages.h"
 #include "common/ui/FormLocalisation.h"
@@ -91,6 +92,8 @@ TFIntRate::TFIntRate(const TRunParams_2& params, int mode, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::FIntRate>()), editor_(params), mode_(mode) {
   ui_->setupUi(this);
   LocaliseForm(this);
+  // Localising set the program's date format; the grid shows start days in it.
+  editor_.Tiers().Table().FieldByName("DFrom").SetDisplayFormat(DateDisplayFormat());
   ApplyFormDefaults(this, Dmc() != nullptr ? Dmc()->StylingCallback() : FormDefaultsCallback{});
   for (int i = 0; i < kRuleListItems; ++i) ui_->edRvw->addItem(QString::fromUtf8(RuleListItem(i)));
 

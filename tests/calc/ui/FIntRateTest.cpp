@@ -140,6 +140,8 @@ TEST_F(FIntRateTest, NewFileEditedInTheGridIsSaved) {
   SetCell(*form, 0, "DFrom", "01/07/2005");
   SetCell(*form, 0, "Rate", "5.25");
   SetCell(*form, 0, "Comments", QString(80, 'c'));
+  MemTableModel& model = form->TierModel();
+  EXPECT_EQ(model.data(model.index(0, model.ColumnOf("DFrom"))).toString(), "01/07/2005");
   ui.btnNext->click();
   ui.edDefault->setAsFloat(4.5);
 
