@@ -134,6 +134,36 @@ TEST(RateEditor, SavingOverAFileKeepsItsOldContentAsTheBackup) {
   EXPECT_EQ(image->tiers.size(), 2u);
 }
 
+TEST(RateEditor, FieldsTheEditorDoesNotShowAreWrittenBackAsRead) {
+  InterestFileHeader h;
+  h.jurisdiction = -7;
+  h.defaultRate = 2;
+  h.Menu = "Exported";
+  h.LockRvw = true;
+  h.Compound = 2;
+  h.Dpy = 3;
+  h.exportStamp = {1, 2, 3, 4, 5, 6, 7, 8};
+  h.exportMark = 1;
+  const std::string file = (test::TestHome() / "export.ci2").string();
+  ASSERT_TRUE(WriteRateFile(file, h, {{D(2000, 1, 1), 1, ""}}, kRateBackupExt, true));
+  TRateEditor editor(Params());
+  std::string message;
+  ASSERT_EQ(editor.Open(file, message), 0);
+  editor.SetDescription("changed");
+  ASSERT_TRUE(editor.Save(file));
+  const std::vector<char> bytes = FileBytes(file);
+  ASSERT_GE(bytes.size(), static_cast<std::size_t>(kRateHeaderSize));
+  const InterestFileHeader back = DecodeRateHeader(reinterpret_cast<const std::uint8_t*>(bytes.data()));
+  EXPECT_EQ(back.jurisdiction, -7);
+  EXPECT_TRUE(back.LockRvw);
+  EXPECT_EQ(back.Compound, 2);
+  EXPECT_EQ(back.Dpy, 3);
+  EXPECT_EQ(back.exportStamp, h.exportStamp);
+  EXPECT_EQ(back.exportMark, 1);
+  EXPECT_EQ(back.fileName, "");
+  EXPECT_EQ(back.ShortHint, "changed");
+}
+
 TEST(RateEditor, CommentsAreCutToSixtyFourCharacters) {
   TRateEditor editor(Params());
   editor.New();
