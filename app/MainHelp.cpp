@@ -127,7 +127,8 @@ void THelpMenu::BuildHelpMenu() {
   m->addSeparator();
   AddItem(m, "About1", "&About", "Show Program Info", [this] { ShowAboutBox(&window_); });
 
-  for (QAction* developer : {testDocLinks_, testWebLinks_, positionForRecording_}) developer->setVisible(false);
+  for (QAction* developer : {testDocLinks_, testWebLinks_, positionForRecording_})
+    developer->setVisible(false);
   connect(pumHelp_, &QMenu::aboutToShow, this, [this] { HelpMenuPopup(); });
 
   QToolButton* button = window_.Form().tbHelp;
@@ -183,8 +184,9 @@ void THelpMenu::BuildExitMenu() {
   AddItem(pumTray_, "Minimize1", "Minimize", "", [this] { Minimize1Click(); });
   AddItem(pumTray_, "Maximise1", "Maximize", "", [this] { Maximise1Click(); });
   pumTray_->addSeparator();
-  AddItem(pumTray_, "Close1", "Close", "", [this] { ClosePgm(); })
-      ->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+  AddItem(pumTray_, "Close1", "Close", "", [this] {
+    ClosePgm();
+  })->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
 }
 
 void THelpMenu::SetHelpContexts() {
@@ -213,7 +215,8 @@ void THelpMenu::SettingsSaving() { window_.Stored().Restore = miRestore_->isChec
 int THelpMenu::HelpTopic() const {
   for (const QWidget* w = window_.focusWidget(); w; w = w->parentWidget()) {
     // A page control answers with the page in front.
-    if (const auto* pages = qobject_cast<const QTabWidget*>(w); pages && ContextOf(pages->currentWidget()) > 0)
+    if (const auto* pages = qobject_cast<const QTabWidget*>(w);
+        pages && ContextOf(pages->currentWidget()) > 0)
       return ContextOf(pages->currentWidget());
     if (ContextOf(w) > 0) return ContextOf(w);
     if (w == &window_) break;

@@ -135,8 +135,8 @@ void TMainReports::BuildReportMenu() {
 
   // F9 belongs to the window's Recalculate item: the preview only names it.
   AddDestination("miPreview", "P&rint Preview\tF9", "Hint", kReportToPreview, kImgPreview);
-  QAction* printer =
-      AddDestination("miPrinter", "to &Printer", "Send report directly to Printer", kReportToPrinter, kImgPrinter);
+  QAction* printer = AddDestination("miPrinter", "to &Printer", "Send report directly to Printer",
+                                    kReportToPrinter, kImgPrinter);
   printer->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
   AddDestination("toEmail1", "to Outlook (Drafts folder)", "", kReportToEmail, kImgMail);
   AddDestination("toWebpage1", "to Web page", "", kReportToWebPage, kImgWebPage);
@@ -225,7 +225,8 @@ TRp* TMainReports::Fonts() const { return fonts_ ? fonts_ : window_.Engine().Rp;
 QAction* TMainReports::DestinationItem(int code) const {
   if (code <= 0) return nullptr;
   for (QAction* item : pumReport_->actions())
-    if (item != miAskStyle_ && item != miAbbreviate_ && !item->isSeparator() && TagOf(item) == code) return item;
+    if (item != miAskStyle_ && item != miAbbreviate_ && !item->isSeparator() && TagOf(item) == code)
+      return item;
   return nullptr;
 }
 

@@ -101,13 +101,31 @@ class MainHelpTest : public ::testing::Test {
 // ---- The menu ----
 
 TEST_F(MainHelpTest, HelpMenuHoldsItsItemsInOrder) {
-  const std::vector<std::string> expected = {
-      "Help1", "QuickStartReadthisfirst1", "ShowTips1", "-", "heme1", "-", "RunZopalProfessional1", "-",
-      "ProxyServer1", "-", "miHomePage", "AskBrenmor1", "miK7RWeb", "miTestDocLinks", "miPositionForRecording",
-      "miTestWWWLinks", "-", "miCheckforUpdates", "miShowinterestratesversion", "miTestInternetAccess", "-",
-      "About1"};
+  const std::vector<std::string> expected = {"Help1",
+                                             "QuickStartReadthisfirst1",
+                                             "ShowTips1",
+                                             "-",
+                                             "heme1",
+                                             "-",
+                                             "RunZopalProfessional1",
+                                             "-",
+                                             "ProxyServer1",
+                                             "-",
+                                             "miHomePage",
+                                             "AskBrenmor1",
+                                             "miK7RWeb",
+                                             "miTestDocLinks",
+                                             "miPositionForRecording",
+                                             "miTestWWWLinks",
+                                             "-",
+                                             "miCheckforUpdates",
+                                             "miShowinterestratesversion",
+                                             "miTestInternetAccess",
+                                             "-",
+                                             "About1"};
   std::vector<std::string> names;
-  for (QAction* a : Help().PumHelp()->actions()) names.push_back(a->isSeparator() ? "-" : a->objectName().toStdString());
+  for (QAction* a : Help().PumHelp()->actions())
+    names.push_back(a->isSeparator() ? "-" : a->objectName().toStdString());
   EXPECT_EQ(names, expected);
   QAction* help = Ctl<QAction>("Help1");
   EXPECT_EQ(help->shortcut(), QKeySequence(Qt::Key_F1));
@@ -209,8 +227,8 @@ TEST_F(MainHelpTest, TriggerShowsTipsOnceAndTheDialogIsNotOpenedTwice) {
 class ProfessionalTest : public MainHelpTest {
  protected:
   std::string MakeProgram(const char* name, fs::perms perms = fs::perms::owner_all | fs::perms::group_read |
-                                                               fs::perms::group_exec | fs::perms::others_read |
-                                                               fs::perms::others_exec) {
+                                                              fs::perms::group_exec | fs::perms::others_read |
+                                                              fs::perms::others_exec) {
     const fs::path file = test::TestHome() / "programs" / name;
     fs::create_directories(file.parent_path());
     std::ofstream(file) << "#!/bin/sh\n";
@@ -290,8 +308,9 @@ TEST_F(MainHelpTest, AskBrenmorWritesToTheContactAddressAboutTheProduct) {
 // ---- Calculator tools ----
 
 TEST_F(MainHelpTest, CalculatorToolsFollowTheCalculateMenusSeparator) {
-  const std::vector<std::string> captions = {"Date Calculator...", "Loan Calculator...", "Mortgage Calculator...",
-                                             "Present/Future Value...", "Australian Income Tax Calculator..."};
+  const std::vector<std::string> captions = {"Date Calculator...", "Loan Calculator...",
+                                             "Mortgage Calculator...", "Present/Future Value...",
+                                             "Australian Income Tax Calculator..."};
   const QList<QAction*> items = window->CalcMenu()->actions();
   qsizetype separator = -1;
   for (qsizetype i = 0; i < items.size(); ++i)
@@ -451,7 +470,8 @@ TEST_F(MainHelpTest, CrashLogWritesTheInputsShownAndReplacesTheEarlierLog) {
   Help().WriteUserLog();
 
   const std::string text = ReadAll(log);
-  EXPECT_EQ(text.rfind("IntInput.Startdate=01/07/2012 (41091)\r\nIntInput.EndDate=01/01/2012 (40909)\r\n", 0), 0u)
+  EXPECT_EQ(text.rfind("IntInput.Startdate=01/07/2012 (41091)\r\nIntInput.EndDate=01/01/2012 (40909)\r\n", 0),
+            0u)
       << text;
   EXPECT_NE(text.find("IntInput.StartPrincipal=$250.00\r\n"), std::string::npos) << text;
   EXPECT_EQ(text.find("earlier"), std::string::npos);

@@ -9,8 +9,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QImage>
-#include <QPixmap>
 #include <QMenu>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -74,7 +74,8 @@ class RecordingSystem : public TReportSystem {
 
 class RecordingDestinations : public TReportDestinations {
  public:
-  explicit RecordingDestinations(std::vector<MadeReport>& made, bool fail = false) : made_(made), fail_(fail) {}
+  explicit RecordingDestinations(std::vector<MadeReport>& made, bool fail = false)
+      : made_(made), fail_(fail) {}
   void Produce(TRepInt& engine, std::uint8_t destination) override {
     Record(made_, engine, destination);
     if (fail_) throw 42;  // not a std::exception: the engine lets it through
@@ -183,8 +184,8 @@ TEST_F(MainReportsTest, MenuOffersTheDestinationsInOrderWithTheirCodesHintsAndSh
       {"miPrintSetup", "Pr&int Setup", "Hint", 3, "", true},
       {"miSheet", "to Spreads&heet File...",
        "Write a Comma Separated Variable Format file then load the spreadsheet program", 4, "", true},
-      {"miDoc", "to &Document File...", "Write a word processing document then load the wordprocessor program",
-       5, "", true},
+      {"miDoc", "to &Document File...",
+       "Write a word processing document then load the wordprocessor program", 5, "", true},
       {"miClip", "to &Clipboard", "Copy report to Windows Clipboard.", 6, "Ctrl+Shift+C", false},
   };
   std::vector<QAction*> destinations;
@@ -573,8 +574,8 @@ TEST_F(MainReportsTest, FormatMenuEditsTheReportStyles) {
     EXPECT_EQ(items[i]->statusTip(), "Change Font Settings");
     items[i]->trigger();
   }
-  EXPECT_EQ(edited, (std::vector<std::string>{"Report Title", "Column Heading", "Grid Text", "Body Text",
-                                              "Footer"}));
+  EXPECT_EQ(edited,
+            (std::vector<std::string>{"Report Title", "Column Heading", "Grid Text", "Body Text", "Footer"}));
   ASSERT_EQ(sizes.size(), 5u);
   EXPECT_EQ(sizes[4], FontSizeLimits(5, 0));
   EXPECT_EQ(fonts.FindStyle("Footer")->size, 7);
