@@ -1,6 +1,5 @@
 #include "calc/ui/FIntRate.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -250,6 +249,8 @@ void TFIntRate::showEvent(QShowEvent* event) {
 
 void TFIntRate::Activate() {
   activated_ = true;
+  if (modeRan_) return;
+  modeRan_ = true;
   switch (mode_) {
     case kRateEditNew:
       editor_.New();

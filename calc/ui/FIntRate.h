@@ -61,7 +61,8 @@ class TFIntRate : public QDialog {
   void SetOpenChooser(FileChooser chooser) { openChooser_ = std::move(chooser); }
   void SetSaveChooser(FileChooser chooser) { saveChooser_ = std::move(chooser); }
 
-  // The mode given at creation; runs once, when the form is first shown.
+  // The mode given at creation; runs once, when the form is first shown (or
+  // when called before that).
   void Activate();
   // New, Open and Save as the toolbar and menus run them: New and Open ask
   // first when there is unsaved work.
@@ -112,6 +113,7 @@ class TFIntRate : public QDialog {
   FileChooser saveChooser_;
   int mode_ = 0;
   bool activated_ = false;
+  bool modeRan_ = false;
   bool showing_ = false;     // the header is being put into the controls
   bool stepping_ = false;    // a page change is under way
   bool stretching_ = false;  // the grid's columns are being stretched
