@@ -435,6 +435,23 @@ TEST_F(SysEdRunTest, ARepeatedReadTellsItsCallBacksInOrder) {
   EXPECT_EQ(store->CurrentAppCode(), "ZQT");
 }
 
+TEST_F(SysEdRunTest, LoadModeZeroDesignsOnlyInDevelopment) {
+  struct Case {
+    int loadMode;
+    bool development;
+    bool designing;
+  };
+  for (const Case& c : {Case{0, false, false}, Case{0, true, true}, Case{1, true, false}, Case{2, false, true}}) {
+    places.development = c.development;
+    TSysEdRun run;
+    run.CreateOpen(c.loadMode, TLoc::loAuz, "zqt ", "", places);
+    EXPECT_EQ(run.Designing(), c.designing) << c.loadMode << " " << c.development;
+    ASSERT_NE(run.Resolver(), nullptr);
+    EXPECT_EQ(run.Resolver()->OnlyDesigning(), c.designing);
+    EXPECT_EQ(run.OwnAppCode(), "ZQT");
+  }
+}
+
 TEST_F(SysEdRunTest, DateFieldsTakeTheProgramsDateFormatInTheirLabel) {
   Ship();
   Start();
