@@ -8,7 +8,9 @@
 #include <QPalette>
 #include <QShortcut>
 #include <QTableView>
+#include <QTextBlockFormat>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <algorithm>
 
 #include "app/support/HelpRouter.h"
@@ -105,6 +107,12 @@ void TFTip::ShowCurrent() {
   showing_ = true;
   const RichDocument doc = TipDocument(book_.CurrentRtf());
   RichDocumentToQt(doc, *ui_->redRun->document());
+  // Paragraphs of a tip read better a little apart.
+  QTextCursor all(ui_->redRun->document());
+  all.select(QTextCursor::Document);
+  QTextBlockFormat spaced;
+  spaced.setBottomMargin(6);
+  all.mergeBlockFormat(spaced);
   RichDocumentToQt(doc, *ui_->redRTF->document());
   const QString title = ToQ(book_.CurrentTitle());
   ui_->laWizCounter->setText(title);
