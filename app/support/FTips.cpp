@@ -39,7 +39,8 @@ RichDocument TipDocument(const std::string& stored) {
 
 }  // namespace
 
-TFTip::TFTip(QWidget* parent, bool editing) : QDialog(parent), ui_(std::make_unique<Ui::FTip>()), editing_(editing) {
+TFTip::TFTip(QWidget* parent, bool editing)
+    : QDialog(parent), ui_(std::make_unique<Ui::FTip>()), editing_(editing) {
   ui_->setupUi(this);
   setProperty("helpContext", kTipsHelpContext);
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -62,7 +63,8 @@ TFTip::TFTip(QWidget* parent, bool editing) : QDialog(parent), ui_(std::make_uni
 
   // The grid shows the number, the Skip mark and the title; the text is in
   // the editor beside it.
-  for (const char* hidden : {"RTF", "iSpecial", "Html", "iEdition"}) book_.Table().FieldByName(hidden).SetVisible(false);
+  for (const char* hidden : {"RTF", "iSpecial", "Html", "iEdition"})
+    book_.Table().FieldByName(hidden).SetVisible(false);
   model_ = new MemTableModel(&book_.Table(), this);
   ui_->grTips->setModel(model_);
   ui_->grTips->verticalHeader()->hide();
@@ -190,7 +192,8 @@ void TFTip::done(int result) {
 }
 
 bool TFTip::eventFilter(QObject* watched, QEvent* event) {
-  if (editing_ && watched == ui_->redRun->viewport() && event->type() == QEvent::MouseButtonDblClick) ShowCurrent();
+  if (editing_ && watched == ui_->redRun->viewport() && event->type() == QEvent::MouseButtonDblClick)
+    ShowCurrent();
   return QDialog::eventFilter(watched, event);
 }
 

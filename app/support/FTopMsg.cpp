@@ -26,7 +26,8 @@ void TFTopMsg::CentreOnOwner() {
   } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     area = screen->availableGeometry();
   }
-  if (area.isValid()) move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+  if (area.isValid())
+    move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
 }
 
 void TFTopMsg::showEvent(QShowEvent* event) {

@@ -99,9 +99,9 @@ void SetHelpContextCallback(HelpContextCallback callback) { State().callback = s
 
 std::string HelpTopicPageName(int context) {
   static const std::map<int, const char*> kPages = {
-      {206, "reports.html"},      {210, "calculate-menu.html"}, {500, "main-window.html"},
+      {206, "reports.html"},        {210, "calculate-menu.html"}, {500, "main-window.html"},
       {600, "interest-rates.html"}, {610, "repayment-plan.html"}, {700, "inputs.html"},
-      {720, "other-tab.html"},    {800, "format-menu.html"},    {2510, "tips.html"},
+      {720, "other-tab.html"},      {800, "format-menu.html"},    {2510, "tips.html"},
   };
   const auto it = kPages.find(context);
   return it == kPages.end() ? kIndexPage : it->second;

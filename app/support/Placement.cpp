@@ -47,8 +47,8 @@ bool PlacementToolAvailable() {
 }
 
 std::string PlacementSection(int variant, int monitorLeft, int monitorWidth, int monitorHeight) {
-  return "V" + std::to_string(variant) + ":L" + std::to_string(monitorLeft) + ",W" + std::to_string(monitorWidth) +
-         "xH" + std::to_string(monitorHeight);
+  return "V" + std::to_string(variant) + ":L" + std::to_string(monitorLeft) + ",W" +
+         std::to_string(monitorWidth) + "xH" + std::to_string(monitorHeight);
 }
 
 void PlaceWindowForRecording(QWidget* window, QAction* menuItem, int variant) {
@@ -63,12 +63,14 @@ void PlaceWindowForRecording(QWidget* window, QAction* menuItem, int variant) {
   const int left = ini.ReadInteger(section, "L", 0);
   const int top = ini.ReadInteger(section, "T", 0);
   const std::string notes = ini.ReadString(section, "Notes", "");
-  if (height > 0 || width > 0) window->resize(width > 0 ? width : window->width(), height > 0 ? height : window->height());
+  if (height > 0 || width > 0)
+    window->resize(width > 0 ? width : window->width(), height > 0 ? height : window->height());
   if (left > 0 || top > 0) window->move(left > 0 ? left : window->x(), top > 0 ? top : window->y());
 
-  const std::string text = "Set using " + path + ". [" + section + "]\r\nH=" + std::to_string(window->height()) +
-                           "\r\nW=" + std::to_string(window->width()) + "\r\nL=" + std::to_string(window->x()) +
-                           "\r\nT=" + std::to_string(window->y()) + "\r\n" + notes + "\r\n\r\nOpen ini file for editing?";
+  const std::string text =
+      "Set using " + path + ". [" + section + "]\r\nH=" + std::to_string(window->height()) +
+      "\r\nW=" + std::to_string(window->width()) + "\r\nL=" + std::to_string(window->x()) +
+      "\r\nT=" + std::to_string(window->y()) + "\r\n" + notes + "\r\n\r\nOpen ini file for editing?";
   DesktopSetClipboard(text);
   if (MsgYesNo(text)) DesktopOpenLocal(path);
   if (menuItem && MsgYesNo("Hide " + menuItem->objectName().toStdString())) menuItem->setVisible(false);

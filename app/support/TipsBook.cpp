@@ -62,11 +62,15 @@ void TTipsBook::Step(bool forward) {
   for (int moved = 0; moved < count; ++moved) {
     const int at = table_.RecNo();
     if (forward) {
-      if (at >= count) table_.First();
-      else table_.Next();
+      if (at >= count)
+        table_.First();
+      else
+        table_.Next();
     } else {
-      if (at <= 1) table_.Last();
-      else table_.Prior();
+      if (at <= 1)
+        table_.Last();
+      else
+        table_.Prior();
     }
     if (count <= 1 || !skip.AsBoolean()) break;
   }

@@ -111,7 +111,8 @@ TEST_F(FOptionsTest, AcceptSavesTheSettingsWithTheProtectedPassword) {
 }
 
 TEST_F(FOptionsTest, OlderPlainPasswordIsShownAndStoredProtected) {
-  std::ofstream(ini_) << "[Internet]\nUseProxy=1\nProxyName=old.proxy\nProxyPassword=plain old\nProxyPort=8080\n";
+  std::ofstream(ini_)
+      << "[Internet]\nUseProxy=1\nProxyName=old.proxy\nProxyPassword=plain old\nProxyPort=8080\n";
   WhenOptionsOpen(&owner_, [](TFOpt& d) {
     EXPECT_TRUE(d.Form().cbUseProxy->isChecked());
     EXPECT_EQ(d.Form().edProxyName->text().toStdString(), "old.proxy");

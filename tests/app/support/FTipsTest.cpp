@@ -114,7 +114,8 @@ TEST_F(FTipsTest, WalksTheTipsAndHandsBackTheLastAndTheChoice) {
   EXPECT_FALSE(panelShown);
   // Centred on the main window.
   const QRect frame = main_.frameGeometry();
-  EXPECT_EQ(placed, QPoint(frame.left() + (frame.width() - 472) / 2, frame.top() + (frame.height() - 346) / 2));
+  EXPECT_EQ(placed,
+            QPoint(frame.left() + (frame.width() - 472) / 2, frame.top() + (frame.height() - 346) / 2));
   EXPECT_EQ(lastTip, 5);
   EXPECT_FALSE(showTips);
   // Nothing was edited, so nothing was asked or written.

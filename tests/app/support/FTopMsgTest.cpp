@@ -23,7 +23,8 @@ TEST(FTopMsgTest, CentredBorderlessNoticeOnTop) {
   EXPECT_TRUE(notice->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_EQ(notice->size(), QSize(466, 94));
   const QRect frame = main.frameGeometry();
-  EXPECT_EQ(notice->pos(), QPoint(frame.left() + (frame.width() - 466) / 2, frame.top() + (frame.height() - 94) / 2));
+  EXPECT_EQ(notice->pos(),
+            QPoint(frame.left() + (frame.width() - 466) / 2, frame.top() + (frame.height() - 94) / 2));
   EXPECT_EQ(notice->Form().Label1->height(), 57);
   EXPECT_FALSE(notice->Form().Label1->text().isEmpty());
   EXPECT_FALSE(notice->Form().Label2->text().isEmpty());
@@ -33,7 +34,8 @@ TEST(FTopMsgTest, CentredBorderlessNoticeOnTop) {
   main.move(20, 30);
   notice->show();
   const QRect moved = main.frameGeometry();
-  EXPECT_EQ(notice->pos(), QPoint(moved.left() + (moved.width() - 466) / 2, moved.top() + (moved.height() - 94) / 2));
+  EXPECT_EQ(notice->pos(),
+            QPoint(moved.left() + (moved.width() - 466) / 2, moved.top() + (moved.height() - 94) / 2));
   // The owner frees it.
 }
 

@@ -29,7 +29,8 @@ class HelpRouterTest : public ::testing::Test {
     previous_ = SetDesktopHost(std::make_shared<DesktopHostQt>());
     book_ = test::TestHome() / "root" / "help";
     fs::create_directories(book_);
-    for (const char* page : {"index.html", "inputs.html", "reports.html"}) std::ofstream(book_ / page) << "<p>page</p>";
+    for (const char* page : {"index.html", "inputs.html", "reports.html"})
+      std::ofstream(book_ / page) << "<p>page</p>";
   }
   void TearDown() override {
     ReleaseHelpRouter();

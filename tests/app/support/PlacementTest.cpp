@@ -103,7 +103,8 @@ TEST_F(PlacementTest, PlacesTheWindowAndOffersTheFile) {
   EXPECT_EQ(window.height(), 300);
   EXPECT_EQ(window.y(), 25);
   EXPECT_EQ(window.x(), 50);  // L=0 leaves the left edge
-  const std::string expected = "Set using " + file_ + ". [" + section + "]\r\nH=300\r\nW=400\r\nL=50\r\nT=25\r\n" +
+  const std::string expected = "Set using " + file_ + ". [" + section +
+                               "]\r\nH=300\r\nW=400\r\nL=50\r\nT=25\r\n" +
                                "For the tips video\r\n\r\nOpen ini file for editing?";
   EXPECT_EQ(desktop_->clipboard, expected);
   ASSERT_EQ(Boxes().Shown().size(), 1u);

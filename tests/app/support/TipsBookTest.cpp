@@ -224,7 +224,8 @@ TEST(TipsBookTest, EditsMarkTheBookModifiedAndSaveReadsBack) {
   again.SetFileName(book.FileName());
   ASSERT_TRUE(again.Load());
   std::vector<std::string> titles;
-  for (again.Table().First(); !again.Table().Eof(); again.Table().Next()) titles.push_back(again.CurrentTitle());
+  for (again.Table().First(); !again.Table().Eof(); again.Table().Next())
+    titles.push_back(again.CurrentTitle());
   EXPECT_EQ(titles, (std::vector<std::string>{"Tip 2", "Added"}));
 }
 
