@@ -23,12 +23,14 @@ struct TZopalSettings {
   int ShadePercent = 15;
   bool ShowTips = true;  // a tip at start
   int LastTip = 0;       // record id of the last tip shown
-  std::string DateFormat;  // "dfmt": the Date Format menu's choice
-  int SpeedTop = 1;        // passes through
-  int Report = 0;          // the Report button's default destination
-  std::string IntFilename;        // the current rate file's name as last chosen
-  std::vector<std::string> Mru;   // recent rate files, newest first
-  bool MruV6Converted = false;
+  // "dfmt": the Date Format menu's choice as read ("Automatic", "dd/mm/yyyy", ...,
+  // or a short date format); the menu writes it at once, a save never does.
+  std::string DateFormat;
+  int SpeedTop = 1;              // passes through
+  int Report = 0;                // the Report button's default destination
+  std::string IntFilename;       // the current rate file's name as last chosen
+  std::vector<std::string> Mru;  // recent rate files, newest first
+  bool MruV6Converted = false;   // the recent files moved off the old program folder
 };
 
 }  // namespace zqt
