@@ -11,9 +11,9 @@
 #include "app/sysfile/LinkBuilder.h"
 #include "common/files/Paths.h"
 #include "common/system/DeveloperMode.h"
-#include "common/table/FieldFormats.h"
 #include "common/system/KeyFile.h"
 #include "common/system/Waypoints.h"
+#include "common/table/FieldFormats.h"
 #include "common/text/Digests.h"
 #include "common/text/Messages.h"
 #include "common/text/Strings.h"
@@ -159,12 +159,14 @@ std::int64_t TdmSysEd::TableMaxValue(MemTable& table, std::string_view field) {
 int TdmSysEd::ReplaceAllCount(std::string& text, std::string_view oldText, std::string_view newText,
                               bool ignoreCase) {
   if (oldText.empty() || oldText == newText) return 0;
-  const auto same = [ignoreCase](char a, char b) { return ignoreCase ? LowerAscii(a) == LowerAscii(b) : a == b; };
+  const auto same = [ignoreCase](char a, char b) {
+    return ignoreCase ? LowerAscii(a) == LowerAscii(b) : a == b;
+  };
   int count = 0;
   std::size_t from = 0;
   while (from + oldText.size() <= text.size()) {
-    const auto hit = std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), oldText.begin(),
-                                 oldText.end(), same);
+    const auto hit = std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(),
+                                 oldText.begin(), oldText.end(), same);
     if (hit == text.end()) break;
     const auto at = static_cast<std::size_t>(hit - text.begin());
     text.replace(at, oldText.size(), newText);
@@ -220,8 +222,8 @@ void TSysEdRun::CreateFromAppIF(int loadMode, const TAppIF& appIF, const TSysEdP
   if (appIF_.OnStartup) appIF_.OnStartup();
 }
 
-void TSysEdRun::CreateOpen(int loadMode, TLoc primeLocale, const std::string& appCode, const std::string& file,
-                           const TSysEdPlaces& places) {
+void TSysEdRun::CreateOpen(int loadMode, TLoc primeLocale, const std::string& appCode,
+                           const std::string& file, const TSysEdPlaces& places) {
   places_ = places;
   if (places_.programFolder.empty()) places_.programFolder = GetExeFolder();
   try {
@@ -295,8 +297,7 @@ void TSysEdRun::Open(int loadMode, const std::string& file, const std::string& a
       CopyDatTable();
       if (onAfterRead) onAfterRead(*this);
       if (loaded_) AddLog("sysed.TSysEdRun.Open - Read ok " + name);
-      AddLog("sysed.After load taPrd,recordcount=" +
-             std::to_string(Table(SystemTableId::Prd).RecordCount()));
+      AddLog("sysed.After load taPrd,recordcount=" + std::to_string(Table(SystemTableId::Prd).RecordCount()));
     } catch (const std::exception&) {
     }
   } else {
@@ -338,7 +339,7 @@ std::string TSysEdRun::GetDatzCode(const std::string& appCode) {
   } else {
     const std::string app = NormAppCode(appCode);
     static const std::pair<const char*, const char*> kCodes[] = {
-        {"K7T", "K7T"}, {"K7R", "K7R"}, {"K8T", "K8T"}, {"K8R", "K8R"},     {"K9R", "K9R"},
+        {"K7T", "K7T"}, {"K7R", "K7R"},   {"K8T", "K8T"}, {"K8R", "K8R"}, {"K9R", "K9R"},
         {"KWN", "K9R"}, {"RJ4", "QOVRJ"}, {"ZQT", "ZQT"}, {"WJX", "WJX"}, {"HYF", "HYF"}};
     for (const auto& [from, to] : kCodes)
       if (app == from) code = to;
@@ -355,7 +356,8 @@ std::string TSysEdRun::ProgramFolderFile() {
 std::string TSysEdRun::InitialDatzPath() {
   const MemTable& prd = Table(SystemTableId::Prd);
   if (!prd.Active() || prd.IsEmpty()) return ProgramFolderFile();
-  const std::string folder = events_->ExpandStoreFolder(FieldText(prd, "SysInitialFolder"), 1, CspMode::Default);
+  const std::string folder =
+      events_->ExpandStoreFolder(FieldText(prd, "SysInitialFolder"), 1, CspMode::Default);
   std::string path = JoinFolder(folder, GetDatzCode(AppCodeInUse()) + ".datz");
   if (!IsExistingFile(path) && IsExistingFile(ProgramFolderFile())) path = ProgramFolderFile();
   return path;
@@ -409,7 +411,8 @@ TadobesplashData10 TSysEdRun::SplashData() {
 
 std::string TSysEdRun::MakeBmpPicture(std::int64_t key) {
   if (key < INT32_MIN || key > INT32_MAX || !events_->LocateImage(static_cast<std::int32_t>(key))) {
-    if (IsPostProduction()) MsgError("iBmp " + std::to_string(key) + " not found in TSysEdRun.MakeBmpPicture");
+    if (IsPostProduction())
+      MsgError("iBmp " + std::to_string(key) + " not found in TSysEdRun.MakeBmpPicture");
     return {};
   }
   const MemField* image = Table(SystemTableId::Bmp).FindField("Image");

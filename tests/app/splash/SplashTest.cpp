@@ -1,7 +1,6 @@
 // The start-up splash and the About box over a store that read the shipped
 // system file; links are recorded instead of opened.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <QApplication>
@@ -79,10 +78,9 @@ class SplashTest : public testing::Test {
     fs::create_directories(folder);
     const fs::path keyFile = test::TestHome() / "splash-keys.ini";
     ASSERT_TRUE(WriteFileAtomic(keyFile, "[Keys]\nSystemPassphrase=splash-pass\nCipherCheck=0BADC0DE\n"));
-    const std::string command = "\"" + tool.string() + "\" \"" ZQT_SOURCE_DIR
-                                "/resources/system/system-data.txt\" \"" +
-                                (folder / "ZQT.datz").string() + "\" --keys \"" + keyFile.string() +
-                                "\" >/dev/null 2>&1";
+    const std::string command =
+        "\"" + tool.string() + "\" \"" ZQT_SOURCE_DIR "/resources/system/system-data.txt\" \"" +
+        (folder / "ZQT.datz").string() + "\" --keys \"" + keyFile.string() + "\" >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     keys.Set("SystemPassphrase", "splash-pass");
@@ -254,7 +252,8 @@ TEST_F(SplashTest, TheNoticeShowsTheAgreementAndCopyingLeavesNoSelection) {
     viewer.reject();
   });
   QTest::mouseClick(window->Form().lbNotice, Qt::LeftButton);
-  EXPECT_TRUE(shownText.startsWith("This program is provided as it is, without any warranty.")) << shownText.toStdString();
+  EXPECT_TRUE(shownText.startsWith("This program is provided as it is, without any warranty."))
+      << shownText.toStdString();
   EXPECT_TRUE(shownText.contains("for your clients."));
   EXPECT_EQ(copied, shownText);
   EXPECT_FALSE(selectionLeft);

@@ -31,8 +31,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, DoubleAmpersandsTest,
                                          TextCase{"FinalStaysSingle", "R&", "R&"},
                                          TextCase{"Leading", "&File", "&&File"},
                                          TextCase{"Two", "a&b&c", "a&&b&&c"},
-                                         TextCase{"None", "plain", "plain"},
-                                         TextCase{"Empty", "", ""}),
+                                         TextCase{"None", "plain", "plain"}, TextCase{"Empty", "", ""}),
                          CaseName);
 
 class SplashStatusTextTest : public testing::TestWithParam<TextCase> {};
@@ -42,7 +41,8 @@ TEST_P(SplashStatusTextTest, AddsThreeDotsToAnyTextButAnEmptyOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, SplashStatusTextTest,
-                         testing::Values(TextCase{"Starting", "Starting program...", "Starting program......"},
+                         testing::Values(TextCase{"Starting", "Starting program...",
+                                                  "Starting program......"},
                                          TextCase{"Plain", "Creating Main Form.", "Creating Main Form...."},
                                          TextCase{"Empty", "", ""}),
                          CaseName);
@@ -95,7 +95,8 @@ TEST(AgreementPlaceholdersTest, EachPlaceholderIsReplacedWhereverItOccurs) {
   values.formalName = "Zopal";
   values.longFormalName = "Zopal Interest Calculator";
   const std::string text = FillAgreementPlaceholders(
-      "%FORMALNAME% (%LONGFORMALNAME%) of %EXEDATE% by %MAKER%; %FORMALNAME% again; %formalname% kept", values);
+      "%FORMALNAME% (%LONGFORMALNAME%) of %EXEDATE% by %MAKER%; %FORMALNAME% again; %formalname% kept",
+      values);
   EXPECT_EQ(text,
             "Zopal (Zopal Interest Calculator) of 30/11/2026 by Brenmor; Zopal again; %formalname% kept");
   EXPECT_EQ(FillAgreementPlaceholders("dated %EXEDATE%.", AgreementValues{}), "dated .");

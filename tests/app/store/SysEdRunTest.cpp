@@ -1,7 +1,6 @@
 // The system data store over a system file that the maker's tool writes from
 // the shipped source data, with a key file of the test's own.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -82,7 +81,8 @@ class SysEdRunTest : public testing::Test {
 TEST_F(SysEdRunTest, ReadsTheShippedFileFromTheProgramFolderAndSelectsTheProduct) {
   Ship();
   TSysEdRun* calledWith = nullptr;
-  ASSERT_TRUE(StartSysEdRun(store, 0, TAppIF{}, [&](TSysEdRun& s) { calledWith = &s; }, places));
+  ASSERT_TRUE(StartSysEdRun(
+      store, 0, TAppIF{}, [&](TSysEdRun& s) { calledWith = &s; }, places));
   ASSERT_NE(store, nullptr);
   EXPECT_EQ(calledWith, store.get());
   EXPECT_EQ(SysEdRun(), store.get());
@@ -291,7 +291,9 @@ TEST_F(SysEdRunTest, AHalfMadeStoreIsFreedAndTheFailureGoesOn) {
   TAppIF appIF;
   appIF.OnStartup = [] { throw std::runtime_error("start-up failed"); };
   bool called = false;
-  EXPECT_THROW(StartSysEdRun(store, 0, appIF, [&](TSysEdRun&) { called = true; }, places), std::runtime_error);
+  EXPECT_THROW(StartSysEdRun(
+                   store, 0, appIF, [&](TSysEdRun&) { called = true; }, places),
+               std::runtime_error);
   EXPECT_EQ(store, nullptr);
   EXPECT_EQ(SysEdRun(), nullptr);
   EXPECT_FALSE(called);
@@ -358,15 +360,14 @@ TEST_P(ReplaceAllCountTest, ReplacesEveryOccurrenceSearchingOnAfterTheInsert) {
   EXPECT_EQ(text, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReplaceAllCountTest,
-    testing::Values(ReplaceCase{"Plain", "a-b-a", "a", "x", false, "x-b-x", 2},
-                    ReplaceCase{"NewHoldsOld", "aXa", "a", "aa", false, "aaXaa", 2},
-                    ReplaceCase{"CaseKept", "Ab ab", "ab", "c", false, "Ab c", 1},
-                    ReplaceCase{"CaseIgnored", "Ab ab", "ab", "c", true, "c c", 2},
-                    ReplaceCase{"SameTexts", "abab", "ab", "ab", false, "abab", 0},
-                    ReplaceCase{"NotThere", "abc", "z", "y", false, "abc", 0}),
-    ReplaceCaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, ReplaceAllCountTest,
+                         testing::Values(ReplaceCase{"Plain", "a-b-a", "a", "x", false, "x-b-x", 2},
+                                         ReplaceCase{"NewHoldsOld", "aXa", "a", "aa", false, "aaXaa", 2},
+                                         ReplaceCase{"CaseKept", "Ab ab", "ab", "c", false, "Ab c", 1},
+                                         ReplaceCase{"CaseIgnored", "Ab ab", "ab", "c", true, "c c", 2},
+                                         ReplaceCase{"SameTexts", "abab", "ab", "ab", false, "abab", 0},
+                                         ReplaceCase{"NotThere", "abc", "z", "y", false, "abc", 0}),
+                         ReplaceCaseName);
 
 TEST_F(SysEdRunTest, SnippetsAreFoundByKeyWithoutCaseOrByNumber) {
   Ship();
@@ -441,7 +442,8 @@ TEST_F(SysEdRunTest, LoadModeZeroDesignsOnlyInDevelopment) {
     bool development;
     bool designing;
   };
-  for (const Case& c : {Case{0, false, false}, Case{0, true, true}, Case{1, true, false}, Case{2, false, true}}) {
+  for (const Case& c :
+       {Case{0, false, false}, Case{0, true, true}, Case{1, true, false}, Case{2, false, true}}) {
     places.development = c.development;
     TSysEdRun run;
     run.CreateOpen(c.loadMode, TLoc::loAuz, "zqt ", "", places);
