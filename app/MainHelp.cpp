@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <initializer_list>
 
+#include "app/DesktopHostQt.h"
 #include "app/FZopal.h"
 #include "app/MainSettings.h"
 #include "app/RateMenus.h"
@@ -55,6 +56,16 @@ std::string HelpFolder() {
   if (!hlp.empty()) return hlp;
   return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()).parent_path().string() +
          "/help";
+}
+
+// A web or mail address, through the desktop host the program installed, or
+// straight through Qt's desktop services where none was installed.
+void OpenWebLink(const std::string& link) {
+  if (!IsOpenableLink(link)) return;
+  if (CurrentDesktopHost())
+    DesktopOpenLink(link);
+  else
+    DesktopHostQt().OpenLink(link);
 }
 
 }  // namespace
@@ -233,13 +244,13 @@ void THelpMenu::Help() {
 }
 
 void THelpMenu::OpenQuickStart() {
-  DesktopOpenLink(SitePage(AppGlobals().Links.GetLink(kLinkHomePage), kQuickStartPath));
+  OpenWebLink(SitePage(AppGlobals().Links.GetLink(kLinkHomePage), kQuickStartPath));
 }
 
-void THelpMenu::OpenHomePage() { DesktopOpenLink(AppGlobals().Links.GetLink(kLinkHomePage)); }
+void THelpMenu::OpenHomePage() { OpenWebLink(AppGlobals().Links.GetLink(kLinkHomePage)); }
 
 void THelpMenu::OpenProfessionalPage() {
-  DesktopOpenLink(SitePage(AppGlobals().Links.GetLink(kLinkHomePage), kProfessionalPath));
+  OpenWebLink(SitePage(AppGlobals().Links.GetLink(kLinkHomePage), kProfessionalPath));
 }
 
 void THelpMenu::AskBrenmor() {
@@ -247,7 +258,7 @@ void THelpMenu::AskBrenmor() {
     const ProductRecord& product = Product();
     if (product.ContactAddress.empty()) return;
     const QByteArray subject = QUrl::toPercentEncoding(QString::fromStdString(product.ShortName));
-    DesktopOpenLink("mailto:" + product.ContactAddress + "?subject=" + subject.toStdString());
+    OpenWebLink("mailto:" + product.ContactAddress + "?subject=" + subject.toStdString());
   } catch (...) {
     // A mail program that cannot be reached is not worth a message.
   }

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QUrl>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -28,10 +29,14 @@
 #include "calc/ui/FTax.h"
 #include "common/dates/Dates.h"
 #include "common/files/Paths.h"
+#include "common/links/VukLink.h"
+#include "common/packed/PackedFile.h"
 #include "common/system/DeveloperMode.h"
+#include "common/table/MemTable.h"
 #include "common/ui/DateField.h"
 #include "common/ui/NumericField.h"
 #include "platform/IniFile.h"
+#include "support/DesktopRecorder.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
@@ -295,6 +300,31 @@ TEST(SitePageTest, PagesLieOnTheHomePagesSite) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(SitePage(c.home, kQuickStartPath), c.expected);
   }
+}
+
+TEST_F(MainHelpTest, MakersPagesOpenOnTheSiteTheLinksTableNames) {
+  MemTable links;
+  links.AddField("sKey", FieldKind::String, 64);
+  links.AddField("link", FieldKind::String, 255);
+  links.Open();
+  links.AppendRow({{}, std::string(kLinkHomePage), std::string("https://brenmor.example.com/home/")});
+  const fs::path linksFile = test::TestHome() / "links.memz";
+  ASSERT_EQ(SaveMemDataToPacked(links, linksFile), "");
+  AppGlobals().Links.Create(linksFile);
+  {
+    test::DesktopRecorder desktop({"http", "https", "mailto"});
+    Ctl<QAction>("QuickStartReadthisfirst1")->trigger();
+    Ctl<QAction>("miHomePage")->trigger();
+    Ctl<QAction>("miK7RWeb")->trigger();
+    ASSERT_EQ(desktop.opened.size(), 3u);
+    EXPECT_EQ(desktop.opened[0], QUrl("https://brenmor.example.com/site/public/installed.cfm"));
+    EXPECT_EQ(desktop.opened[1], QUrl("https://brenmor.example.com/home/"));
+    EXPECT_EQ(desktop.opened[2], QUrl("https://brenmor.example.com/site/ab_zopalpro/index.cfm"));
+  }
+  AppGlobals().Links.Create(test::TestHome() / "no-links.memz");
+  test::DesktopRecorder desktop({"http", "https"});
+  Help().OpenQuickStart();
+  EXPECT_TRUE(desktop.opened.empty());
 }
 
 TEST_F(MainHelpTest, AskBrenmorWritesToTheContactAddressAboutTheProduct) {
