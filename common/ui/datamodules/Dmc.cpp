@@ -463,9 +463,10 @@ void Tdmc::StyleRichEdit(TMyRed& red, int tag) {
   red.setProperty("popupMaximised", true);
   if (!red.property("ownDoubleClick").toBool() &&
       red.findChild<QObject*>(QStringLiteral("zoomOnDoubleClick"), Qt::FindDirectChildrenOnly) == nullptr) {
-    new ZoomOnDoubleClick(&red, [this](QTextEdit& editor) {
-      if (popupOpener_) {
-        popupOpener_(editor);
+    // The editor may outlive the module (a form kept past the program's end).
+    new ZoomOnDoubleClick(&red, [self = QPointer<Tdmc>(this)](QTextEdit& editor) {
+      if (self && self->popupOpener_) {
+        self->popupOpener_(editor);
       } else {
         OpenPopupEditor(editor);
       }
