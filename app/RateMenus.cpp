@@ -257,8 +257,21 @@ void TRateMenus::RefreshRateFolders() {
   options.folderImageIndex = -1;
   options.fileImageIndex = kRateFileImage;
   options.namePrefix = kRatePrefix;
-  options.filter = [](const std::string& fullPath) { return CheckRateFile(fullPath).empty(); };
-  options.caption = [](const std::string& fullPath, int) { return RateCaption(fullPath); };
+  // A file that cannot even be looked at is left out; the others are still listed.
+  options.filter = [](const std::string& fullPath) {
+    try {
+      return CheckRateFile(fullPath).empty();
+    } catch (const std::exception&) {
+      return false;
+    }
+  };
+  options.caption = [](const std::string& fullPath, int) {
+    try {
+      return RateCaption(fullPath);
+    } catch (const std::exception&) {
+      return fullPath;
+    }
+  };
   std::string found;
   BuildFilesMenu(pumTst_, aboveBarFolder_, folderList, kRateFileExt, found, options,
                  [this](QAction* item) { ChooseFile(item); });
