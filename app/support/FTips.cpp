@@ -22,10 +22,14 @@
 #include "common/ui/KeyStates.h"
 #include "common/ui/MemTableModel.h"
 #include "common/ui/RichTextQt.h"
+#include "common/ui/datamodules/Dmc.h"
+#include "platform/IniFile.h"
 #include "ui_FTips.h"
 
 namespace zqt {
 namespace {
+
+constexpr const char* kFormStateSection = "Tip.FormState";
 
 QString ToQ(const std::string& text) { return QString::fromStdString(text); }
 
@@ -184,7 +188,31 @@ void TFTip::PostTip() {
   ShowCurrent();
 }
 
+void TFTip::RestoreFormState() {
+  if (!Dmc()) return;
+  const IniFile& ini = Dmc()->iniBrenmor();
+  const int width = ini.ReadInteger(kFormStateSection, "Width", 0);
+  const int height = ini.ReadInteger(kFormStateSection, "Height", 0);
+  if (width > 0 && height > 0) resize(width, height);
+  if (ini.ReadInteger(kFormStateSection, "State", 0) == 2)
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TFTip::SaveFormState() const {
+  if (!Dmc()) return;
+  IniFile& ini = Dmc()->iniBrenmor();
+  const QRect normal = isMaximized() ? normalGeometry() : geometry();
+  ini.beginUpdate();
+  ini.WriteInteger(kFormStateSection, "Left", normal.left());
+  ini.WriteInteger(kFormStateSection, "Top", normal.top());
+  ini.WriteInteger(kFormStateSection, "Width", normal.width());
+  ini.WriteInteger(kFormStateSection, "Height", normal.height());
+  ini.WriteInteger(kFormStateSection, "State", isMaximized() ? 2 : 0);
+  ini.endUpdate();
+}
+
 void TFTip::done(int result) {
+  SaveFormState();
   if (editorsChanged_) PostTip();
   book_.Table().CheckBrowseMode();
   if (book_.Modified() && MsgYesNo("Save changes?")) SaveTips();
@@ -230,6 +258,7 @@ void ShowTipsDialog(bool& showTips, int& lastTip, const std::string& tipsFile, Q
   dialog.LoadTips();
   dialog.Book().StartAfter(lastTip);
   dialog.ShowCurrent();
+  dialog.RestoreFormState();
   if (centreOn) {
     const QRect main = centreOn->frameGeometry();
     dialog.move(main.left() + (main.width() - dialog.width()) / 2,

@@ -52,6 +52,11 @@ class TFTip : public QDialog {
   // Writes the title, text and kinds in the editors into the current tip.
   void PostTip();
 
+  // The window's size and state in the section "Tip.FormState" of the
+  // shared settings store (nothing while there is no store).
+  void RestoreFormState();
+  void SaveFormState() const;
+
  protected:
   void done(int result) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -27,6 +27,8 @@
 #include "app/support/FTips.h"
 #include "app/support/TipsTable.h"
 #include "common/table/MemTableStream.h"
+#include "common/ui/datamodules/Dmc.h"
+#include "platform/IniFile.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
 #include "ui_FTips.h"
@@ -194,6 +196,37 @@ TEST_F(FTipsTest, ACallWhileTheDialogIsOpenDoesNothing) {
   EXPECT_FALSE(innerShowTips);
   EXPECT_EQ(innerLastTip, 7);
   EXPECT_EQ(lastTip, 1);
+}
+
+TEST_F(FTipsTest, SizeIsKeptInTheSharedSettingsStore) {
+  Tdmc dmc;
+  const std::string settings = (test::TestHome() / "k8t.ini").string();
+  dmc.SetIniFileName(settings);
+  const std::string file = WriteTips({false, false});
+  bool showTips = true;
+  int lastTip = 0;
+  WhenTipsOpen(&main_, [&](TFTip& d) {
+    d.resize(600, 420);
+    d.Form().tbAccept->click();
+  });
+  ShowTipsDialog(showTips, lastTip, file, &main_);
+  const IniFile ini(settings);
+  EXPECT_EQ(ini.ReadInteger("Tip.FormState", "Width", 0), 600);
+  EXPECT_EQ(ini.ReadInteger("Tip.FormState", "Height", 0), 420);
+
+  // The next time it opens at that size, centred on the main window again.
+  QSize openedSize;
+  QPoint openedAt;
+  WhenTipsOpen(&main_, [&](TFTip& d) {
+    openedSize = d.size();
+    openedAt = d.pos();
+    d.Form().tbAccept->click();
+  });
+  ShowTipsDialog(showTips, lastTip, file, &main_);
+  const QRect frame = main_.frameGeometry();
+  EXPECT_EQ(openedSize, QSize(600, 420));
+  EXPECT_EQ(openedAt,
+            QPoint(frame.left() + (frame.width() - 600) / 2, frame.top() + (frame.height() - 420) / 2));
 }
 
 // The developer's panel: a tip added and written, then kept or dropped by
