@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolButton>
@@ -258,6 +259,16 @@ TEST_F(MainSettingsTest, SaveWritesWhatTheInputsShowAndTheNextStartShowsItAgain)
   EXPECT_EQ(c.ComUnits, shown.ComUnits);
   EXPECT_EQ(c.FirstDayIncluded, shown.FirstDayIncluded);
   EXPECT_EQ(c.LastDayIncluded, shown.LastDayIncluded);
+}
+
+TEST_F(MainSettingsTest, OtherPartsShowWhatWasReadAndHandBackTheUsersChangesBeforeASave) {
+  WriteFile(iniName, std::string("[") + kSection + "]\nReportTitle=Estate of Jones\n");
+  ASSERT_TRUE(window->Settings().RWSettings(true, false));
+  EXPECT_EQ(window->Form().cmbReportTitle->currentText(), "Estate of Jones");
+
+  window->Form().cmbReportTitle->setEditText(QStringLiteral("Estate of Brown"));
+  ASSERT_TRUE(window->Settings().RWSettings(false, false));
+  EXPECT_EQ(Stored("ReportTitle"), "Estate of Brown");
 }
 
 TEST_F(MainSettingsTest, ExtraCalculatorsStateIsStoredAsHexAndRestored) {
