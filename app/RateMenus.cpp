@@ -26,8 +26,8 @@
 #include "calc/ui/FIntRate.h"
 #include "common/dates/DateFormat.h"
 #include "common/files/PathMacros.h"
-#include "common/files/RecentFiles.h"
 #include "common/files/Paths.h"
+#include "common/files/RecentFiles.h"
 #include "common/system/KeyFile.h"
 #include "common/text/CursorStack.h"
 #include "common/text/Messages.h"
@@ -53,7 +53,8 @@ constexpr unsigned kFirstCheckIoSeconds = 10;
 
 constexpr const char* kNoCurrentFile = "Use down-arrow to select a rate or create a new one...";
 constexpr const char* kAlreadyChecking = "Already checking, please wait...";
-constexpr const char* kNoConnection = "Sorry, cannot check for updates because there is no Internet Connection.";
+constexpr const char* kNoConnection =
+    "Sorry, cannot check for updates because there is no Internet Connection.";
 constexpr const char* kCheckingStatus = "Checking for interest rate updates...";
 constexpr const char* kDaysPerYearChoices =
     "Calendar Year;365.25 days/year;366 days/year;365 days/year;360 days/year";
@@ -104,8 +105,7 @@ std::string PackageTitle(const std::string& package) {
 
 }  // namespace
 
-TRateMenus::TRateMenus(TFZopal& window)
-    : QObject(&window), window_(window), folders_(ProgramRatesFolders()) {
+TRateMenus::TRateMenus(TFZopal& window) : QObject(&window), window_(window), folders_(ProgramRatesFolders()) {
   openDialog_ = [](QWidget* parent, const QString& folder, const QString& filter) {
     return QFileDialog::getOpenFileName(parent, QString(), folder, filter);
   };

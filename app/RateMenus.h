@@ -135,7 +135,8 @@ class TRateMenus : public QObject {
   const std::vector<std::unique_ptr<TZopalXApp>>& UpdateObjects() const { return updates_; }
 
   // --- Seams: the program's defaults unless replaced ---
-  using OpenDialogHook = std::function<QString(QWidget* parent, const QString& folder, const QString& filter)>;
+  using OpenDialogHook =
+      std::function<QString(QWidget* parent, const QString& folder, const QString& filter)>;
   using EditorHook = std::function<std::string(TRunParams_2& params, int mode, QWidget* parent)>;
   using UpdateMaker =
       std::function<std::unique_ptr<TZopalXApp>(const std::string& package, TZopalXCallbacks callbacks)>;

@@ -53,7 +53,8 @@ std::string WriteRate(const fs::path& file, const std::string& menu) {
   InterestFileHeader header;
   header.Menu = menu;
   header.defaultRate = 4;
-  EXPECT_TRUE(WriteRateFile(file.string(), header, {InterestTier{kJan2000, 7.5, "tier"}}, kRateBackupExt, true))
+  EXPECT_TRUE(
+      WriteRateFile(file.string(), header, {InterestTier{kJan2000, 7.5, "tier"}}, kRateBackupExt, true))
       << file;
   return file.string();
 }
@@ -223,7 +224,8 @@ TEST_F(RateMenusTest, TenFilesChosenKeepTheLastEightNewestFirst) {
   // The section lies between its two anchors.
   const QList<QAction*> actions = menu()->actions();
   EXPECT_EQ(actions.indexOf(Named(menu(), "miMru1")), actions.indexOf(Named(menu(), "_miAboveBarMru")) + 1);
-  EXPECT_EQ(actions.indexOf(Named(menu(), "miMru8")) + 1, actions.indexOf(Named(menu(), "_miAboveBarFolder")));
+  EXPECT_EQ(actions.indexOf(Named(menu(), "miMru8")) + 1,
+            actions.indexOf(Named(menu(), "_miAboveBarFolder")));
 
   menus().SettingsSaving();
   EXPECT_EQ(window->Stored().Mru, expected);
@@ -472,7 +474,8 @@ class RatesUpdateTest : public RateMenusTest {
         if (duringFetch) duringFetch();
         return RatesFetchResult{};
       };
-      return std::make_unique<TZopalXApp>(package, folders, test::TestRatesKey(), fetch, std::move(callbacks));
+      return std::make_unique<TZopalXApp>(package, folders, test::TestRatesKey(), fetch,
+                                          std::move(callbacks));
     });
   }
 
@@ -567,15 +570,17 @@ TEST_F(RateMenusServerTest, UpdateDownloadsInstallsAndThenFindsNothingNewer) {
   InsertBuild(PackBlob(ReadBytes(plain)));
   TRateMenus& menus = window->RateMenus();
 
-  Boxes().Expect(MsgDlgType::Information, "New interest rates have been downloaded and installed.\r\n"
-                                          "\r\nAustralian Rates - Build 1 - as at");
+  Boxes().Expect(MsgDlgType::Information,
+                 "New interest rates have been downloaded and installed.\r\n"
+                 "\r\nAustralian Rates - Build 1 - as at");
   Boxes().Expect(MsgDlgType::Information, "Updated Rates:\r\nAustralian Rates - Build 1");
   Boxes().Expect(MsgDlgType::Error, kFetchNoBuild);  // nothing published for "US"
   menus.UpdateRates(false);
   EXPECT_TRUE(fs::exists(fs::path(folders.libraryFolder) / "Federal" / "FedCash.ci2"));
   EXPECT_FALSE(menus.Updating());
 
-  Boxes().Expect(MsgDlgType::Information, "You already have the latest rates.\r\n\r\nAustralian Rates - Build 1");
+  Boxes().Expect(MsgDlgType::Information,
+                 "You already have the latest rates.\r\n\r\nAustralian Rates - Build 1");
   Boxes().Expect(MsgDlgType::Error, kFetchNoBuild);
   menus.UpdateRates(false);
 
