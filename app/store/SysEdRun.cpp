@@ -283,7 +283,7 @@ void TSysEdRun::Open(int loadMode, const std::string& file, const std::string& a
 
   SelectProduct(appCode);
   std::string name = file;
-  if (!IsExistingFile(name)) name = FindDatzFile();
+  if (!IsExistingFile(name) || !InSystemFileFolder(name)) name = FindDatzFile();
   fileName_ = name;
 
   if (IsExistingFile(name)) {
@@ -347,6 +347,21 @@ std::string TSysEdRun::GetDatzCode(const std::string& appCode) {
   if (code.empty()) code = AppCodeInUse();
   if (code.empty()) code = "APP";
   return code;
+}
+
+bool TSysEdRun::InSystemFileFolder(const std::string& file) {
+  std::error_code error;
+  const auto folderOf = [&error](const fs::path& path) {
+    return fs::weakly_canonical(path, error).parent_path().lexically_normal();
+  };
+  const fs::path folder = folderOf(file);
+  if (error || folder.empty()) return false;
+  for (const std::string& allowed : {ProgramFolderFile(), DownloadDatzPath()}) {
+    if (!fs::path(allowed).is_absolute()) continue;
+    const fs::path allowedFolder = folderOf(allowed);
+    if (!error && allowedFolder == folder) return true;
+  }
+  return false;
 }
 
 std::string TSysEdRun::ProgramFolderFile() {

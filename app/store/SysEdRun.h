@@ -152,7 +152,8 @@ class TSysEdRun : public TdmSysEd {
   ~TSysEdRun() override;
 
   // Own app code and prime locale from the record, then CreateOpen with the
-  // record's file override; runs the record's start-up call-back when set.
+  // record's file override (taken only when it names a file in the program's
+  // folder or the download folder); runs the record's start-up call-back.
   void CreateFromAppIF(int loadMode, const TAppIF& appIF, const TSysEdPlaces& places = {});
   // Resolver, then Open. Errors are logged and the store stays usable.
   void CreateOpen(int loadMode, TLoc primeLocale, const std::string& appCode, const std::string& file,
@@ -210,6 +211,9 @@ class TSysEdRun : public TdmSysEd {
   void SelectProduct(const std::string& appCode);
   void CopyDatTable();
   std::string ProgramFolderFile();
+  // True when the file lies in the program's folder or the download folder,
+  // the only folders a system file is read from.
+  bool InSystemFileFolder(const std::string& file);
   void AddLog(std::string text);
 
   TAppIF appIF_;

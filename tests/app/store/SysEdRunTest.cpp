@@ -233,15 +233,31 @@ TEST_F(SysEdRunTest, AFileInTheWorkingFolderIsNeverRead) {
   EXPECT_TRUE(Logged(*store, "TSysEdRun.Open - NOT EXISTS "));
 }
 
-TEST_F(SysEdRunTest, AnOverrideNamingAnExistingFileIsRead) {
-  const fs::path other = test::TestHome() / "elsewhere" / "Other.datz";
-  fs::create_directories(other.parent_path());
-  MakeSystemFile(other, "store-test-pass");
+TEST_F(SysEdRunTest, AnOverrideIsReadOnlyFromTheProgramFolder) {
+  const fs::path inProgramFolder = programFolder / "Other.datz";
+  MakeSystemFile(inProgramFolder, "store-test-pass");
   TAppIF appIF;
-  appIF.SysFileOverride = other.string();
+  appIF.SysFileOverride = inProgramFolder.string();
+  Start(appIF);
+  EXPECT_TRUE(store->Loaded()) << store->LoadError();
+  EXPECT_EQ(store->FileName(), inProgramFolder.string());
+
+  const fs::path elsewhere = test::TestHome() / "elsewhere" / "ZQT.datz";
+  fs::create_directories(elsewhere.parent_path());
+  fs::copy_file(inProgramFolder, elsewhere);
+  fs::remove(inProgramFolder);
+  appIF.SysFileOverride = elsewhere.string();
+  Start(appIF);
+  EXPECT_FALSE(store->Loaded());
+  EXPECT_TRUE(AllTablesEmpty());
+  appIF.SysFileOverride = (programFolder / ".." / ".." / "elsewhere" / "ZQT.datz").string();
+  Start(appIF);
+  EXPECT_FALSE(store->Loaded()) << "no way out of the program folder";
+  Ship();
+  appIF.SysFileOverride = elsewhere.string();
   Start(appIF);
   EXPECT_TRUE(store->Loaded());
-  EXPECT_EQ(store->FileName(), other.string());
+  EXPECT_EQ(store->FileName(), ShippedFile().string()) << "the override gives way to the shipped file";
 }
 
 TEST_F(SysEdRunTest, TheNewerOfTheShippedAndTheDownloadedFileIsFound) {
