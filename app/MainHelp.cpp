@@ -5,9 +5,11 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QKeySequence>
 #include <QMenu>
 #include <QProcess>
+#include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTimer>
@@ -377,9 +379,11 @@ bool THelpMenu::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void THelpMenu::SendToTray() {
-  if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
+  if (!(trayAvailable_ ? trayAvailable_() : QSystemTrayIcon::isSystemTrayAvailable())) return;
   if (!tray_) {
-    tray_ = new QSystemTrayIcon(window_.windowIcon(), this);
+    QIcon icon = window_.windowIcon();
+    if (icon.isNull()) icon = window_.style()->standardIcon(QStyle::SP_ComputerIcon);
+    tray_ = new QSystemTrayIcon(icon, this);
     tray_->setObjectName(QStringLiteral("bsTrayIcon1"));
     tray_->setToolTip(window_.windowTitle());
     tray_->setContextMenu(pumTray_);

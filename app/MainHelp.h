@@ -113,6 +113,8 @@ class THelpMenu : public QObject {
   void SetSkinAsker(FileAsker asker) { skinAsker_ = std::move(asker); }
   void SetSkinLoader(SkinLoader loader) { skinLoader_ = std::move(loader); }
   void SetAltHeldHook(std::function<bool()> hook) { altHeld_ = std::move(hook); }
+  // Whether the desktop has a notification area.
+  void SetTrayAvailableHook(std::function<bool()> hook) { trayAvailable_ = std::move(hook); }
   // Drive the calculator windows instead of their modal loops.
   void SetExtraCalcRunner(std::function<void(TFExtraCalcs&)> run) { extraRun_ = std::move(run); }
   void SetTaxRunner(std::function<void(TFAtxTaxCalc&)> run) { taxRun_ = std::move(run); }
@@ -149,6 +151,7 @@ class THelpMenu : public QObject {
   FileAsker skinAsker_;
   SkinLoader skinLoader_;
   std::function<bool()> altHeld_;
+  std::function<bool()> trayAvailable_;
   std::function<void(TFExtraCalcs&)> extraRun_;
   std::function<void(TFAtxTaxCalc&)> taxRun_;
 };

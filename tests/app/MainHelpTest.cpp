@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QUrl>
@@ -421,6 +422,40 @@ TEST_F(MainHelpTest, ChosenSkinIsKeptOnlyWhenItLoadsAndIsSavedWithTheSettings) {
   EXPECT_EQ(loaded.size(), 1u);
   EXPECT_EQ(folders.size(), 2u);
   AppGlobals().SettingsIni = before;
+}
+
+TEST_F(MainHelpTest, MinimisingSendsTheWindowToTheNotificationArea) {
+  Help().SetTrayAvailableHook([] { return true; });
+  window->show();
+  EXPECT_EQ(Help().TrayIcon(), nullptr);
+  window->showMinimized();
+  QApplication::processEvents();
+  ASSERT_NE(Help().TrayIcon(), nullptr);
+  EXPECT_TRUE(Help().TrayIcon()->isVisible());
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(Help().TrayIcon()->contextMenu(), Help().PumTray());
+
+  std::vector<std::string> items;
+  for (QAction* a : Help().PumTray()->actions())
+    items.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+  EXPECT_EQ(items, (std::vector<std::string>{"Restore", "Minimize", "Maximize", "-", "Close"}));
+
+  Help().PumTray()->actions()[0]->trigger();
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(window->isMinimized());
+  EXPECT_FALSE(Help().TrayIcon()->isVisible());
+
+  Help().PumTray()->actions().back()->trigger();
+  EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainHelpTest, WithoutANotificationAreaMinimisingKeepsTheWindow) {
+  Help().SetTrayAvailableHook([] { return false; });
+  window->show();
+  window->showMinimized();
+  QApplication::processEvents();
+  EXPECT_EQ(Help().TrayIcon(), nullptr);
+  EXPECT_TRUE(window->isVisible());
 }
 
 // ---- The crash log ----
