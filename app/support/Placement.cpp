@@ -72,7 +72,11 @@ void PlaceWindowForRecording(QWidget* window, QAction* menuItem, int variant) {
       "\r\nW=" + std::to_string(window->width()) + "\r\nL=" + std::to_string(window->x()) +
       "\r\nT=" + std::to_string(window->y()) + "\r\n" + notes + "\r\n\r\nOpen ini file for editing?";
   DesktopSetClipboard(text);
-  if (MsgYesNo(text)) DesktopOpenLocal(path);
+  if (MsgYesNo(text) && !DesktopOpenLocal(path)) {
+    // The desktop opens documents of known kinds only; an INI file may not be
+    // one of them, so its folder is shown instead.
+    DesktopOpenLocal(std::filesystem::path(path).parent_path().string());
+  }
   if (menuItem && MsgYesNo("Hide " + menuItem->objectName().toStdString())) menuItem->setVisible(false);
 }
 

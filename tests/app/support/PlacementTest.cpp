@@ -33,8 +33,9 @@ class RecordingDesktop : public TDesktopHost {
   }
   bool OpenLocal(const std::string& path) override {
     opened.push_back(path);
-    return true;
+    return !refuseFiles || std::filesystem::is_directory(path);
   }
+  bool refuseFiles = false;
   std::string clipboard;
   std::vector<std::string> opened;
 };
@@ -110,6 +111,15 @@ TEST_F(PlacementTest, PlacesTheWindowAndOffersTheFile) {
   ASSERT_EQ(Boxes().Shown().size(), 1u);
   EXPECT_EQ(Boxes().Shown()[0].text, expected);
   EXPECT_EQ(desktop_->opened, std::vector<std::string>{file_});
+}
+
+TEST_F(PlacementTest, AFileTheDesktopWillNotOpenShowsItsFolder) {
+  Write("[Control]\nVisible=1\n");
+  desktop_->refuseFiles = true;
+  QWidget window;
+  Boxes().Expect("Open ini file for editing?", mrYes);
+  ShowPlacementTool(&window);
+  EXPECT_EQ(desktop_->opened, (std::vector<std::string>{file_, test::TestHome().string()}));
 }
 
 TEST_F(PlacementTest, OffersToHideTheMenuItem) {
