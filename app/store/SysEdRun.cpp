@@ -302,6 +302,8 @@ void TSysEdRun::Open(int loadMode, const std::string& file, const std::string& a
     }
   } else {
     AddLog("TSysEdRun.Open - NOT EXISTS " + name);
+    loaded_ = false;
+    loadError_ = "No system file was found in the program's folder or the download folder.";
   }
   SelectProduct(appCode);
   datzCode_ = GetDatzCode(AppCodeInUse());

@@ -101,7 +101,8 @@ class TdmSysEd {
   MemTable& DatCopy() { return *datCopy_; }
 
   bool Loaded() const { return loaded_; }
-  // Why the last read did not load the file; empty after a read that did.
+  // Why no system file is loaded (none found, or why the last read failed);
+  // empty after a read that loaded the file.
   const std::string& LoadError() const { return loadError_; }
   const std::array<std::uint8_t, kSysFileHeaderSize>& HeaderBuffer() const { return header_; }
 

@@ -88,6 +88,7 @@ TEST_F(SysEdRunTest, ReadsTheShippedFileFromTheProgramFolderAndSelectsTheProduct
   EXPECT_EQ(SysEdRun(), store.get());
 
   EXPECT_TRUE(store->Loaded()) << store->LoadError();
+  EXPECT_EQ(store->LoadError(), "");
   EXPECT_EQ(store->FileName(), ShippedFile().string());
   EXPECT_EQ(store->Table(SystemTableId::Prd).RecordCount(), 2);
   EXPECT_EQ(store->CurrentAppCode(), "ZQT");
@@ -192,8 +193,8 @@ TEST_P(SysEdRunBadFileTest, IsNotLoadedAndLeavesEveryTableEmpty) {
   EXPECT_TRUE(data.FormalName.empty());
   EXPECT_TRUE(data.SplashBg.empty());
   EXPECT_EQ(store->ProductLink(3), TSysEdRun::MakerHomePage());
+  EXPECT_FALSE(store->LoadError().empty());
   if (c.ship) {
-    EXPECT_FALSE(store->LoadError().empty());
     EXPECT_FALSE(Logged(*store, "sysed.TSysEdRun.Open - Read ok " + ShippedFile().string()));
   } else {
     EXPECT_TRUE(Logged(*store, "TSysEdRun.Open - NOT EXISTS ")) << "the name is empty";
