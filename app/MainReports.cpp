@@ -92,7 +92,6 @@ TMainReports::TMainReports(TFZopal& window) : QObject(&window), window_(window) 
   // window gave it another report system.
   if (!window_.Engine().ReportSystem())
     window_.Engine().SetReportSystem(std::make_unique<ReportProducer>(&window_));
-  if (!fonts_ && window_.Engine().Rp) fonts_ = window_.Engine().Rp;
 
   // A repayment plan's report that must be recalculated first keeps the plan;
   // any plain calculation afterwards clears the plan's style.
