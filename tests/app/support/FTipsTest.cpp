@@ -301,5 +301,21 @@ TEST_F(FTipsTest, EditsInTheEditorsArePostedOnMovingOn) {
   EXPECT_EQ(StoredTitles(file), (std::vector<std::string>{"Renamed"}));
 }
 
+TEST_F(FTipsTest, DoubleClickReloadsTheTipOnlyWithTheEditingPanel) {
+  const std::string file = WriteTips({false});
+  for (bool editing : {true, false}) {
+    SCOPED_TRACE(editing);
+    TFTip dialog(&main_, editing);
+    dialog.Book().SetFileName(file);
+    dialog.LoadTips();
+    dialog.ShowCurrent();
+    dialog.show();
+    dialog.Form().redRun->setPlainText(QStringLiteral("scribbled over"));
+    QTest::mouseDClick(dialog.Form().redRun->viewport(), Qt::LeftButton);
+    EXPECT_EQ(dialog.Form().redRun->toPlainText().trimmed().toStdString(),
+              editing ? "Text of tip 1" : "scribbled over");
+  }
+}
+
 }  // namespace
 }  // namespace zqt
