@@ -1,6 +1,8 @@
 #include "app/FZopal.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QIcon>
 #include <QMenu>
@@ -11,6 +13,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTextEdit>
+#include <QTimer>
 #include <initializer_list>
 #include <vector>
 
@@ -19,8 +22,13 @@
 #include "app/MainReports.h"
 #include "app/MainSettings.h"
 #include "app/RateMenus.h"
+#include "app/globals/AppGlobals.h"
+#include "app/splash/Splash.h"
+#include "app/support/FTopMsg.h"
+#include "app/support/HelpRouter.h"
 #include "app/ProductTexts.h"
 #include "calc/RepInt.h"
+#include "calc/ReportFonts.h"
 #include "calc/ui/ReportDestinationsQt.h"
 #include "common/dates/Dates.h"
 #include "common/forms/FieldTransfer.h"
@@ -30,6 +38,8 @@
 #include "common/ui/FormFieldTransfer.h"
 #include "common/ui/NumericField.h"
 #include "common/ui/TagItemsByIndex.h"
+#include "common/ui/datamodules/Dmc.h"
+#include "common/ui/datamodules/WidgetComponents.h"
 #include "ui_FZopal.h"
 
 namespace zqt {
@@ -38,6 +48,9 @@ namespace {
 // The first item of the frequency lists whose caption is made from month
 // names ("End of Mar,Jun,Sep,Dec"); the window keeps its own captions before it.
 constexpr int kFirstMonthNamedFrequency = 6;
+
+// The first activation shows a tip this long after it, once the window is up.
+constexpr int kTipDelayMs = 1000;
 
 // The memo holds at most this many characters; a longer narrative is refused
 // and the engine puts its notice there instead.
@@ -96,9 +109,9 @@ class MemoTarget : public TNarrativeTarget {
 
 TFZopal::TFZopal(QWidget* parent)
     : QMainWindow(parent), ui_(std::make_unique<Ui::FZopal>()), engine_(std::make_unique<TRepInt>()) {
+  ShowSplashStatus("Main form - initializing");
   ui_->setupUi(this);
-  const TProductTexts& product = ProductTexts();
-  setWindowTitle(QString::fromStdString(product.ShortName + " " + product.VersionText));
+  if (Dmc() != nullptr) Dmc()->SetIniFileName(AppGlobals().SettingsIni);
 
   ui_->mePrint1->hide();
   ui_->sbClr->setIcon(ClearGlyph(*ui_->sbClr));
@@ -129,19 +142,7 @@ TFZopal::TFZopal(QWidget* parent)
   memo_ = std::make_unique<MemoTarget>(ui_->me);
   inputs_ = std::make_unique<TZopalInputs>(static_cast<TZopalView&>(*this), *engine_);
   engine_->SetDestinations(MakeReportDestinations(this));
-
-  // The inputs a first run starts with.
-  TZopalControls c;
-  c.Rate = 10;
-  c.FirstDay = Today();
-  c.LastDay = Today();
-  c.DPY = yd36525;
-  c.IntFreq = 1;
-  SetControls(c);
   ShowRateCaption(RateButtonCaption(nullptr));
-
-  inputs_->SelectPage(kDailyPage);
-  inputs_->ChangePageState();
   ConnectHandlers();
 
   // The parts of the window kept in their own files. They are QObject children
@@ -151,12 +152,85 @@ TFZopal::TFZopal(QWidget* parent)
   settings_ = std::make_unique<TMainSettings>(*this);
   rateMenus_ = std::make_unique<TRateMenus>(*this);
   helpMenu_ = std::make_unique<THelpMenu>(*this);
+
+  FormCreate();
+}
+
+void TFZopal::FormCreate() {
+  const TProductTexts& product = ProductTexts();
+  SetupHelpFile(AppGlobals().HlpFileName, AppGlobals().ChmFileName);
+  QApplication::setApplicationDisplayName(QString::fromStdString(product.ShortName + " - " + product.VersionText));
+  setWindowTitle(QString::fromStdString(product.ShortName + " " + product.VersionText));
+
+  ShowSplashStatus("Main form - setting dialogs");
+  fonts_ = std::make_unique<TRp>(AppGlobals().SettingsIni, product.ShortName + " Fonts", true, 5);
+  engine_->Rp = fonts_.get();
+  reports_->SetFonts(fonts_.get());
+
+  rateMenus_->FillRunParams();
+  TZopalControls units = Controls();
+  units.IntUnits = 1;
+  units.ComUnits = 1;
+  SetControls(units);
+
+  // The settings give every input its value, the first run's included.
+  settings_->RWSettings(true, true);
+  if (Dmc() != nullptr) ApplyFormDefaults(this, Dmc()->StylingCallback());
+
+  // The window always opens on the "Daily" tab, whatever tab was stored.
+  inputs_->SelectPage(kDailyPage);
+  inputs_->HvInt();
+  inputs_->ChangePageState();
+  ShowSplashStatus("Main form - completing");
 }
 
 TFZopal::~TFZopal() {
   // The controls outlive the logic their handlers call: cut them off first.
   for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
   engine_->ClearLines();
+  engine_->Rp = nullptr;
+  reports_->SetFonts(nullptr);
+  FreeAndSave(fonts_, true);
+  if (closingNotice_ != nullptr) {
+    closingNotice_->hide();
+    delete closingNotice_;
+    closingNotice_ = nullptr;
+  }
+}
+
+bool TFZopal::event(QEvent* e) {
+  const bool result = QMainWindow::event(e);
+  if (e->type() == QEvent::WindowActivate) FormActivate();
+  return result;
+}
+
+void TFZopal::FormActivate() {
+  ++activations_;
+  if (activations_ == 1) {
+    helpMenu_->EnableRunProfessional();
+    ui_->paFaceInt->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    rateMenus_->FirstActivationCheck();
+    QTimer::singleShot(kTipDelayMs, this, [this] { helpMenu_->DelayedShowTips(); });
+  }
+  QCoreApplication::processEvents();
+}
+
+void TFZopal::closeEvent(QCloseEvent* e) {
+  // A rates check processes window messages while it waits; closing under it
+  // would free what it still uses.
+  if (rateMenus_->Updating()) {
+    e->ignore();
+    return;
+  }
+  if (closingNotice_ == nullptr) closingNotice_ = new TFTopMsg(this);
+  closingNotice_->show();
+  closingNotice_->raise();
+  QCoreApplication::processEvents();
+  // A settings file that cannot be written is logged by the settings part;
+  // the window closes all the same.
+  settings_->RWSettings(false, false);
+  QMainWindow::closeEvent(e);
 }
 
 void TFZopal::ConnectHandlers() {

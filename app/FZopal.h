@@ -29,8 +29,10 @@ class TDateField;
 class THelpMenu;
 class TMainReports;
 class TMainSettings;
+class TFTopMsg;
 class TRateMenus;
 class TRepInt;
+class TRp;
 
 class TFZopal : public QMainWindow, private TZopalView {
   Q_OBJECT
@@ -59,6 +61,16 @@ class TFZopal : public QMainWindow, private TZopalView {
   TRateMenus& RateMenus() { return *rateMenus_; }
   THelpMenu& HelpMenu() { return *helpMenu_; }
 
+  // The report font styles, made when the window is created.
+  TRp* Fonts() const { return fonts_.get(); }
+  // How often the window was activated; the first activation starts the
+  // silent rates check and the delayed tip.
+  int Activations() const { return activations_; }
+
+ protected:
+  bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   // TZopalView
   TZopalControls Controls() const override;
@@ -76,6 +88,10 @@ class TFZopal : public QMainWindow, private TZopalView {
 
   TDateField* DateInput(TZopalDate date) const;
 
+  // The start steps of the window, in the order its creation runs them.
+  void FormCreate();
+  void FormActivate();
+
   void ConnectHandlers();
   // Moves every input control's value into `c` (Get) or out of it (Put).
   void TransferControls(TZopalControls& c, TTransferOp op) const;
@@ -91,6 +107,9 @@ class TFZopal : public QMainWindow, private TZopalView {
   std::unique_ptr<TMainSettings> settings_;
   std::unique_ptr<TRateMenus> rateMenus_;
   std::unique_ptr<THelpMenu> helpMenu_;
+  std::unique_ptr<TRp> fonts_;
+  TFTopMsg* closingNotice_ = nullptr;
+  int activations_ = 0;
 };
 
 }  // namespace zqt

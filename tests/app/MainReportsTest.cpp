@@ -554,7 +554,7 @@ TEST_F(MainReportsTest, FormatMenuEditsTheReportStyles) {
   TRp fonts(ini, "Fonts");
   fonts.AddDefaultStyles();
   Reports().SetFonts(&fonts);
-  EXPECT_EQ(window->Engine().Rp, &fonts);
+  EXPECT_EQ(Reports().Fonts(), &fonts);
   std::vector<std::string> edited;
   std::vector<FontSizeRange> sizes;
   fonts.SetFontDialog([&](ReportFontStyle& style, FontSizeRange range) {

@@ -286,6 +286,9 @@ TEST_F(MainSettingsTest, ExtraCalculatorsStateIsStoredAsHexAndRestored) {
 }
 
 TEST_F(MainSettingsTest, SaveWritesTheKeysInTheOrderOfTheRoutine) {
+  // The window's creation has loaded the settings, which marks the recent
+  // files as converted; only the save's own order is looked at here.
+  std::filesystem::remove(iniName);
   ASSERT_TRUE(window->Settings().RWSettings(false, true));
   const std::vector<std::string> expected = {"Skin",
                                              "xcalc",
