@@ -1,25 +1,27 @@
-#include <QApplication>
+// The program's entry: the modules' start-up routines, then the program's
+// start in its order, the message loop until the main window closes, and the
+// modules destroyed in the reverse order of their making.
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 
-#include "app/FZopal.h"
-#include "app/ProductTexts.h"
-#include "common/ui/Dbc1.h"
-#include "common/ui/adapters/LocaleReader.h"
-#include "common/ui/adapters/QtCursorHook.h"
-#include "common/ui/adapters/QtMessageSink.h"
+#include "app/ProgramStart.h"
+
+namespace {
+
+void OnTerminate() {
+  zqt::LogCrashInputs();
+  std::fputs("zqt4: stopped by an unhandled error\n", stderr);
+  std::abort();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  const zqt::TProductTexts& product = zqt::ProductTexts();
-  QApplication::setApplicationName(QString::fromStdString(product.ShortName));
-  QApplication::setApplicationVersion(QString::fromStdString(product.VersionText));
-
-  zqt::InstallQtMessageSink();
-  zqt::InstallQtCursorHook();
-  zqt::InstallLocaleReader();
-  zqt::StartLookupLists();
-
-  zqt::TFZopal window;
-  zqt::SetMessageMainWindow(&window);
-  window.show();
-  return app.exec();
+  zqt::TZopalApplication app(argc, argv);
+  std::set_terminate(OnTerminate);
+  zqt::RunModuleStartups();
+  zqt::TProgram program;
+  if (!program.Start(QApplication::arguments())) return 1;
+  return QApplication::exec();
 }

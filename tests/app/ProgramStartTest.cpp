@@ -1,0 +1,133 @@
+#include "app/ProgramStart.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/FZopal.h"
+#include "app/globals/AccessSelfTest.h"
+#include "app/globals/AppGlobals.h"
+#include "app/store/SysEdRun.h"
+#include "common/dates/Dates.h"
+#include "common/system/KeyFile.h"
+#include "platform/AtomicFile.h"
+#include "platform/IniFile.h"
+#include "support/FixedClock.h"
+#include "support/TestEnv.h"
+#include "ui_FZopal.h"
+
+namespace zqt {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kSource = ZQT_SOURCE_DIR "/resources/system/system-data.txt";
+const char* const kPassphrase = "program-start-pass";
+
+fs::path Tool() { return fs::path(ZQT_ROOT_DIR).parent_path() / "make_system_file"; }
+
+// The program's start as the installed program runs it, in a program tree of
+// its own under the test's home, with the system file the build's tool makes.
+class ProgramStartTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(Tool())) << "build make_system_file first";
+    test::SetToday(SafeEncodeDate(2024, 3, 15));
+    programFolder = test::TestHome() / "zopal" / "bin";
+    fs::create_directories(programFolder);
+    keys.Set("SystemPassphrase", kPassphrase);
+    keys.Set("CipherCheck", "0BADC0DE");
+    access.programFolder = programFolder.string();
+    places.programFolder = programFolder.string();
+    places.keys = &keys;
+    places.accessOptions = &access;
+    globals.places.programFile = (programFolder / "zqt4").string();
+    globals.country = 61;
+  }
+
+  void ShipSystemFile() {
+    const fs::path keyFile = test::TestHome() / "tool-keys.ini";
+    ASSERT_TRUE(WriteFileAtomic(keyFile, std::string("[Keys]\nSystemPassphrase=") + kPassphrase +
+                                             "\nCipherCheck=0BADC0DE\n"));
+    const std::string command = "\"" + Tool().string() + "\" \"" + kSource + "\" \"" +
+                                (programFolder / "ZQT.datz").string() + "\" --keys \"" + keyFile.string() +
+                                "\" >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+  }
+
+  std::unique_ptr<TProgram> StartProgram() {
+    auto program = std::make_unique<TProgram>();
+    EXPECT_TRUE(program->Start({}, places, globals));
+    return program;
+  }
+
+  fs::path programFolder;
+  KeyFile keys;
+  TAccessTestOptions access;
+  TSysEdPlaces places;
+  TAppGlobalsOptions globals;
+};
+
+TEST_F(ProgramStartTest, StartsWithTheSystemFileAndTheMainWindowInFront) {
+  ShipSystemFile();
+  auto program = StartProgram();
+  ASSERT_NE(program->Store(), nullptr);
+  EXPECT_EQ(SysEdRun(), program->Store());
+  EXPECT_TRUE(program->Store()->Loaded()) << program->Store()->LoadError();
+  ASSERT_NE(program->MainWindow(), nullptr);
+  EXPECT_TRUE(program->MainWindow()->isVisible());
+  // The globals were filled in by the store's call-back: the settings file lies
+  // in the maker's folder of the test's own data folder.
+  EXPECT_EQ(fs::path(AppGlobals().SettingsIni).filename(), "k8t.ini");
+  EXPECT_NE(AppGlobals().SettingsIni.find(test::TestHome().string()), std::string::npos);
+  // The splash is gone before the message loop.
+  EXPECT_FALSE(program->Store()->SplashExists());
+  // The window opens on the "Daily" tab.
+  EXPECT_EQ(program->MainWindow()->Form().pc1->currentIndex(), 0);
+}
+
+TEST_F(ProgramStartTest, StartsWithoutASystemFile) {
+  auto program = StartProgram();
+  ASSERT_NE(program->Store(), nullptr);
+  EXPECT_FALSE(program->Store()->Loaded());
+  ASSERT_NE(program->MainWindow(), nullptr);
+  EXPECT_TRUE(program->MainWindow()->isVisible());
+}
+
+TEST_F(ProgramStartTest, InputsComeBackAtTheNextStartAfterACalculationAndClose) {
+  ShipSystemFile();
+  {
+    auto program = StartProgram();
+    TFZopal& window = *program->MainWindow();
+    TZopalControls c = window.InputValues();
+    c.Principal = 12345.67;
+    c.Rate = 7.25;
+    c.FirstDay = SafeEncodeDate(2023, 2, 3);
+    c.LastDay = SafeEncodeDate(2024, 2, 3);
+    c.DPY = 3;
+    window.SetInputValues(c);
+    window.Inputs().Recalculate();
+    EXPECT_FALSE(window.Form().me->toPlainText().isEmpty());
+    EXPECT_FALSE(window.Inputs().Changed());
+    EXPECT_TRUE(window.close());
+  }
+  // Closing wrote the settings file.
+  EXPECT_NE(IniFile(AppGlobals().SettingsIni).ReadString("Zopal61", "Principal", ""), "");
+
+  auto program = StartProgram();
+  const TZopalControls c = program->MainWindow()->InputValues();
+  EXPECT_DOUBLE_EQ(c.Principal, 12345.67);
+  EXPECT_DOUBLE_EQ(c.Rate, 7.25);
+  EXPECT_EQ(c.FirstDay, SafeEncodeDate(2023, 2, 3));
+  EXPECT_EQ(c.LastDay, SafeEncodeDate(2024, 2, 3));
+  EXPECT_EQ(c.DPY, 3);
+}
+
+}  // namespace
+}  // namespace zqt
