@@ -16,6 +16,7 @@
 #include "app/splash/Splash.h"
 #include "app/store/SysEdRun.h"
 #include "app/support/HelpRouter.h"
+#include "app/support/Placement.h"
 #include "calc/IntData.h"
 #include "calc/ui/FIntRate.h"
 #include "common/files/Paths.h"
@@ -120,6 +121,8 @@ bool TProgram::Start(const QStringList& arguments, const TSysEdPlaces& storePlac
     dmi_ = std::make_unique<Tdmi>(AppGlobals().WordTablePath, dmk_.get());
     SetRateEditorPageFolder(AppGlobals().Folders.Wiz);
     SetRateEditorHelp([](int topic) { ShowHelpTopic(topic); });
+    // The developer's placement tool works only when this file exists.
+    SetPlacementFile(GetProductDataFolder() + "/placement.ini");
     ShowSplashStatus("Creating Main Form.");
     window_ = std::make_unique<TFZopal>();
   } catch (const std::exception& e) {
