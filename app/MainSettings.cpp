@@ -67,18 +67,6 @@ std::string FileNameOnly(const std::string& name) {
   return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
-// Dates are written with a four-digit year whatever the short date format:
-// a two-digit year read back under another century rule would move the date.
-bool RWDate(IniFile& ini, const std::string& section, const char* key, bool reading, double defaultValue,
-            double& value) {
-  if (reading) return IniRWDate(ini, section, key, true, defaultValue, value);
-  ini.beginUpdate();
-  bool ok = IniRWDate(ini, section, key, false, defaultValue, value);
-  const std::string century = DateStrCentury(value);
-  if (!century.empty()) ok = ini.WriteString(section, key, century) && ok;
-  return ini.endUpdate() && ok;
-}
-
 // A list choice: a stored value that is no item of the list reads as the default.
 bool RWChoice(IniFile& ini, const std::string& section, const char* key, bool reading,
               std::uint8_t defaultValue, std::uint8_t& value, const QComboBox* list) {
@@ -252,8 +240,8 @@ bool TMainSettings::RWSettings(bool load, bool withSkin) {
       IniRWString(ini, section, "IntFilename", true, "", s.IntFilename);
       double from = today;
       double to = today;
-      RWDate(ini, section, "From", true, today, from);
-      RWDate(ini, section, "To", true, today, to);
+      IniRWDate(ini, section, "From", true, today, from);
+      IniRWDate(ini, section, "To", true, today, to);
       if (!s.Restore) {
         from = today;
         to = today;
@@ -315,8 +303,8 @@ bool TMainSettings::RWSettings(bool load, bool withSkin) {
       }
       ok = IniRWFloat(ini, section, "Rate", false, 10, c.Rate) && ok;
       ok = IniRWFloat(ini, section, "Principal", false, 0, c.Principal) && ok;
-      ok = RWDate(ini, section, "From", false, 0, c.FirstDay) && ok;
-      ok = RWDate(ini, section, "To", false, 0, c.LastDay) && ok;
+      ok = IniRWDate(ini, section, "From", false, 0, c.FirstDay) && ok;
+      ok = IniRWDate(ini, section, "To", false, 0, c.LastDay) && ok;
       ok = IniRWByte(ini, section, "Compound", false, 0, c.Compound) && ok;
       ok = IniRWByte(ini, section, "DPY", false, 1, c.DPY) && ok;
       ok = IniRWByte(ini, section, "IntStyle", false, 0, c.IntStyle) && ok;

@@ -113,8 +113,10 @@ double IniFloatValue(std::string_view text) {
   return std::isfinite(v) ? v : 0.0;
 }
 
+// Always with a four-digit year: a two-digit year read back under another
+// century rule would move the date.
 std::string IniDateText(double date) {
-  std::string text = DateStr(date);
+  std::string text = DateStrCentury(date);
   if (text.empty()) text = FormatDateText(WideDateFormat(), std::trunc(date), IntlSettings().DateSeparator);
   return text;
 }

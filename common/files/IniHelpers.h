@@ -65,7 +65,8 @@ bool IniRWString(IniFile& ini, std::string_view section, std::string_view key, b
 std::string IniFloatText(double value);
 // A float text as the float reader reads it (0 when it is no number).
 double IniFloatValue(std::string_view text);
-// The short-date text a date stands as (day 0 is the text of 30 December 1899).
+// The short-date text a date stands as, with a four-digit year (day 0 is the
+// text of 30 December 1899).
 std::string IniDateText(double date);
 // The key of the ISO companion of a date key.
 std::string IniDateIsoKey(std::string_view key);
