@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
+#include <QString>
 #include <QWindow>
 #include <algorithm>
 #include <cerrno>
@@ -32,13 +33,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/FZopal.h"
-#include "common/ui/Dbc1.h"
-#include "common/ui/adapters/LocaleReader.h"
-#include "common/ui/adapters/QtCursorHook.h"
-#include "common/ui/adapters/QtMessageSink.h"
+#include "app/ProgramStart.h"
 
 extern char** environ;
 
@@ -53,10 +51,13 @@ constexpr const char* kMainChild = "--child-main-window";
 // follows (the event loop, tearing down) is no part of starting up.
 class ExposeWatcher : public QObject {
  public:
+  explicit ExposeWatcher(QString expected) : expected_(std::move(expected)) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Expose) {
       auto* window = qobject_cast<QWindow*>(watched);
-      if (window != nullptr && window->isExposed()) {
+      // The splash is shown first while the program starts; only the window
+      // the user works in counts.
+      if (window != nullptr && window->isExposed() && window->objectName() == expected_) {
         static const char kMapped[] = "mapped\n";
         ssize_t written = write(STDOUT_FILENO, kMapped, sizeof kMapped - 1);
         (void)written;
@@ -65,26 +66,28 @@ class ExposeWatcher : public QObject {
     }
     return QObject::eventFilter(watched, event);
   }
+
+ private:
+  QString expected_;
 };
 
 int RunChild(int argc, char** argv, bool mainWindow) {
-  QApplication app(argc, argv);
-  ExposeWatcher watcher;
-  std::unique_ptr<QMainWindow> window;
   if (mainWindow) {
-    // The program's own start-up (app/main.cpp) up to the window.
-    zqt::InstallQtMessageSink();
-    zqt::InstallQtCursorHook();
-    zqt::InstallLocaleReader();
-    zqt::StartLookupLists();
-    window = std::make_unique<zqt::TFZopal>();
-    zqt::SetMessageMainWindow(window.get());
-  } else {
-    window = std::make_unique<QMainWindow>();
+    // The program's own start (app/main.cpp) up to its main window.
+    zqt::TZopalApplication app(argc, argv);
+    ExposeWatcher watcher(QStringLiteral("FZopalWindow"));
+    app.installEventFilter(&watcher);
+    zqt::RunModuleStartups();
+    zqt::TProgram program;
+    if (!program.Start(QApplication::arguments())) return 1;
+    return QApplication::exec();
   }
-  window->winId();  // makes the native window, so its expose events can be watched
-  window->windowHandle()->installEventFilter(&watcher);
-  window->show();
+  QApplication app(argc, argv);
+  ExposeWatcher watcher(QStringLiteral("EmptyWindowWindow"));
+  app.installEventFilter(&watcher);
+  QMainWindow window;
+  window.setObjectName(QStringLiteral("EmptyWindow"));
+  window.show();
   return app.exec();
 }
 
