@@ -228,8 +228,9 @@ void TFZopal::closeEvent(QCloseEvent* e) {
   closingNotice_->raise();
   QCoreApplication::processEvents();
   // A settings file that cannot be written is logged by the settings part;
-  // the window closes all the same.
-  settings_->RWSettings(false, false);
+  // the window closes all the same. Without the globals (a window made on its
+  // own) there is no settings file to write.
+  if (!AppGlobals().SettingsIni.empty()) settings_->RWSettings(false, false);
   QMainWindow::closeEvent(e);
 }
 

@@ -292,7 +292,8 @@ bool TMainSettings::RWSettings(bool load, bool withSkin) {
       }
       if (!s.MruV6Converted) {
         s.MruV6Converted = true;
-        if (!IniRWBool(ini, section, "MRUV6Converted", false, false, s.MruV6Converted))
+        // Without a settings file (a window made without the globals) nothing is kept.
+        if (!fileName.empty() && !IniRWBool(ini, section, "MRUV6Converted", false, false, s.MruV6Converted))
           LogStoreError("MRUV6Converted", fileName, ini.errorString());
       }
     } else {
