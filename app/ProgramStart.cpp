@@ -59,15 +59,19 @@ void LogCrashInputs() noexcept {
   }
 }
 
-bool TZopalApplication::notify(QObject* receiver, QEvent* event) {
+bool DeliverGuarded(const std::function<bool()>& deliver) {
   try {
-    return QApplication::notify(receiver, event);
+    return deliver();
   } catch (const std::exception& e) {
     ReportFailedAction(e.what());
   } catch (...) {
     ReportFailedAction("unknown error");
   }
   return false;
+}
+
+bool TZopalApplication::notify(QObject* receiver, QEvent* event) {
+  return DeliverGuarded([&] { return QApplication::notify(receiver, event); });
 }
 
 void RunModuleStartups() {

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -64,5 +65,10 @@ class TProgram {
 // Writes the crash log of the main window's inputs when there is a window;
 // never throws and shows nothing.
 void LogCrashInputs() noexcept;
+
+// Runs one delivery of an event as the application does: an exception it
+// throws is caught, the inputs are logged and the failure is shown in an
+// error box; false then.
+bool DeliverGuarded(const std::function<bool()>& deliver);
 
 }  // namespace zqt

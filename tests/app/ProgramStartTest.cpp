@@ -7,6 +7,9 @@
 #include <QPlainTextEdit>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "app/FZopal.h"
@@ -14,10 +17,12 @@
 #include "app/globals/AppGlobals.h"
 #include "app/store/SysEdRun.h"
 #include "common/dates/Dates.h"
+#include "common/files/Paths.h"
 #include "common/system/KeyFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/IniFile.h"
 #include "support/FixedClock.h"
+#include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
 #include "ui_FZopal.h"
 
@@ -28,6 +33,13 @@ namespace fs = std::filesystem;
 
 const char* const kSource = ZQT_SOURCE_DIR "/resources/system/system-data.txt";
 const char* const kPassphrase = "program-start-pass";
+
+std::string ReadWholeFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 fs::path Tool() { return fs::path(ZQT_ROOT_DIR).parent_path() / "make_system_file"; }
 
@@ -127,6 +139,24 @@ TEST_F(ProgramStartTest, InputsComeBackAtTheNextStartAfterACalculationAndClose) 
   EXPECT_EQ(c.FirstDay, SafeEncodeDate(2023, 2, 3));
   EXPECT_EQ(c.LastDay, SafeEncodeDate(2024, 2, 3));
   EXPECT_EQ(c.DPY, 3);
+}
+
+TEST_F(ProgramStartTest, AFailingHandlerIsReportedAndLogsTheInputs) {
+  auto program = StartProgram();
+  TZopalControls c = program->MainWindow()->InputValues();
+  c.FirstDay = SafeEncodeDate(2012, 7, 1);
+  program->MainWindow()->SetInputValues(c);
+  const fs::path log = fs::path(GetProductDataFolder()) / "user.log";
+  fs::remove(log);
+
+  test::Boxes().Expect(MsgDlgType::Error, "could not be completed");
+  EXPECT_FALSE(DeliverGuarded([]() -> bool { throw std::runtime_error("disk on fire"); }));
+  ASSERT_EQ(test::Boxes().Shown().size(), 1u);
+  EXPECT_NE(test::Boxes().Shown()[0].text.find("disk on fire"), std::string::npos);
+  const std::string written = ReadWholeFile(log);
+  EXPECT_NE(written.find("IntInput.Startdate=01/07/2012 (41091)"), std::string::npos) << written;
+  // A handler that does not throw is passed through.
+  EXPECT_TRUE(DeliverGuarded([] { return true; }));
 }
 
 }  // namespace
