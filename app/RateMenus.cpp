@@ -418,7 +418,12 @@ void TRateMenus::UpdateRates(bool silent) {
 }
 
 void TRateMenus::FirstActivationCheck() {
-  if (ProgramKeys().Value(keys::kRatesHost).empty()) return;
+  if (ProgramKeys().Value(keys::kRatesHost).empty()) {
+    // No server to ask, but the shipped files are local, and without them a
+    // fresh install would offer no rate file at all.
+    CopyShippedRates(folders_.shippedRatesFolder, folders_.libraryFolder, false);
+    return;
+  }
   CursorGuard busy;
   RatesConnection& con = Server().conRatesServer();
   const RatesConnection saved = con;

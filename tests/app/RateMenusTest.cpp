@@ -541,6 +541,30 @@ TEST_F(RatesUpdateTest, FirstActivationChecksOnlyWhenTheServerIsConfigured) {
   ProgramKeys() = saved;
 }
 
+TEST_F(RatesUpdateTest, FirstActivationWithoutServerStillCopiesTheMissingShippedFiles) {
+  const KeyFile saved = ProgramKeys();
+  const fs::path shipped = folders.shippedRatesFolder;
+  WriteRate(shipped / "Federal" / "cash.ci2", "Shipped cash");
+  WriteRate(shipped / "kept.ci2", "Shipped kept");
+  WriteRate(Lib() / "kept.ci2", "Library kept");
+  const std::string keptBefore = ReadBytes(Lib() / "kept.ci2");
+  ProgramKeys().Set(keys::kRatesHost, "");
+
+  menus().FirstActivationCheck();
+  EXPECT_TRUE(made.empty()) << "no server: no update is made";
+  EXPECT_TRUE(fetched.empty());
+  EXPECT_EQ(ReadBytes(Lib() / "Federal" / "cash.ci2"), ReadBytes(shipped / "Federal" / "cash.ci2"));
+  EXPECT_EQ(ReadBytes(Lib() / "kept.ci2"), keptBefore) << "a library file is never overwritten here";
+
+  // The copied file is what the rate button's menu then offers.
+  menus().SetSearchPathForTest({Lib().string()});
+  menus().RateMenuPopup();
+  std::vector<std::string> items = Items("miRate");
+  std::sort(items.begin(), items.end());
+  EXPECT_EQ(items, (std::vector<std::string>{"Federal/Shipped cash", "Library kept"}));
+  ProgramKeys() = saved;
+}
+
 // The whole update from the window's part against the local rates server.
 class RateMenusServerTest : public test::RatesServerFixture {
  protected:
