@@ -22,22 +22,7 @@ bool FileExists(const std::string& path) {
 
 TIntInput UserLogInputs(const TZopalControls& c, const TIntInput& base, const std::string& rateFile) {
   TIntInput in = base;
-  in.Startdate = c.FirstDay;
-  in.EndDate = c.LastDay;
-  in.IncludeStartDate = c.FirstDayIncluded;
-  in.IncludeEndDate = c.LastDayIncluded;
-  in.StartPrincipal = c.Principal;
-  in.DPY = c.DPY;
-  in.SingleIntRate = c.Rate / 100;
-  in.IntRateFilename = rateFile;
-  in.IntFreq = c.IntFreq;
-  in.IntUnits = c.IntUnits;
-  in.IntSynchDate = c.IntSynch;
-  in.ComFreq = c.ComFreq;
-  in.ComUnits = c.ComUnits;
-  in.ComSynchDate = c.ComSynch;
-  in.IntAlwaysStartdate = c.AlwaysFirstDay;
-  in.IntAlwaysEndDate = c.AlwaysLastDay;
+  ControlsToIntInput(c, rateFile, in);
   return in;
 }
 

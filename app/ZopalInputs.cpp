@@ -128,6 +128,25 @@ int TZopalInputs::CalcMode() const {
   }
 }
 
+void ControlsToIntInput(const TZopalControls& c, const std::string& rateFile, TIntInput& in) {
+  in.Startdate = c.FirstDay;
+  in.EndDate = c.LastDay;
+  in.IncludeStartDate = c.FirstDayIncluded;
+  in.IncludeEndDate = c.LastDayIncluded;
+  in.StartPrincipal = c.Principal;
+  in.DPY = c.DPY;
+  in.SingleIntRate = c.Rate / 100;
+  in.IntRateFilename = rateFile;
+  in.IntFreq = c.IntFreq;
+  in.IntUnits = c.IntUnits;
+  in.IntSynchDate = c.IntSynch;
+  in.ComFreq = c.ComFreq;
+  in.ComUnits = c.ComUnits;
+  in.ComSynchDate = c.ComSynch;
+  in.IntAlwaysStartdate = c.AlwaysFirstDay;
+  in.IntAlwaysEndDate = c.AlwaysLastDay;
+}
+
 void TZopalInputs::GatherInputs() {
   if (gathering_) return;
   FlagGuard guard(gathering_);
@@ -139,23 +158,8 @@ void TZopalInputs::GatherInputs() {
   in.RateAdjust.kind = c.IntStyle == rsAdjFileRate ? raAdd : raNone;
   in.FreqMode = CalcMode() == cmOther;
   // The record keeps the dates as shown; the engine orders them itself.
-  in.Startdate = c.FirstDay;
-  in.EndDate = c.LastDay;
+  ControlsToIntInput(c, rateFile_ ? rateFile_->header.fileName : std::string(), in);
   SwapReversedDates(true);
-  in.IncludeStartDate = c.FirstDayIncluded;
-  in.IncludeEndDate = c.LastDayIncluded;
-  in.StartPrincipal = c.Principal;
-  in.DPY = c.DPY;
-  in.SingleIntRate = c.Rate / 100;
-  in.IntRateFilename = rateFile_ ? rateFile_->header.fileName : std::string();
-  in.IntFreq = c.IntFreq;
-  in.IntUnits = c.IntUnits;
-  in.IntSynchDate = c.IntSynch;
-  in.ComFreq = c.ComFreq;
-  in.ComUnits = c.ComUnits;
-  in.ComSynchDate = c.ComSynch;
-  in.IntAlwaysStartdate = c.AlwaysFirstDay;
-  in.IntAlwaysEndDate = c.AlwaysLastDay;
   in.ComAlwaysStartdate = false;
   in.ComAlwaysEndDate = false;
   in.CompoundStyle = c.Compound;

@@ -102,6 +102,11 @@ std::string PageInstructions(int page);
 // The rate button's caption: the rate file's menu name, or "No Rate Selected".
 std::string RateButtonCaption(const TIntFileImage* image);
 
+// Copies the input controls' values into the calculation parameters (the
+// dates as shown, the rate as a fraction); the fields the controls do not
+// hold are left as they are.
+void ControlsToIntInput(const TZopalControls& controls, const std::string& rateFile, TIntInput& in);
+
 // The information box shown before a repayment-plan calculation.
 extern const char kRepayPlanNotice[];
 

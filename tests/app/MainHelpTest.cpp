@@ -37,6 +37,7 @@
 #include "common/ui/DateField.h"
 #include "common/ui/NumericField.h"
 #include "platform/IniFile.h"
+#include "app/globals/GlobalsTestSupport.h"
 #include "support/DesktopRecorder.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedMessages.h"
@@ -47,16 +48,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class LinkRecorder : public TDesktopHost {
- public:
-  void SetClipboard(const std::string&) override {}
-  bool OpenLink(const std::string& link) override {
-    links.push_back(link);
-    return true;
-  }
-  bool OpenLocal(const std::string&) override { return false; }
-  std::vector<std::string> links;
-};
 
 std::string ReadAll(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -329,7 +320,7 @@ TEST_F(MainHelpTest, MakersPagesOpenOnTheSiteTheLinksTableNames) {
 }
 
 TEST_F(MainHelpTest, AskBrenmorWritesToTheContactAddressAboutTheProduct) {
-  auto recorder = std::make_shared<LinkRecorder>();
+  auto recorder = std::make_shared<test::RecordingDesktop>();
   const auto previous = SetDesktopHost(recorder);
   Ctl<QAction>("AskBrenmor1")->trigger();
   SetDesktopHost(previous);

@@ -26,6 +26,7 @@
 #include "app/store/SysEdRun.h"
 #include "common/system/KeyFile.h"
 #include "platform/AtomicFile.h"
+#include "app/globals/GlobalsTestSupport.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
 #include "ui_FAbout.h"
@@ -36,20 +37,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class LinkRecorder : public TDesktopHost {
- public:
-  void SetClipboard(const std::string&) override {}
-  bool OpenLink(const std::string& link) override {
-    links.push_back(link);
-    return true;
-  }
-  bool OpenLocal(const std::string& path) override {
-    locals.push_back(path);
-    return true;
-  }
-  std::vector<std::string> links;
-  std::vector<std::string> locals;
-};
 
 void SaveShot(QWidget& widget, const char* name) {
   fs::create_directories("/tmp/shots");
@@ -108,7 +95,7 @@ class SplashTest : public testing::Test {
   TAccessTestOptions access;
   TSysEdPlaces places;
   std::unique_ptr<TSysEdRun> store;
-  std::shared_ptr<LinkRecorder> recorder = std::make_shared<LinkRecorder>();
+  std::shared_ptr<test::RecordingDesktop> recorder = std::make_shared<test::RecordingDesktop>();
   std::shared_ptr<TDesktopHost> previousHost;
   QObject context;
 };
