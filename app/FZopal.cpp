@@ -21,12 +21,12 @@
 #include "app/MainHelp.h"
 #include "app/MainReports.h"
 #include "app/MainSettings.h"
+#include "app/ProductTexts.h"
 #include "app/RateMenus.h"
 #include "app/globals/AppGlobals.h"
 #include "app/splash/Splash.h"
 #include "app/support/FTopMsg.h"
 #include "app/support/HelpRouter.h"
-#include "app/ProductTexts.h"
 #include "calc/RepInt.h"
 #include "calc/ReportFonts.h"
 #include "calc/ui/ReportDestinationsQt.h"
@@ -159,7 +159,8 @@ TFZopal::TFZopal(QWidget* parent)
 void TFZopal::FormCreate() {
   const TProductTexts& product = ProductTexts();
   SetupHelpFile(AppGlobals().HlpFileName, AppGlobals().ChmFileName);
-  QApplication::setApplicationDisplayName(QString::fromStdString(product.ShortName + " - " + product.VersionText));
+  QApplication::setApplicationDisplayName(
+      QString::fromStdString(product.ShortName + " - " + product.VersionText));
   setWindowTitle(QString::fromStdString(product.ShortName + " " + product.VersionText));
 
   ShowSplashStatus("Main form - setting dialogs");

@@ -25,6 +25,7 @@
 #include "app/UserLog.h"
 #include "app/globals/AppGlobals.h"
 #include "app/globals/DesktopHost.h"
+#include "app/globals/GlobalsTestSupport.h"
 #include "calc/IntRecords.h"
 #include "calc/ui/ExtraCalcs.h"
 #include "calc/ui/FTax.h"
@@ -37,7 +38,6 @@
 #include "common/ui/DateField.h"
 #include "common/ui/NumericField.h"
 #include "platform/IniFile.h"
-#include "app/globals/GlobalsTestSupport.h"
 #include "support/DesktopRecorder.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedMessages.h"
@@ -47,7 +47,6 @@ namespace zqt {
 namespace {
 
 namespace fs = std::filesystem;
-
 
 std::string ReadAll(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);

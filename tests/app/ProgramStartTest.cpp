@@ -1,5 +1,3 @@
-#include "app/ProgramStart.h"
-
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -13,6 +11,7 @@
 #include <string>
 
 #include "app/FZopal.h"
+#include "app/ProgramStart.h"
 #include "app/globals/AccessSelfTest.h"
 #include "app/globals/AppGlobals.h"
 #include "app/store/SysEdRun.h"
@@ -64,8 +63,8 @@ class ProgramStartTest : public testing::Test {
 
   void ShipSystemFile() {
     const fs::path keyFile = test::TestHome() / "tool-keys.ini";
-    ASSERT_TRUE(WriteFileAtomic(keyFile, std::string("[Keys]\nSystemPassphrase=") + kPassphrase +
-                                             "\nCipherCheck=0BADC0DE\n"));
+    ASSERT_TRUE(WriteFileAtomic(
+        keyFile, std::string("[Keys]\nSystemPassphrase=") + kPassphrase + "\nCipherCheck=0BADC0DE\n"));
     const std::string command = "\"" + Tool().string() + "\" \"" + kSource + "\" \"" +
                                 (programFolder / "ZQT.datz").string() + "\" --keys \"" + keyFile.string() +
                                 "\" >/dev/null 2>&1";

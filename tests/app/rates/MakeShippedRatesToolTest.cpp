@@ -215,13 +215,12 @@ TEST_P(MakeShippedRatesBadSourceTest, FailsNamingTheLineAndWritesNothing) {
   EXPECT_TRUE(FilesBelow(Out()).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, MakeShippedRatesBadSourceTest,
-    testing::Values(BadLine{"RateNotANumber", "1 | 2026-01-01 | high | x", "Percent"},
-                    BadLine{"DayNotADate", "1 | 2026-13-45 | 4 | x", "DFrom"},
-                    BadLine{"TooFewValues", "1 | 2026-01-01", "2 values for 4 fields"},
-                    BadLine{"UnknownSection", "[extras]", "unknown section"}),
-    [](const testing::TestParamInfo<BadLine>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Lines, MakeShippedRatesBadSourceTest,
+                         testing::Values(BadLine{"RateNotANumber", "1 | 2026-01-01 | high | x", "Percent"},
+                                         BadLine{"DayNotADate", "1 | 2026-13-45 | 4 | x", "DFrom"},
+                                         BadLine{"TooFewValues", "1 | 2026-01-01", "2 values for 4 fields"},
+                                         BadLine{"UnknownSection", "[extras]", "unknown section"}),
+                         [](const testing::TestParamInfo<BadLine>& row) { return row.param.name; });
 
 TEST_F(MakeShippedRatesToolTest, MissingSourceOrWrongArgumentsFail) {
   const ToolRun missing = RunTool(Quoted(test::TestHome() / "absent.txt") + " " + Quoted(Out()));

@@ -19,6 +19,7 @@
 
 #include "app/globals/AccessSelfTest.h"
 #include "app/globals/DesktopHost.h"
+#include "app/globals/GlobalsTestSupport.h"
 #include "app/splash/AgreementViewer.h"
 #include "app/splash/FAbout.h"
 #include "app/splash/Splash.h"
@@ -26,7 +27,6 @@
 #include "app/store/SysEdRun.h"
 #include "common/system/KeyFile.h"
 #include "platform/AtomicFile.h"
-#include "app/globals/GlobalsTestSupport.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
 #include "ui_FAbout.h"
@@ -36,7 +36,6 @@ namespace zqt {
 namespace {
 
 namespace fs = std::filesystem;
-
 
 void SaveShot(QWidget& widget, const char* name) {
   fs::create_directories("/tmp/shots");
