@@ -42,6 +42,9 @@ QPushButton:disabled { color: #8a94a0; }
 QToolButton { background: transparent; border: 1px solid transparent; border-radius: 3px; padding: 2px; }
 QToolButton:hover { border-color: #8fa0b5; background-color: #f8fafc; }
 QToolButton:pressed, QToolButton:checked { background-color: #cbd6e4; }
+QToolButton[popupMode="1"] { padding-right: 16px; }
+QToolButton[popupMode="2"] { padding-right: 12px; }
+QToolButton::menu-button { border: none; background: transparent; width: 14px; }
 QToolBar { background-color: #e2e7ee; border-bottom: 1px solid #b8c3d1; spacing: 3px; }
 QLineEdit, QComboBox, QPlainTextEdit, QTextEdit, QAbstractSpinBox {
   background-color: #ffffff; border: 1px solid #a7b4c4; border-radius: 2px; selection-background-color: #3a6ec4;
