@@ -60,8 +60,9 @@ constexpr const char* kDaysPerYearChoices =
     "Calendar Year;365.25 days/year;366 days/year;365 days/year;360 days/year";
 constexpr const char* kCompoundChoices = "No;\"Yes, Rounded\";\"Yes, not Rounded\"";
 
-// Our date notation's "mm" is always the month; the minutes are "nn".
-constexpr const char* kBuildStampFormat = "ddd d/m/yyyy hh:nn:nn";
+// Our date notation's "mm" is always the month; the minutes are "nn". The time
+// ends in seconds: a stamp that repeated its minutes would read as a wrong time.
+constexpr const char* kBuildStampFormat = "ddd d/m/yyyy hh:nn:ss";
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 

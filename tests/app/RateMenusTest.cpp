@@ -436,9 +436,9 @@ TEST_F(RateMenusTest, BuildTextComesFromTheLogOfThePackageAskedFor) {
   au.WriteDateTime("LastGetBestStamp", 45000.5);  // Wednesday 15 March 2023, noon
   RatesLog us(RatesLogName("US", folders.logFolder), RatesLogSection("US"));
   us.WriteInt("GetBestBuild", 4);
-  us.WriteDateTime("LastGetBestStamp", 45001.25);
+  us.WriteDateTime("LastGetBestStamp", 45001.25 + (7 * 60 + 9) / 86400.0);  // 06:07:09
   EXPECT_EQ(menus().RatesBuildText("AU"), "\r\nAustralian Rates - Build 17 - as at Wed 15/3/2023 12:00:00");
-  EXPECT_EQ(menus().RatesBuildText("US"), "\r\nUS Rates - Build 4 - as at Thu 16/3/2023 06:00:00");
+  EXPECT_EQ(menus().RatesBuildText("US"), "\r\nUS Rates - Build 4 - as at Thu 16/3/2023 06:07:09");
 }
 
 TEST_F(RateMenusTest, ProxySettingsReachTheWebOptions) {
