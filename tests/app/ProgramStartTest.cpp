@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <QApplication>
 #include <QPlainTextEdit>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,10 +13,10 @@
 #include "app/globals/AccessSelfTest.h"
 #include "app/globals/AppGlobals.h"
 #include "app/store/SysEdRun.h"
+#include "app/sysfile/ShippedSystemFile.h"
 #include "common/dates/Dates.h"
 #include "common/files/Paths.h"
 #include "common/system/KeyFile.h"
-#include "platform/AtomicFile.h"
 #include "platform/IniFile.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedMessages.h"
@@ -30,7 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kSource = ZQT_SOURCE_DIR "/resources/system/system-data.txt";
 const char* const kPassphrase = "program-start-pass";
 
 std::string ReadWholeFile(const fs::path& file) {
@@ -40,14 +37,12 @@ std::string ReadWholeFile(const fs::path& file) {
   return text.str();
 }
 
-fs::path Tool() { return fs::path(ZQT_ROOT_DIR).parent_path() / "make_system_file"; }
-
 // The program's start as the installed program runs it, in a program tree of
 // its own under the test's home, with the system file the build's tool makes.
 class ProgramStartTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fs::exists(Tool())) << "build make_system_file first";
+    ASSERT_TRUE(fs::exists(test::SystemFileTool())) << "build make_system_file first";
     test::SetToday(SafeEncodeDate(2024, 3, 15));
     programFolder = test::TestHome() / "zopal" / "bin";
     fs::create_directories(programFolder);
@@ -61,16 +56,7 @@ class ProgramStartTest : public testing::Test {
     globals.country = 61;
   }
 
-  void ShipSystemFile() {
-    const fs::path keyFile = test::TestHome() / "tool-keys.ini";
-    ASSERT_TRUE(WriteFileAtomic(
-        keyFile, std::string("[Keys]\nSystemPassphrase=") + kPassphrase + "\nCipherCheck=0BADC0DE\n"));
-    const std::string command = "\"" + Tool().string() + "\" \"" + kSource + "\" \"" +
-                                (programFolder / "ZQT.datz").string() + "\" --keys \"" + keyFile.string() +
-                                "\" >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-  }
+  void ShipSystemFile() { ASSERT_TRUE(test::MakeShippedSystemFile(programFolder / "ZQT.datz", kPassphrase)); }
 
   std::unique_ptr<TProgram> StartProgram() {
     auto program = std::make_unique<TProgram>();

@@ -14,6 +14,7 @@
 
 #include "app/globals/AccessSelfTest.h"
 #include "app/store/SysEdRun.h"
+#include "app/sysfile/ShippedSystemFile.h"
 #include "common/system/KeyFile.h"
 #include "common/text/Strings.h"
 #include "platform/AtomicFile.h"
@@ -25,21 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kSource = ZQT_SOURCE_DIR "/resources/system/system-data.txt";
-
-fs::path Tool() { return fs::path(ZQT_ROOT_DIR).parent_path() / "make_system_file"; }
-
-// Writes the shipped system file, enciphered with the passphrase, to `file`.
-void MakeSystemFile(const fs::path& file, const std::string& passphrase) {
-  const fs::path keys = file.parent_path() / ("keys-" + passphrase + ".ini");
-  ASSERT_TRUE(WriteFileAtomic(keys, "[Keys]\nSystemPassphrase=" + passphrase + "\nCipherCheck=0BADC0DE\n"));
-  const std::string command = "\"" + Tool().string() + "\" \"" + kSource + "\" \"" + file.string() +
-                              "\" --keys \"" + keys.string() + "\" >/dev/null 2>&1";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-  fs::remove(keys);
-}
-
 bool Logged(const TSysEdRun& store, const std::string& line) {
   const auto& log = store.Log();
   return std::find(log.begin(), log.end(), line) != log.end();
@@ -48,7 +34,7 @@ bool Logged(const TSysEdRun& store, const std::string& line) {
 class SysEdRunTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fs::exists(Tool())) << "build make_system_file first";
+    ASSERT_TRUE(fs::exists(test::SystemFileTool())) << "build make_system_file first";
     programFolder = test::TestHome() / "zopal" / "bin";
     fs::create_directories(programFolder);
     keys.Set("SystemPassphrase", "store-test-pass");
@@ -61,7 +47,7 @@ class SysEdRunTest : public testing::Test {
   void TearDown() override { store.reset(); }
 
   fs::path ShippedFile() const { return programFolder / "ZQT.datz"; }
-  void Ship() { MakeSystemFile(ShippedFile(), "store-test-pass"); }
+  void Ship() { ASSERT_TRUE(test::MakeShippedSystemFile(ShippedFile(), "store-test-pass")); }
   void Start(const TAppIF& appIF = {}) { ASSERT_TRUE(StartSysEdRun(store, 0, appIF, nullptr, places)); }
 
   // True when no table of the store holds a row.
@@ -224,7 +210,7 @@ class WorkingFolder {
 TEST_F(SysEdRunTest, AFileInTheWorkingFolderIsNeverRead) {
   const fs::path elsewhere = test::TestHome() / "work";
   fs::create_directories(elsewhere);
-  MakeSystemFile(elsewhere / "ZQT.datz", "store-test-pass");
+  ASSERT_TRUE(test::MakeShippedSystemFile(elsewhere / "ZQT.datz", "store-test-pass"));
   WorkingFolder cd(elsewhere);
   TAppIF appIF;
   appIF.SysFileOverride = "ZQT.datz";  // a bare name names nothing
@@ -236,7 +222,7 @@ TEST_F(SysEdRunTest, AFileInTheWorkingFolderIsNeverRead) {
 
 TEST_F(SysEdRunTest, AnOverrideIsReadOnlyFromTheProgramFolder) {
   const fs::path inProgramFolder = programFolder / "Other.datz";
-  MakeSystemFile(inProgramFolder, "store-test-pass");
+  ASSERT_TRUE(test::MakeShippedSystemFile(inProgramFolder, "store-test-pass"));
   TAppIF appIF;
   appIF.SysFileOverride = inProgramFolder.string();
   Start(appIF);

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "ShippedSystemFile.h"
 #include "app/sysfile/SystemFile.h"
 #include "common/shortcuts/TdmCsp.h"
 #include "platform/AtomicFile.h"
@@ -19,19 +20,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Tool() { return fs::path(ZQT_ROOT_DIR).parent_path() / "make_system_file"; }
-
-int RunTool(const std::string& arguments) {
-  const std::string command = "\"" + Tool().string() + "\" " + arguments + " >/dev/null 2>&1";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using test::RunSystemFileTool;
 
 const char* const kSource = ZQT_SOURCE_DIR "/resources/system/system-data.txt";
+const PackKey kKey{"tool-test-pass", test::kTestCipherCheck};
 
-PackKey WriteKeys(const fs::path& file) {
-  EXPECT_TRUE(WriteFileAtomic(file, "[Keys]\nSystemPassphrase=tool-test-pass\nCipherCheck=0BADC0DE\n"));
-  return PackKey{"tool-test-pass", 0x0BADC0DE};
+fs::path ShippedFile() { return test::TestHome() / "bin" / "ZQT.datz"; }
+
+// The shipped file as the tool makes it, read back whole.
+void ReadShippedFile(SystemFileBody& body, SystemFileReadResult& result) {
+  const fs::path file = ShippedFile();
+  fs::create_directories(file.parent_path());
+  ASSERT_TRUE(test::MakeShippedSystemFile(file, kKey.passphrase));
+  result = ReadSystemFile(file, kKey, body);
+  ASSERT_TRUE(result.loaded) << result.error;
 }
 
 std::string Text(const MemTable& table, std::string_view field) {
@@ -40,21 +42,13 @@ std::string Text(const MemTable& table, std::string_view field) {
 
 class MakeSystemFileToolTest : public testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(fs::exists(Tool())) << "build make_system_file first"; }
+  void SetUp() override { ASSERT_TRUE(fs::exists(test::SystemFileTool())) << "build make_system_file first"; }
 };
 
 TEST_F(MakeSystemFileToolTest, TheShippedFileReadsBackTableByTable) {
-  const fs::path folder = test::TestHome() / "bin";
-  fs::create_directories(folder);
-  const PackKey key = WriteKeys(folder / "keys.ini");
-  const fs::path file = folder / "ZQT.datz";
-  ASSERT_EQ(RunTool("\"" + std::string(kSource) + "\" \"" + file.string() + "\" --keys \"" +
-                    (folder / "keys.ini").string() + "\""),
-            0);
-
   SystemFileBody body;
-  const SystemFileReadResult result = ReadSystemFile(file, key, body);
-  ASSERT_TRUE(result.loaded) << result.error;
+  SystemFileReadResult result;
+  ASSERT_NO_FATAL_FAILURE(ReadShippedFile(body, result));
   EXPECT_EQ(result.header.systemName, "Brenmor VUK system data");
   EXPECT_EQ(result.header.version, 3);
   EXPECT_EQ(result.header.build, 101);
@@ -107,7 +101,7 @@ TEST_F(MakeSystemFileToolTest, TheShippedFileReadsBackTableByTable) {
 
   // The same file with another passphrase is not loaded.
   SystemFileBody other;
-  const SystemFileReadResult wrong = ReadSystemFile(file, PackKey{"wrong", key.check}, other);
+  const SystemFileReadResult wrong = ReadSystemFile(ShippedFile(), PackKey{"wrong", kKey.check}, other);
   EXPECT_FALSE(wrong.loaded);
   EXPECT_EQ(other.tables.Prd().RecordCount(), 0);
 }
@@ -133,16 +127,9 @@ std::set<std::string> TokensOf(const std::string& text) {
 }
 
 TEST_F(MakeSystemFileToolTest, EveryShortcutOfTheShippedProductsAndPackagesResolves) {
-  const fs::path folder = test::TestHome() / "bin";
-  fs::create_directories(folder);
-  const PackKey key = WriteKeys(folder / "keys.ini");
-  const fs::path file = folder / "ZQT.datz";
-  ASSERT_EQ(RunTool("\"" + std::string(kSource) + "\" \"" + file.string() + "\" --keys \"" +
-                    (folder / "keys.ini").string() + "\""),
-            0);
   SystemFileBody body;
-  const SystemFileReadResult result = ReadSystemFile(file, key, body);
-  ASSERT_TRUE(result.loaded) << result.error;
+  SystemFileReadResult result;
+  ASSERT_NO_FATAL_FAILURE(ReadShippedFile(body, result));
 
   MemTable& prd = body.tables.Prd();
   TdmCsp resolver(&prd, TLoc::loAuz, "ZQT", &body.tables.Csp(), std::make_shared<InstalledFolders>());
@@ -186,14 +173,14 @@ TEST_F(MakeSystemFileToolTest, WithoutAKeyFileTheBuildsRunSkipsAndADirectRunFail
   const fs::path file = folder / "ZQT.datz";
   const std::string args = "\"" + std::string(kSource) + "\" \"" + file.string() + "\" --keys \"" +
                            (folder / "keys.ini").string() + "\"";
-  EXPECT_EQ(RunTool(args + " --skip-without-keys"), 0);
+  EXPECT_EQ(RunSystemFileTool(args + " --skip-without-keys"), 0);
   EXPECT_FALSE(fs::exists(file));
-  EXPECT_EQ(RunTool(args), 1);
+  EXPECT_EQ(RunSystemFileTool(args), 1);
   EXPECT_FALSE(fs::exists(file));
   ASSERT_TRUE(WriteFileAtomic(folder / "keys.ini", "[Keys]\nCipherCheck=1\n"));
-  EXPECT_EQ(RunTool(args), 1);  // no passphrase
-  EXPECT_EQ(RunTool("\"" + (folder / "none.txt").string() + "\" \"" + file.string() + "\""), 1);
-  EXPECT_EQ(RunTool("onlyone"), 2);
+  EXPECT_EQ(RunSystemFileTool(args), 1);  // no passphrase
+  EXPECT_EQ(RunSystemFileTool("\"" + (folder / "none.txt").string() + "\" \"" + file.string() + "\""), 1);
+  EXPECT_EQ(RunSystemFileTool("onlyone"), 2);
 }
 
 }  // namespace
