@@ -215,9 +215,18 @@ int RatesServerFixture::InsertBuild(std::string_view blob, const BuildRow& row) 
   std::string note = row.note;
   for (char& c : note)
     if (c == '\'' || c == '\\') c = '_';
-  const std::string sql = std::string("INSERT INTO irs_bld (iPublished, dBuilt, sNote, ") + flag + ", " +
-                          column + ") VALUES (" + (row.published ? "1" : "0") + ", NOW(), '" + note +
-                          "', 1, " + (row.withBlob ? "X'" + Hex(blob) + "'" : std::string("NULL")) + ")";
+  // Appended piece by piece: g++ 12 warns falsely about one long chain of temporaries.
+  std::string sql = "INSERT INTO irs_bld (iPublished, dBuilt, sNote, ";
+  sql += flag;
+  sql += ", ";
+  sql += column;
+  sql += ") VALUES (";
+  sql += row.published ? "1" : "0";
+  sql += ", NOW(), '";
+  sql += note;
+  sql += "', 1, ";
+  sql += row.withBlob ? "X'" + Hex(blob) + "'" : std::string("NULL");
+  sql += ")";
   Exec(sql);
   return admin_ ? static_cast<int>(mysql_insert_id(admin_)) : 0;
 }
