@@ -259,6 +259,10 @@ std::string TRepInt::JoinCells(const std::vector<std::string>& cells, int mode) 
 }
 
 std::string TRepInt::LineToText(const TIntLine& line, int mode) {
+  return JoinCells(LineCells(line, mode), mode);
+}
+
+std::vector<std::string> TRepInt::LineCells(const TIntLine& line, int mode) {
   const std::uint16_t blank = BlankColumns(line.Flags);
   std::array<std::string, 10> cells;
   for (int c = 0; c < 10; ++c)
@@ -280,7 +284,7 @@ std::string TRepInt::LineToText(const TIntLine& line, int mode) {
   ordered.reserve(ColumnOrder.size());
   for (int code : ColumnOrder)
     ordered.push_back(code >= 0 && code < 10 ? cells[static_cast<std::size_t>(code)] : std::string());
-  return JoinCells(ordered, mode);
+  return ordered;
 }
 
 std::string TRepInt::HeadingText(int mode) const {

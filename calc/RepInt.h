@@ -236,6 +236,9 @@ class TRepInt : public TIntObj {
   // separator, cells holding it quoted), in the column order, with repeated
   // values of columns 0 and 6-9 abbreviated in tab mode when the request asks.
   std::string LineToText(const TIntLine& line, int mode);
+  // The same cells one by one, before they are joined (a cell may hold the
+  // separator itself, such as a rate comment holding a tab).
+  std::vector<std::string> LineCells(const TIntLine& line, int mode);
   // The captions of the columns in order, joined as in LineToText.
   std::string HeadingText(int mode) const;
   // The raw text of one cell of a line (no blanking, no abbreviation); empty

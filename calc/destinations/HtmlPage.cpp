@@ -42,26 +42,14 @@ std::string AsciiLower(std::string_view text) {
   return out;
 }
 
-// Splits a tab-mode line into its cells (a text holding no tab is one cell).
-std::vector<std::string> SplitCells(const std::string& line) {
-  std::vector<std::string> cells;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t tab = line.find('\t', start);
-    cells.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-    if (tab == std::string::npos) break;
-    start = tab + 1;
-  }
-  return cells;
-}
-
 std::string TableBody(TRepInt& engine) {
   const bool shaded = engine.Request() && engine.Request()->Shaded;
   engine.ClearRemembered();
   std::string body;
   bool even = false;
   for (const TIntLine* l = engine.Lines.First(); l; l = l->Next) {
-    const std::vector<std::string> cells = SplitCells(engine.LineToText(*l, kTabMode));
+    // The cells themselves, not the tab-joined line: a rate comment may hold a tab.
+    const std::vector<std::string> cells = engine.LineCells(*l, kTabMode);
     std::string row = even && shaded ? "<tr class=row2>" : "<tr class=row1>";
     row += kCrLf;
     for (std::size_t i = 0; i < engine.ColumnOrder.size(); ++i) {

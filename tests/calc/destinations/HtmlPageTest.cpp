@@ -135,6 +135,22 @@ TEST_F(HtmlPageTest, MarkupInACellIsEscaped) {
   EXPECT_EQ(rows[3].cells[1].text, "Interest rate change to 6%  (± 1')");
 }
 
+// A rate comment holding a tab stays in its own cell: the later cells keep
+// their columns and the last one is not dropped.
+TEST_F(HtmlPageTest, ATabInACommentStaysInItsCell) {
+  ReportFixture fx(ReportExample::RateFile, false, "Old\tstyle", "tab\tat\tend\t");
+  fx.Request().TableTemplate = ShippedTemplate(kTableTemplateName);
+  const std::vector<test::HtmlRow> rows = ScanTableRows(HtmlPageText(fx.Engine()));
+  const auto expected = fx.ExpectedCells();
+  ASSERT_EQ(rows.size(), expected.size() + 1);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    std::vector<std::string> cells;
+    for (const test::HtmlCell& cell : rows[i + 1].cells) cells.push_back(cell.text);
+    EXPECT_EQ(cells, expected[i]) << "row " << i;
+  }
+  EXPECT_EQ(rows[1].cells[1].text, "Interest rate started at 5%  (Old\tstyle)");
+}
+
 TEST_F(HtmlPageTest, MarkersAreFoundWithoutRegardToCase) {
   struct Case {
     std::string name, text, expected;
