@@ -59,9 +59,7 @@ std::string Unquote(std::string_view v) {
   return std::string(v);
 }
 
-bool HasLineBreak(std::string_view s) {
-  return s.find_first_of("\r\n") != std::string_view::npos || s.find('\0') != std::string_view::npos;
-}
+bool HasLineBreak(std::string_view s) { return !IniFile::CanHoldValue(s); }
 
 bool ParseInt32(std::string_view text, int32_t& out) {
   std::string_view s = Trim(text);
@@ -102,7 +100,11 @@ bool ParseInt32(std::string_view text, int32_t& out) {
 
 }  // namespace
 
-IniFile::IniFile(std::string fileName) : fileName_(std::move(fileName)) {}
+IniFile::IniFile(std::string fileName, int fileMode) : fileName_(std::move(fileName)), fileMode_(fileMode) {}
+
+bool IniFile::CanHoldValue(std::string_view value) {
+  return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
 
 IniFile::Stamp IniFile::stampOf(const std::string& fileName) {
   Stamp s;
@@ -132,15 +134,18 @@ void IniFile::load() const {
   if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
   if (!IsValidUtf8(bytes)) bytes = Cp1252ToUtf8(bytes);
 
+  // A line ends at LF, CR LF or a CR of its own, and its meaning ends at a NUL
+  // byte, so no name or value read ever holds a character that WriteString
+  // refuses: whatever is read can be written back. The bytes after a NUL stay
+  // in the line's text and go back to the file unchanged.
   std::size_t start = 0;
   while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
+    std::size_t end = bytes.find_first_of("\r\n", start);
     if (end == std::string::npos) end = bytes.size();
-    std::string_view raw(bytes.data() + start, end - start);
-    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    const std::string_view raw(bytes.data() + start, end - start);
     Line line;
     line.text = std::string(raw);
-    const std::string_view t = Trim(raw);
+    const std::string_view t = Trim(raw.substr(0, raw.find('\0')));
     if (!t.empty() && t.front() == '[') {
       const auto close = t.find(']');
       if (close != std::string_view::npos) {
@@ -156,7 +161,7 @@ void IniFile::load() const {
       }
     }
     lines_.push_back(std::move(line));
-    start = end + 1;
+    start = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
   }
 }
 
@@ -366,13 +371,10 @@ bool IniFile::flush() {
   std::string text;
   for (const Line& l : lines_) {
     text += l.text;
-    // A line break is "\n" or "\r\n": a line that ends in CR of its own (a
-    // value read from a file with one) keeps it only with a CR of the break.
-    if (!l.text.empty() && l.text.back() == '\r') text += '\r';
     text += '\n';
   }
   AtomicError err;
-  const bool ok = WriteFileAtomic(fileName_, text, &err);
+  const bool ok = WriteFileAtomic(fileName_, text, &err, fileMode_);
   dirty_ = false;
   if (ok) {
     stamp_ = stampOf(fileName_);

@@ -10,6 +10,8 @@
 // valid UTF-8 is read as Windows-1252. The file is read again whenever it changed
 // on disk since it was last read, so several IniFile objects on one file, or
 // another program writing it, see each other's changes as Windows callers would.
+// A line ends at LF, CR LF or a lone CR, and what a line says ends at a NUL
+// byte: the reader never hands out a name or value that the writer refuses.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +23,15 @@ namespace zqt {
 
 class IniFile {
  public:
-  explicit IniFile(std::string fileName);
+  // `fileMode` >= 0: the permission bits the file is written with (0600 for a
+  // file holding a secret), also when it replaces a file of other bits;
+  // otherwise an existing file keeps its bits and a new one gets 0666 less
+  // the umask.
+  explicit IniFile(std::string fileName, int fileMode = -1);
+
+  // True when a value can stand in the file as it is: it holds no line break
+  // (CR or LF) and no NUL. Every value the reader gives passes.
+  static bool CanHoldValue(std::string_view value);
 
   const std::string& fileName() const { return fileName_; }
 
@@ -44,8 +54,9 @@ class IniFile {
   bool ValueExists(std::string_view section, std::string_view key) const;
 
   // Writing: true when the file on disk holds the change. A name or value that
-  // would break the file's line structure (a line break; a key holding '=' or
-  // starting with '[' or ';'; a section holding ']') is refused with false.
+  // would break the file's line structure (one that CanHoldValue refuses; a
+  // key holding '=' or starting with '[' or ';'; a section holding ']') is
+  // refused with false and errorString() says so.
   // The folder must exist; the file is created when missing.
   bool WriteString(std::string_view section, std::string_view key, std::string_view value);
   bool WriteInteger(std::string_view section, std::string_view key, int32_t value);
@@ -86,6 +97,7 @@ class IniFile {
   int findKey(int headerIndex, std::string_view key) const;
 
   std::string fileName_;
+  int fileMode_ = -1;
   mutable std::vector<Line> lines_;
   mutable Stamp stamp_;
   mutable bool loaded_ = false;

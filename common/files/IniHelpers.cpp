@@ -211,7 +211,17 @@ bool IniRWDate(IniFile& ini, std::string_view section, std::string_view key, boo
 }
 
 bool IniWriteStrings(const StringList& lines, std::string_view section, const std::string& iniFileName) {
-  std::vector<std::string> copy = lines.Texts();
+  // A line the file cannot hold (a line break, a NUL) is left out and the
+  // others numbered on, so that "Count" always counts the keys that follow;
+  // the answer is then false.
+  std::vector<std::string> copy;
+  bool allKept = true;
+  for (const std::string& line : lines.Texts()) {
+    if (IniFile::CanHoldValue(line))
+      copy.push_back(line);
+    else
+      allKept = false;
+  }
   IniFile ini(iniFileName);
   ini.beginUpdate();
   bool ok = ini.EraseSection(section);
@@ -221,7 +231,7 @@ bool IniWriteStrings(const StringList& lines, std::string_view section, const st
     std::string line = copy[i];
     ok = IniRWString(ini, section, std::to_string(i + 1), false, "", line) && ok;
   }
-  return ini.endUpdate() && ok;
+  return ini.endUpdate() && ok && allKept;
 }
 
 void IniReadNumbered(StringList& list, std::string_view section, const std::string& iniFileName) {

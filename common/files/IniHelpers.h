@@ -72,7 +72,10 @@ std::string IniDateText(double date);
 std::string IniDateIsoKey(std::string_view key);
 
 // Erases the section, then writes "Count" and the lines under the keys 1 to n.
-// Lines are stored whole, however long. False when the file could not be written.
+// Lines are stored whole, however long. A line that an INI value cannot hold
+// (IniFile::CanHoldValue) is left out, the others numbered on and counted
+// without it, and the answer is false; so it is when the file could not be
+// written.
 bool IniWriteStrings(const StringList& lines, std::string_view section, const std::string& iniFileName);
 // Clears the list, then adds, in the order of the section, the value of every
 // line whose key reads as a whole number above 0 (SafeStrToInt64: "$A" is 10),

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -212,20 +213,35 @@ TEST_F(IniFileTest, EraseSectionAndDeleteKeyRemoveEveryCopy) {
   EXPECT_TRUE(ini.DeleteKey("Nope", "x"));  // nothing to do is no failure
 }
 
-struct TrailingCrCase {
+// Files written elsewhere may hold a CR of its own or a NUL byte. The reader
+// ends a line at the CR and what a line says at the NUL, so every value and
+// name it gives can be written back: the writer refuses line breaks and NULs.
+struct ForeignBytesCase {
   const char* name;
   std::string content;
   std::string value;  // of S/K, before and after another key is written
 };
 
-void PrintTo(const TrailingCrCase& c, std::ostream* os) { test::PrintFields(os, c.name, c.content, c.value); }
+void PrintTo(const ForeignBytesCase& c, std::ostream* os) {
+  test::PrintFields(os, c.name, c.content, c.value);
+}
 
-class IniTrailingCr : public IniFileTest, public ::testing::WithParamInterface<TrailingCrCase> {};
+class IniForeignBytes : public IniFileTest, public ::testing::WithParamInterface<ForeignBytesCase> {};
 
-TEST_P(IniTrailingCr, AValueEndingInCrSurvivesAWriteOfAnotherKey) {
+TEST_P(IniForeignBytes, WhatIsReadCanBeWrittenBack) {
   Put(GetParam().content);
   IniFile ini(path);
   ASSERT_EQ(ini.ReadString("S", "K", "<default>"), GetParam().value);
+  for (const std::string& section : ini.ReadSections()) {
+    for (const std::string& line : ini.ReadSectionValues(section)) {
+      const std::size_t eq = line.find('=');
+      ASSERT_NE(eq, std::string::npos) << line;
+      const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
+      EXPECT_TRUE(IniFile::CanHoldValue(key) && IniFile::CanHoldValue(value)) << line;
+      EXPECT_TRUE(ini.WriteString(section, key, value)) << line << ": " << ini.errorString();
+      EXPECT_EQ(IniFile(path).ReadString(section, key, "<default>"), value) << line;
+    }
+  }
   ASSERT_TRUE(ini.WriteString("S", "Other", "x"));
   IniFile again(path);
   EXPECT_EQ(again.ReadString("S", "K", "<default>"), GetParam().value);
@@ -234,20 +250,63 @@ TEST_P(IniTrailingCr, AValueEndingInCrSurvivesAWriteOfAnotherKey) {
   EXPECT_EQ(IniFile(path).ReadString("S", "K", "<default>"), GetParam().value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, IniTrailingCr,
-                         ::testing::Values(TrailingCrCase{"crlf_file", "[S]\r\nK=v\r\r\nJ=1\r\n", "v\r"},
-                                           TrailingCrCase{"lf_file", "[S]\nK=v\r\r\nJ=1\n", "v\r"},
-                                           TrailingCrCase{"two_crs", "[S]\r\nK=v\r\r\r\n", "v\r\r"},
-                                           TrailingCrCase{"last_line_without_break", "[S]\nK=v\r\r", "v\r"},
-                                           TrailingCrCase{"only_cr", "[S]\r\nK=\r\r\n", "\r"},
-                                           TrailingCrCase{"plain_crlf_line_break", "[S]\r\nK=v\r\n", "v"}),
-                         test::TestNames());
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniForeignBytes,
+    ::testing::Values(ForeignBytesCase{"crlf_file", "[S]\r\nK=v\r\r\nJ=1\r\n", "v"},
+                      ForeignBytesCase{"lf_file", "[S]\nK=v\r\r\nJ=1\n", "v"},
+                      ForeignBytesCase{"two_crs", "[S]\r\nK=v\r\r\r\n", "v"},
+                      ForeignBytesCase{"last_line_without_break", "[S]\nK=v\r\r", "v"},
+                      ForeignBytesCase{"only_cr", "[S]\r\nK=\r\r\n", ""},
+                      ForeignBytesCase{"cr_inside_value", "[S]\nK=v\rJ=1\n", "v"},
+                      ForeignBytesCase{"cr_line_breaks", "[S]\rK=v\rJ=1\r", "v"},
+                      ForeignBytesCase{"nul_inside_value", std::string("[S]\nK=v\0w\nJ=1\n", 14), "v"},
+                      ForeignBytesCase{"nul_inside_key", std::string("[S]\nK=v\nJ\0x=1\n", 14), "v"},
+                      ForeignBytesCase{"nul_in_section", std::string("[S]\nK=v\n[T\0]\nJ=1\n", 17), "v"},
+                      ForeignBytesCase{"plain_crlf_line_break", "[S]\r\nK=v\r\n", "v"}),
+    test::TestNames());
 
-TEST_F(IniFileTest, AReplacedValueLosesTheOldTrailingCr) {
-  Put("[S]\r\nK=v\r\r\n");
+// Files made of the bytes that matter to the line structure, in every mix a
+// fixed seed gives: whatever the reader hands out, the writer takes.
+TEST_F(IniFileTest, EveryNameAndValueReadCanBeWrittenBack) {
+  const std::string alphabet("[]=;\r\n\0 \"'aK", 13);
+  std::mt19937 random(20240611u);
+  for (int round = 0; round < 300; ++round) {
+    std::string content;
+    const int size = static_cast<int>(random() % 60);
+    for (int i = 0; i < size; ++i) content += alphabet[random() % alphabet.size()];
+    Put(content);
+    IniFile ini(path);
+    for (const std::string& section : ini.ReadSections()) {
+      ASSERT_TRUE(IniFile::CanHoldValue(section)) << ::testing::PrintToString(content);
+      for (const std::string& key : ini.ReadSection(section)) {
+        const std::string value = ini.ReadString(section, key, "");
+        ASSERT_TRUE(IniFile::CanHoldValue(key) && IniFile::CanHoldValue(value))
+            << ::testing::PrintToString(content);
+        // A section "[]" is read, but the writer makes no section without a name.
+        if (section.empty()) continue;
+        IniFile writer(path);
+        EXPECT_TRUE(writer.WriteString(section, key, value))
+            << ::testing::PrintToString(content) << ": " << writer.errorString();
+        EXPECT_EQ(IniFile(path).ReadString(section, key, "<none>"), value)
+            << ::testing::PrintToString(content);
+      }
+    }
+  }
+}
+
+TEST_F(IniFileTest, BytesAfterANulStayInTheFile) {
+  Put(std::string("[S]\nK=v\0tail\nJ=1\n", 17));
   IniFile ini(path);
-  ASSERT_TRUE(ini.WriteString("S", "K", "w"));
-  EXPECT_EQ(Disk(), "[S]\nK=w\n");
+  EXPECT_EQ(ini.ReadString("S", "K", ""), "v");
+  ASSERT_TRUE(ini.WriteString("S", "J", "2"));
+  EXPECT_EQ(Disk(), std::string("[S]\nK=v\0tail\nJ=2\n", 17));
+}
+
+TEST_F(IniFileTest, AReplacedValueLosesTheOldCr) {
+  Put("[S]\r\nK=v\rw\r\n");
+  IniFile ini(path);
+  ASSERT_TRUE(ini.WriteString("S", "K", "x"));
+  EXPECT_EQ(Disk(), "[S]\nK=x\nw\n");
 }
 
 // A hundred thousand names: listing them one against all others would take

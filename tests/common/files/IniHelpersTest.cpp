@@ -508,6 +508,38 @@ TEST(NumberedList, OnlyKeysAboveZeroCount) {
   EXPECT_EQ(Entries(read), expected);
 }
 
+// A list read from a file written elsewhere (a lone CR, a NUL byte in an
+// entry) is saved again whole: what the reader gives, the writer takes.
+TEST(NumberedList, AListReadFromAForeignFileIsSavedWhole) {
+  WriteRaw(
+      std::string("[MRU]\r\nCount=3\r\n1=/lib/AU.ci2\r\r\n2=/lib/US\0.ci2\r\n3=/lib/UK.ci2\rjunk\r\n", 68));
+  StringList read;
+  IniReadNumbered(read, "MRU", IniPath());
+  const std::vector<std::pair<std::string, int64_t>> expected = {
+      {"/lib/AU.ci2", 1}, {"/lib/US", 2}, {"/lib/UK.ci2", 3}};
+  ASSERT_EQ(Entries(read), expected);
+  EXPECT_TRUE(IniWriteStrings(read, "MRU", IniPath()));
+  StringList again;
+  IniReadNumbered(again, "MRU", IniPath());
+  EXPECT_EQ(Entries(again), expected);
+  EXPECT_EQ(IniFile(IniPath()).ReadInteger("MRU", "Count", -1), 3);
+}
+
+// A line no INI value can hold (a file name with a line break) is left out
+// and the answer is false; Count counts the keys that are there, numbered
+// without a gap.
+TEST(NumberedList, ALineTheFileCannotHoldIsLeftOutAndReported) {
+  StringList lines;
+  for (const std::string& s :
+       {std::string("/lib/AU.ci2"), std::string("/lib/a\nb.ci2"), std::string("/lib/c\rd.ci2"),
+        std::string("/lib/e\0f.ci2", 12), std::string("/lib/US.ci2")})
+    lines.Add(s);
+  EXPECT_FALSE(IniWriteStrings(lines, "MRU", IniPath()));
+  IniFile ini(IniPath());
+  EXPECT_EQ(ini.ReadSectionValues("MRU"),
+            (std::vector<std::string>{"Count=2", "1=/lib/AU.ci2", "2=/lib/US.ci2"}));
+}
+
 TEST(NumberedList, MissingFileOrSectionGivesAnEmptyList) {
   StringList read;
   read.Add("x");
