@@ -85,7 +85,8 @@ std::size_t SequenceLength(unsigned char lead) {
 }
 
 // The text as encoded words of at most 75 characters, folded onto lines of
-// their own; no character is split between two words.
+// their own; no character is split between two words. A line holding an
+// encoded word is at most 76 characters long (RFC 2047).
 std::string EncodedWords(const std::string& text, std::size_t used) {
   constexpr std::size_t kWordLimit = 75;
   const std::string open = "=?UTF-8?B?", close = "?=";
@@ -97,11 +98,11 @@ std::string EncodedWords(const std::string& text, std::size_t used) {
   while (at < text.size()) {
     // The word fills what is left of the line, or starts a line of its own.
     const std::size_t gap = out.empty() ? 0 : 1;
-    std::size_t room = kLineLimit + 2 > lineUsed + gap ? kLineLimit + 2 - lineUsed - gap : 0;
+    std::size_t room = kLineLimit > lineUsed + gap ? kLineLimit - lineUsed - gap : 0;
     if (room < open.size() + close.size() + 8) {
       out += "\r\n";
       lineUsed = 0;
-      room = kLineLimit + 1;
+      room = kLineLimit - 1;
     }
     const std::size_t bytes = std::min(maxBytes, (room - open.size() - close.size()) / 4 * 3);
     std::size_t end = at;
@@ -143,18 +144,88 @@ std::string FoldPlain(const std::string& text, std::size_t used) {
   return out;
 }
 
-// "Name <address>": the name encoded when it needs it, the address as it stands.
+// True when no line of the folded text (the first counted from `used`) passes
+// the 78 characters of RFC 5322.
+bool FitsLines(const std::string& folded, std::size_t used) {
+  std::size_t lineStart = 0;
+  std::size_t first = used;
+  for (;;) {
+    const std::size_t end = folded.find("\r\n", lineStart);
+    const std::size_t length = (end == std::string::npos ? folded.size() : end) - lineStart;
+    if (first + length > kLineLimit + 2) return false;
+    if (end == std::string::npos) return true;
+    lineStart = end + 2;
+    first = 0;
+  }
+}
+
+// A header text folded at blanks, or as encoded words where a word of it
+// would not fit on a line of its own.
+std::string FoldOrEncode(const std::string& text, std::size_t used) {
+  std::string folded = FoldPlain(text, used);
+  return FitsLines(folded, used) ? folded : EncodedWords(text, used);
+}
+
+// The characters of an atom (RFC 5322 atext): a display name made of them and
+// single blanks stands as it is.
+bool IsAtext(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return (std::isalnum(u) != 0 && u < 0x80) ||
+         std::string_view("!#$%&'*+-/=?^_`{|}~").find(c) != std::string_view::npos;
+}
+
+// A printable ASCII display name as an RFC 5322 phrase: as it stands when it
+// is atoms separated by single blanks (and holds nothing a reader could take
+// for an encoded word), else as one quoted string with each '"' and backslash
+// escaped. Any other character, the specials ( ) < > [ ] : ; @ , . among
+// them, needs the quotes.
+std::string Phrase(const std::string& name) {
+  bool atoms = name.find("=?") == std::string::npos && name.front() != ' ' && name.back() != ' ' &&
+               name.find("  ") == std::string::npos;
+  for (const char c : name) atoms = atoms && (c == ' ' || IsAtext(c));
+  if (atoms) return name;
+  std::string quoted = "\"";
+  for (const char c : name) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+// A display name the caller quoted already ("Smith, Jo") is taken without its
+// quotes, so it is not quoted twice.
+std::string Unquoted(const std::string& name) {
+  if (name.size() < 2 || name.front() != '"' || name.back() != '"') return name;
+  std::string out;
+  for (std::size_t i = 1; i + 1 < name.size(); ++i) {
+    if (name[i] == '\\' && i + 2 < name.size()) ++i;
+    out += name[i];
+  }
+  return out;
+}
+
+// "Name <address>": the name as an RFC 5322 phrase (quoted when it holds a
+// special such as ',') or as encoded words when it is not printable ASCII or
+// holds a word too long for a line; the address as it stands.
 std::string EncodeMailbox(const std::string& mailbox, std::size_t used) {
   const std::string text = OneLine(mailbox);
   const std::size_t lt = text.rfind('<');
-  if (lt == std::string::npos || lt == 0 || IsPrintableAscii(text)) return FoldPlain(text, used);
+  if (lt == std::string::npos) return FoldPlain(text, used);
   std::string name = text.substr(0, lt);
   while (!name.empty() && name.back() == ' ') name.pop_back();
+  while (!name.empty() && name.front() == ' ') name.erase(0, 1);
+  const std::string address = text.substr(lt);
+  if (name.empty()) return FoldPlain(address, used);
+  name = Unquoted(name);
+  if (name.empty()) return FoldPlain(address, used);
+  if (IsPrintableAscii(name)) {
+    const std::string folded = FoldPlain(Phrase(name) + " " + address, used);
+    if (FitsLines(folded, used)) return folded;
+  }
   const std::string encoded = EncodedWords(name, used);
   const std::size_t lastLine = encoded.rfind('\n');
   const std::size_t lineUsed =
       lastLine == std::string::npos ? used + encoded.size() : encoded.size() - lastLine - 1;
-  const std::string address = text.substr(lt);
   return encoded + (lineUsed + 1 + address.size() > kLineLimit + 2 ? "\r\n " : " ") + address;
 }
 
@@ -267,7 +338,7 @@ std::string EncodeBase64Lines(const std::string& bytes) {
 
 std::string EncodeHeaderText(const std::string& text, std::size_t used) {
   const std::string line = OneLine(text);
-  if (IsPrintableAscii(line) && line.find("=?") == std::string::npos) return FoldPlain(line, used);
+  if (IsPrintableAscii(line) && line.find("=?") == std::string::npos) return FoldOrEncode(line, used);
   return EncodedWords(line, used);
 }
 

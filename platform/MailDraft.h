@@ -4,8 +4,11 @@
 // mail. The message carries a text part, an HTML part beside it when one is
 // given (multipart/alternative) and any attachments (multipart/mixed), all in
 // 7-bit form: texts as UTF-8 quoted-printable, attachments base64, headers
-// with non-ASCII words as RFC 2047 encoded words. Header texts lose their line
-// breaks, so no text of the user's can add a header. Where no draft can be
+// with non-ASCII words, or a word too long for a line, as RFC 2047 encoded
+// words (each at most 75 characters, on lines of at most 76). A display name
+// holding a special character (RFC 5322: "," "." ";" "@" and the like) is
+// written as a quoted string, so "Smith, Jo" stays one mailbox. Header texts
+// lose their line breaks, so no text of the user's can add a header. Where no draft can be
 // opened, the same message fits a mailto: address (without HTML and
 // attachments).
 #pragma once
@@ -23,7 +26,7 @@ struct TMailAttachment {
 };
 
 struct TMailDraft {
-  std::string From;             // "Name <address>" or an address; left out when empty
+  std::string From;  // "Name <address>" or an address (the name quoted or not); left out when empty
   std::vector<std::string> To;  // each "Name <address>" or an address
   std::vector<std::string> Cc;
   std::string Subject;

@@ -145,7 +145,8 @@ Part ParsePart(const std::string& text) {
   return p;
 }
 
-// Every line of the message is 7-bit and at most 78 characters, ended by CR LF.
+// Every line of the message is 7-bit and at most 78 characters (RFC 5322),
+// one holding an encoded word at most 76 (RFC 2047), ended by CR LF.
 void ExpectWellFormedLines(const std::string& message) {
   std::size_t at = 0;
   while (at < message.size()) {
@@ -153,6 +154,9 @@ void ExpectWellFormedLines(const std::string& message) {
     ASSERT_NE(end, std::string::npos) << "no CR LF after " << message.substr(at, 40);
     const std::string line = message.substr(at, end - at);
     EXPECT_LE(line.size(), 78u) << line;
+    if (line.find("=?UTF-8?B?") != std::string::npos) {
+      EXPECT_LE(line.size(), 76u) << line;
+    }
     for (char c : line) {
       EXPECT_TRUE(static_cast<unsigned char>(c) < 0x80 && c != '\r' && c != '\n') << line;
     }
@@ -261,6 +265,116 @@ TEST(MailDraftTest, LongAndForeignSubjectsAreFoldedAndEncoded) {
   message = MailDraftText(d);
   ExpectWellFormedLines(message);
   EXPECT_EQ(ParsePart(message).headers.at("subject"), d.Subject);
+}
+
+// The mailboxes of an address header as a reader splits them: at commas
+// outside quoted strings and angle brackets; each mailbox's display name with
+// its quotes and escapes taken off, then " <address>".
+std::vector<std::string> Mailboxes(const std::string& header) {
+  std::vector<std::string> out(1);
+  bool quoted = false, angle = false;
+  for (std::size_t i = 0; i < header.size(); ++i) {
+    const char c = header[i];
+    if (quoted && c == '\\' && i + 1 < header.size()) {
+      out.back() += header[++i];
+    } else if (c == '"' && !angle) {
+      quoted = !quoted;
+    } else if (c == ',' && !quoted && !angle) {
+      out.emplace_back();
+      while (i + 1 < header.size() && header[i + 1] == ' ') ++i;
+    } else {
+      if (!quoted) angle = c == '<' ? true : (c == '>' ? false : angle);
+      out.back() += c;
+    }
+  }
+  return out;
+}
+
+struct NameCase {
+  const char* name;
+  std::string mailbox;  // as the caller gives it
+  std::string header;   // as it stands in the message, unfolded
+  std::string read;     // what a reader takes it for
+};
+void PrintTo(const NameCase& c, std::ostream* os) { test::PrintFields(os, c.name, c.mailbox, c.header); }
+
+class DisplayNameTest : public ::testing::TestWithParam<NameCase> {};
+
+// A display name holding a special (RFC 5322: ( ) < > [ ] : ; @ \ , . and
+// DQUOTE) is one quoted string, so "Smith, Jo" stays one mailbox.
+TEST_P(DisplayNameTest, IsOnePhraseOfOneMailbox) {
+  TMailDraft d = Wish();
+  d.From = GetParam().mailbox;
+  d.To = {GetParam().mailbox, "other@example.net"};
+  const std::string message = MailDraftText(d);
+  ExpectWellFormedLines(message);
+  const Part p = ParsePart(message);
+  EXPECT_EQ(p.headers.at("from"), GetParam().header);
+  EXPECT_EQ(Mailboxes(p.headers.at("from")), std::vector<std::string>{GetParam().read});
+  EXPECT_EQ(Mailboxes(p.headers.at("to")), (std::vector<std::string>{GetParam().read, "other@example.net"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, DisplayNameTest,
+    ::testing::Values(NameCase{"Comma", "Smith, Jo <jo@example.com>", "\"Smith, Jo\" <jo@example.com>",
+                               "Smith, Jo <jo@example.com>"},
+                      NameCase{"Period", "John Q. Public <jqp@example.com>",
+                               "\"John Q. Public\" <jqp@example.com>", "John Q. Public <jqp@example.com>"},
+                      NameCase{"SemicolonAndColon", "Team: A; B <t@example.com>",
+                               "\"Team: A; B\" <t@example.com>", "Team: A; B <t@example.com>"},
+                      NameCase{"AtSign", "jo@home <jo@example.com>", "\"jo@home\" <jo@example.com>",
+                               "jo@home <jo@example.com>"},
+                      NameCase{"Parentheses", "Jo (work) <jo@example.com>", "\"Jo (work)\" <jo@example.com>",
+                               "Jo (work) <jo@example.com>"},
+                      NameCase{"QuoteAndBackslash", "Jo \"JJ\" O\\Neil <jo@example.com>",
+                               "\"Jo \\\"JJ\\\" O\\\\Neil\" <jo@example.com>",
+                               "Jo \"JJ\" O\\Neil <jo@example.com>"},
+                      NameCase{"AlreadyQuoted", "\"Smith, Jo\" <jo@example.com>",
+                               "\"Smith, Jo\" <jo@example.com>", "Smith, Jo <jo@example.com>"},
+                      NameCase{"LooksEncoded", "=?UTF-8?B?QQ==?= <a@example.com>",
+                               "\"=?UTF-8?B?QQ==?=\" <a@example.com>", "=?UTF-8?B?QQ==?= <a@example.com>"},
+                      NameCase{"AtomsOnly", "Jo O'Neil-Smith <jo@example.com>",
+                               "Jo O'Neil-Smith <jo@example.com>", "Jo O'Neil-Smith <jo@example.com>"},
+                      NameCase{"BareAddress", "jo@example.com", "jo@example.com", "jo@example.com"}),
+    test::TestNames());
+
+// A name outside ASCII holding a comma is encoded words, which hide the comma.
+TEST(MailDraftTest, AForeignNameWithACommaIsOneMailbox) {
+  TMailDraft d = Wish();
+  d.To = {"Müller, Zoë <zoe@example.org>", "plain@example.net"};
+  const std::string message = MailDraftText(d);
+  ExpectWellFormedLines(message);
+  const std::vector<std::string> boxes = Mailboxes(ParsePart(message).headers.at("to"));
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(DecodeWords(boxes[0]), "Müller, Zoë <zoe@example.org>");
+  EXPECT_EQ(boxes[1], "plain@example.net");
+}
+
+// A word longer than a line cannot be folded at a blank: it goes as encoded
+// words of at most 75 characters, on lines of at most 76.
+TEST(MailDraftTest, WordsLongerThanALineAreEncoded) {
+  TMailDraft d = Wish();
+  const std::string word = "Interest-" + std::string(90, 'x') + "-end";
+  d.Subject = "Report " + word + " done";
+  d.From = "Jo " + word + " <jo@example.com>";
+  d.To = {"Smith, " + word + " <s@example.com>"};
+  const std::string message = MailDraftText(d);
+  ExpectWellFormedLines(message);
+  const Part p = ParsePart(message);
+  EXPECT_EQ(DecodeWords(p.headers.at("subject")), d.Subject);
+  EXPECT_EQ(DecodeWords(p.headers.at("from")), d.From);
+  const std::vector<std::string> boxes = Mailboxes(p.headers.at("to"));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(DecodeWords(boxes[0]), d.To[0]);
+  for (const char* header : {"subject", "from", "to"}) {
+    const std::string value = p.headers.at(header);
+    for (std::size_t at = value.find("=?"); at != std::string::npos; at = value.find("=?", at + 1)) {
+      const std::size_t close = value.find("?=", at + 10);
+      ASSERT_NE(close, std::string::npos);
+      EXPECT_LE(close + 2 - at, 75u) << header << ": " << value;
+      at = close;
+    }
+  }
 }
 
 TEST(MailDraftTest, HeaderTextsCannotAddHeaders) {
