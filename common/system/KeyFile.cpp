@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <iostream>
 #include <system_error>
 
 #include "platform/Folders.h"
@@ -28,6 +29,13 @@ void Wipe(std::string& s) {
   s.clear();
 }
 
+// The permission bits as chmod takes them ("664").
+std::string ModeText(unsigned mode) {
+  std::string text;
+  for (int shift = 6; shift >= 0; shift -= 3) text += static_cast<char>('0' + ((mode >> shift) & 7u));
+  return text;
+}
+
 bool IsLocalHost(std::string_view host) {
   return host == "127.0.0.1" || host == "::1" || SameName(host, "localhost");
 }
@@ -42,6 +50,7 @@ KeyFile& KeyFile::operator=(const KeyFile& other) {
   values_ = other.values_;
   path_ = other.path_;
   error_ = other.error_;
+  refused_ = other.refused_;
   return *this;
 }
 
@@ -52,9 +61,12 @@ void KeyFile::Clear() {
   values_.clear();
   path_.clear();
   error_.clear();
+  refused_ = false;
 }
 
-bool KeyFile::Load(const std::string& path) {
+bool KeyFile::Load(const std::string& path) { return Load(path, StatPath, CurrentUserId()); }
+
+bool KeyFile::Load(const std::string& path, const PathFactsSource& factsOf, unsigned user) {
   Clear();
   path_ = path.empty() ? DefaultPath() : path;
   std::error_code ec;
@@ -62,6 +74,21 @@ bool KeyFile::Load(const std::string& path) {
     error_ = "The key file " + path_ + " does not exist.";
     return false;
   }
+  const PathFacts facts = factsOf(path_);
+  if (!OwnedByUserOrRoot(facts, user) || WritableByOthers(facts)) {
+    refused_ = true;
+    error_ =
+        "The key file " + path_ +
+        (OwnedByUserOrRoot(facts, user) ? " can be changed by other users (mode " + ModeText(facts.mode) + ")"
+                                        : " belongs to another user") +
+        ", so it is not used; make it the user's own with mode 600 (chmod 600 " + path_ + ").";
+    std::cerr << error_ << std::endl;
+    return false;
+  }
+  if (ReadableByOthers(facts))
+    std::cerr << "Warning: the key file " << path_ << " can be read by other users (mode "
+              << ModeText(facts.mode) << "); chmod 600 " << path_ << " keeps its secrets private."
+              << std::endl;
   {
     // IniFile reads a file it cannot open as empty: tell that apart here.
     std::FILE* f = std::fopen(path_.c_str(), "rb");
@@ -160,6 +187,7 @@ std::string KeyFile::NotConfiguredMessage(std::string_view what, std::string_vie
   const std::string file = path_.empty() ? DefaultPath() : path_;
   std::string text(what);
   text += " is not configured: ";
+  if (refused_ && !Has(key)) return text + error_;
   text += key;
   text += Has(key) ? " is not a valid value in the key file " : " is missing from the key file ";
   text += file;

@@ -6,6 +6,11 @@
 // NotConfiguredMessage() and the rest of the program goes on. Values are never
 // logged or shown; the instance wipes them when it is emptied or destroyed.
 //
+// A key file that someone other than the user can change (group or others may
+// write it, or it belongs to another user than the user or root) is not used:
+// whoever can change it could put in a rates server or passphrase of their own.
+// One that others can read is used, with a warning on stderr.
+//
 // Keys: SystemPassphrase, RatesPassphrase, LinkSecret, CipherCheck (the packed
 // cipher's 32-bit check value, hexadecimal), BuiltInPassphrase (the key of the
 // program's built-in hex texts), OptionsKey (the key that protects the proxy
@@ -19,6 +24,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/PathFacts.h"
 
 namespace zqt {
 
@@ -63,8 +70,13 @@ class KeyFile {
 
   // Reads the key file (the default one when `path` is empty), replacing what
   // was held. A missing file gives an empty key set and false; so does a file
-  // that cannot be read. errorString() says which, without any value.
+  // that cannot be read, and one that others can change (refused, and said on
+  // stderr). errorString() says which, without any value. A file that others
+  // can read is loaded with a warning on stderr.
   bool Load(const std::string& path = {});
+  // Load with the file's owner and bits from `factsOf`, for the user `user`
+  // (tests, which run as root, give their own).
+  bool Load(const std::string& path, const PathFactsSource& factsOf, unsigned user);
   // Forgets every value (wiped) and the path.
   void Clear();
 
@@ -89,13 +101,15 @@ class KeyFile {
 
   // The message a feature gives when its key is not configured, naming the key
   // and the key file, e.g. "The rates server is not configured: RatesHost is
-  // missing from the key file /home/u/.config/Brenmor/VUK/keys.ini."
+  // missing from the key file /home/u/.config/Brenmor/VUK/keys.ini." When the
+  // file was refused, the message gives that reason instead.
   std::string NotConfiguredMessage(std::string_view what, std::string_view key) const;
 
  private:
   std::vector<std::pair<std::string, std::string>> values_;
   std::string path_;
   std::string error_;
+  bool refused_ = false;  // the file was there but others could change it
 };
 
 // The program-wide key file that the start-up loads.

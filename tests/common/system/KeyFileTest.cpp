@@ -176,5 +176,64 @@ INSTANTIATE_TEST_SUITE_P(
         LoginCase{"tls neither 0 nor 1", "127.0.0.1", nullptr, "yes", "ro", "RatesTls", 0, false}),
     test::TestNames());
 
+// Who may change the key file decides whether it is used: the owner's and the
+// bits are given to the load (the tests run as root, whom no mode stops).
+struct TrustCase {
+  const char* name;
+  unsigned owner;  // the file's owner; the user is 1000
+  unsigned mode;
+  bool loaded;
+  const char* stderrPiece;  // what stderr says (empty: nothing)
+};
+void PrintTo(const TrustCase& c, std::ostream* os) {
+  test::PrintFields(os, c.name, c.owner, c.mode, c.loaded, c.stderrPiece);
+}
+
+class KeyFileTrust : public ::testing::TestWithParam<TrustCase> {};
+
+TEST_P(KeyFileTrust, OnlyAFileNobodyElseCanChangeIsUsed) {
+  const TrustCase& c = GetParam();
+  const fs::path file = WriteKeys("[Keys]\nLinkSecret=s3cret\nRatesHost=rates.example.org\n");
+  constexpr unsigned kUser = 1000;
+  const PathFactsSource facts = [&](const std::string& path) {
+    EXPECT_EQ(path, file.string());
+    PathFacts f = StatPath(path);
+    f.owner = c.owner;
+    f.mode = c.mode;
+    return f;
+  };
+  KeyFile keys;
+  ::testing::internal::CaptureStderr();
+  const bool loaded = keys.Load(file.string(), facts, kUser);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(loaded, c.loaded);
+  EXPECT_EQ(keys.Has(keys::kLinkSecret), c.loaded);
+  if (*c.stderrPiece) {
+    EXPECT_NE(said.find(c.stderrPiece), std::string::npos) << said;
+  } else {
+    EXPECT_EQ(said, "");
+  }
+  EXPECT_EQ(said.find("s3cret"), std::string::npos) << "a value is never shown";
+  if (!c.loaded) {
+    EXPECT_NE(keys.errorString().find(c.stderrPiece), std::string::npos) << keys.errorString();
+    // A feature that needs a key gives the reason, not "missing".
+    const std::string message = keys.NotConfiguredMessage("The link signing", keys::kLinkSecret);
+    EXPECT_NE(message.find(c.stderrPiece), std::string::npos) << message;
+    EXPECT_EQ(message.find("missing"), std::string::npos) << message;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeyFileTrust,
+    ::testing::Values(
+        TrustCase{"private", 1000, 0600, true, ""}, TrustCase{"owner read only", 1000, 0400, true, ""},
+        TrustCase{"root owned", 0, 0600, true, ""},
+        TrustCase{"readable by others", 1000, 0644, true, "can be read by other users (mode 644)"},
+        TrustCase{"readable by group", 1000, 0640, true, "can be read by other users (mode 640)"},
+        TrustCase{"writable by group", 1000, 0660, false, "can be changed by other users (mode 660)"},
+        TrustCase{"writable by others", 1000, 0602, false, "can be changed by other users (mode 602)"},
+        TrustCase{"another users file", 1001, 0600, false, "belongs to another user"}),
+    test::TestNames());
+
 }  // namespace
 }  // namespace zqt
