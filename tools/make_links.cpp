@@ -6,7 +6,9 @@
 // with '#' are skipped. The key is everything before the first '=', the
 // address everything after it (an address may hold '='), both trimmed.
 // OUTPUT is a whole-file packed memory table (mode 1, no passphrase) with the
-// text fields sKey and link, one row per line in source order. The file is
+// text fields sKey and link, one row per line in source order. The table's
+// text fields hold Windows-1252, so a line whose key or address holds a
+// character outside it is refused rather than stored with a '?'. The file is
 // replaced atomically; the exit code is non-zero on any error.
 #include <algorithm>
 #include <fstream>
@@ -19,6 +21,15 @@
 #include "common/packed/PackedFile.h"
 #include "common/table/MemTable.h"
 #include "common/text/Strings.h"
+#include "platform/Cp1252.h"
+
+namespace {
+
+// True when the text comes back unchanged from Windows-1252, the bytes the
+// table stores.
+bool FitsCp1252(const std::string& text) { return zqt::Cp1252ToUtf8(zqt::Utf8ToCp1252(text)) == text; }
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -47,6 +58,11 @@ int main(int argc, char** argv) {
     const std::string link = zqt::Trim(std::string_view(trimmed).substr(eq + 1));
     if (key.empty()) {
       std::cerr << "make_links: " << argv[1] << ":" << lineNo << ": empty key\n";
+      return 1;
+    }
+    if (!FitsCp1252(key) || !FitsCp1252(link)) {
+      std::cerr << "make_links: " << argv[1] << ":" << lineNo
+                << ": a character that the links table cannot hold (Windows-1252 only)\n";
       return 1;
     }
     rows.emplace_back(key, link);

@@ -6,7 +6,11 @@
 //
 // In the source, a line "== Title" starts a tip ("== [skip] Title" one that
 // the dialog passes over), the lines that follow are its text, a blank line
-// starts a new paragraph, and lines starting with '#' are comments.
+// starts a new paragraph, and lines starting with '#' are comments. A title
+// is stored as Windows-1252 in a field of 80 characters: a title holding a
+// character outside Windows-1252, or a longer one, is refused with its line
+// rather than stored changed. The text itself is rich text, which holds any
+// character.
 #include <exception>
 #include <fstream>
 #include <iostream>
@@ -18,8 +22,12 @@
 #include "common/richtext/RichDocument.h"
 #include "common/richtext/RtfWriter.h"
 #include "common/table/MemTableStream.h"
+#include "platform/Cp1252.h"
 
 namespace {
+
+// The characters the tips table keeps of a title.
+constexpr std::size_t kTitleMax = 80;
 
 struct SourceTip {
   std::string title;
@@ -53,6 +61,17 @@ std::vector<SourceTip> ReadSource(std::istream& in, std::string& error) {
       }
       if (title.empty()) {
         error = "line " + std::to_string(number) + ": a tip without a title";
+        return {};
+      }
+      const std::string stored = zqt::Utf8ToCp1252(title);
+      if (zqt::Cp1252ToUtf8(stored) != title) {
+        error = "line " + std::to_string(number) +
+                ": a title holding a character that the tips table cannot hold (Windows-1252 only)";
+        return {};
+      }
+      if (stored.size() > kTitleMax) {
+        error = "line " + std::to_string(number) + ": a title longer than " + std::to_string(kTitleMax) +
+                " characters";
         return {};
       }
       tip.title = title;

@@ -28,6 +28,70 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && SameText(text.substr(0, prefix.size()), prefix);
 }
 
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// RFC 3986 unreserved and sub-delims characters, a "%" with two hex digits,
+// and (as in an internationalised address) any byte of a character beyond
+// ASCII; `extra` adds characters the part allows besides.
+bool IsNameText(std::string_view text, std::string_view extra) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '%') {
+      if (i + 2 >= text.size() || !IsHexDigit(text[i + 1]) || !IsHexDigit(text[i + 2])) return false;
+      i += 2;
+      continue;
+    }
+    const bool ok = u >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    std::string_view("-._~!$&'()*+,;=").find(c) != std::string_view::npos ||
+                    extra.find(c) != std::string_view::npos;
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// The authority of a web address (RFC 3986: [ userinfo "@" ] host [ ":" port ])
+// with a host: a name or an IPv4 address, or an IPv6 address in brackets; a
+// port of digits up to 65535. A second "@" is refused rather than guessed at,
+// as readers differ on which one ends the user part.
+bool IsServerAuthority(std::string_view authority) {
+  const std::size_t at = authority.find('@');
+  if (at != std::string_view::npos) {
+    if (authority.find('@', at + 1) != std::string_view::npos) return false;
+    if (!IsNameText(authority.substr(0, at), ":")) return false;
+    authority.remove_prefix(at + 1);
+  }
+  std::string_view host = authority;
+  std::string_view port;
+  if (!host.empty() && host.front() == '[') {
+    const std::size_t close = host.find(']');
+    if (close == std::string_view::npos || close == 1) return false;
+    for (const char c : host.substr(1, close - 1))
+      if (!IsHexDigit(c) && c != ':' && c != '.') return false;
+    port = host.substr(close + 1);
+    host = host.substr(0, close + 1);
+    if (!port.empty() && port.front() != ':') return false;
+  } else {
+    const std::size_t colon = host.find(':');
+    if (colon != std::string_view::npos) {
+      port = host.substr(colon);
+      host = host.substr(0, colon);
+    }
+    if (host.empty() || !IsNameText(host, {})) return false;
+  }
+  if (!port.empty()) {
+    port.remove_prefix(1);  // the ':'
+    if (port.size() > 5) return false;
+    unsigned value = 0;
+    for (const char c : port) {
+      if (c < '0' || c > '9') return false;
+      value = value * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (value > 65535) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 TVukLink::TVukLink(const std::filesystem::path& fileName) { Create(fileName); }
@@ -93,8 +157,10 @@ bool IsOpenableLink(std::string_view link) {
   }
   if (StartsWithNoCase(link, "mailto:")) return link.size() > 7;
   for (const std::string_view scheme : {std::string_view("http://"), std::string_view("https://")}) {
-    // A host must follow the scheme.
-    if (StartsWithNoCase(link, scheme)) return link.size() > scheme.size() && link[scheme.size()] != '/';
+    if (StartsWithNoCase(link, scheme)) {
+      const std::string_view rest = link.substr(scheme.size());
+      return IsServerAuthority(rest.substr(0, rest.find_first_of("/?#")));
+    }
   }
   return false;
 }

@@ -62,8 +62,11 @@ class TVukLink {
 
 // True for a link this program hands to the browser or mail program: an
 // absolute http, https or mailto address (scheme without regard to case)
-// without control characters. Anything else (file:, javascript:, a bare
-// path, a program) is never opened from the links table.
+// without control characters, a web address with an authority that holds a
+// host (RFC 3986: an optional user part ending in one "@", a host name or
+// address, an optional port of digits). Anything else (file:, javascript:, a
+// bare path, a program, "https://x@" with no host) is never opened from the
+// links table.
 bool IsOpenableLink(std::string_view link);
 
 // The maker's notice line: the sign, the first year, "-", the current year

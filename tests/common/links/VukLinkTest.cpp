@@ -177,6 +177,39 @@ TEST_F(VukLinkTest, TheToolRefusesALineWithoutKey) {
   EXPECT_FALSE(fs::exists(test::TestHome() / "bad.memz"));
 }
 
+// The table's texts are Windows-1252: a line holding a character outside it
+// is refused with its line number instead of being stored with a '?'.
+TEST_F(VukLinkTest, TheToolRefusesCharactersTheTableCannotHold) {
+  struct Case {
+    const char* name;
+    std::string line;
+  };
+  const Case cases[] = {{"GreekInAddress", "omega = https://example.com/\xCE\xA9mega"},
+                        {"CjkInKey", "\xE9\x93\xBE = https://example.com/"},
+                        {"BadUtf8", "bad = https://example.com/\xFF"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path out = test::TestHome() / "refused.memz";
+    const fs::path errors = test::TestHome() / "errors.txt";
+    const fs::path source =
+        WriteText("refused.txt", "# links\nfine = https://example.com/caf\xC3\xA9\n" + c.line + "\n");
+    const std::string command = "'" + MakeLinksTool().string() + "' '" + source.string() + "' '" +
+                                out.string() + "' 2>'" + errors.string() + "'";
+    EXPECT_NE(std::system(command.c_str()), 0);
+    EXPECT_FALSE(fs::exists(out));
+    std::string message;
+    ASSERT_TRUE(ReadFileBytes(errors, message));
+    EXPECT_NE(message.find("refused.txt:3:"), std::string::npos) << message;
+  }
+  // A character Windows-1252 holds is kept as it is.
+  TVukLink links(
+      LinksFromSource("cafe = https://example.com/caf\xC3\xA9?p=\xE2\x82\xAC"
+                      "1\n"));
+  EXPECT_EQ(links.GetLink("cafe"),
+            "https://example.com/caf\xC3\xA9?p=\xE2\x82\xAC"
+            "1");
+}
+
 struct OpenableCase {
   const char* name;
   const char* link;
@@ -192,17 +225,41 @@ TEST_P(IsOpenableLinkTest, OnlyWebAndMailAddressesOpen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Schemes, IsOpenableLinkTest,
-    ::testing::Values(OpenableCase{"Https", "https://brenmor.example.com/a", true},
-                      OpenableCase{"HttpUpperScheme", "HTTP://brenmor.example.com/", true},
-                      OpenableCase{"Mailto", "mailto:support@brenmor.example.com", true},
-                      OpenableCase{"EmptyMailto", "mailto:", false},
-                      OpenableCase{"SchemeOnly", "https://", false},
-                      OpenableCase{"NoHost", "https:///etc/passwd", false},
-                      OpenableCase{"File", "file:///etc/passwd", false},
-                      OpenableCase{"Script", "javascript:alert(1)", false},
-                      OpenableCase{"Program", "/usr/bin/xterm", false},
-                      OpenableCase{"Relative", "help/index.html", false}, OpenableCase{"Empty", "", false},
-                      OpenableCase{"LineBreak", "https://a.example.com/\r\nx", false}),
+    ::testing::Values(
+        OpenableCase{"Https", "https://brenmor.example.com/a", true},
+        OpenableCase{"HttpUpperScheme", "HTTP://brenmor.example.com/", true},
+        OpenableCase{"Mailto", "mailto:support@brenmor.example.com", true},
+        OpenableCase{"EmptyMailto", "mailto:", false}, OpenableCase{"SchemeOnly", "https://", false},
+        OpenableCase{"NoHost", "https:///etc/passwd", false},
+        OpenableCase{"File", "file:///etc/passwd", false},
+        OpenableCase{"Script", "javascript:alert(1)", false},
+        OpenableCase{"Program", "/usr/bin/xterm", false}, OpenableCase{"Relative", "help/index.html", false},
+        OpenableCase{"Empty", "", false}, OpenableCase{"LineBreak", "https://a.example.com/\r\nx", false},
+        // The authority must hold a host (RFC 3986 3.2; RFC 7230 2.7.1: an http URI
+        // with an empty host is invalid).
+        OpenableCase{"UserWithoutHost", "https://x@", false},
+        OpenableCase{"UserWithoutHostThenPath", "https://x@/path", false},
+        OpenableCase{"UserAndHost", "https://jo:pw@brenmor.example.com/a", true},
+        OpenableCase{"TwoAtSigns", "https://a@evil.example@brenmor.example.com/", false},
+        OpenableCase{"PortOnly", "https://:8080/", false},
+        OpenableCase{"HostAndPort", "https://brenmor.example.com:8443/a?b=c#d", true},
+        OpenableCase{"EmptyPort", "http://brenmor.example.com:/", true},
+        OpenableCase{"PortTooLarge", "https://brenmor.example.com:65536/", false},
+        OpenableCase{"PortNotDigits", "https://brenmor.example.com:80a/", false},
+        OpenableCase{"QueryWithoutHost", "https://?q=1", false},
+        OpenableCase{"FragmentWithoutHost", "https://#top", false},
+        OpenableCase{"Ipv4", "http://192.0.2.1/", true},
+        OpenableCase{"Ipv6", "http://[2001:db8::1]:8080/", true},
+        OpenableCase{"EmptyBrackets", "http://[]/", false},
+        OpenableCase{"UnclosedBracket", "http://[2001:db8::1/", false},
+        OpenableCase{"BlankInHost", "https://bad host.example.com/", false},
+        OpenableCase{"BackslashInHost", "https://evil.example.com\\@brenmor.example.com/", false},
+        OpenableCase{"BadPercent", "https://a%zz.example.com/", false},
+        OpenableCase{"PercentInHost", "https://a%41.example.com/", true},
+        OpenableCase{"InternationalHost",
+                     "https://b\xC3\xBC"
+                     "cher.example/",
+                     true}),
     test::TestNames());
 
 TEST(MakerNoticeLineTest, JoinsTheYears) {
