@@ -10,7 +10,7 @@
 namespace zqt {
 
 struct TDateCalcResult {
-  bool Worked = false;    // false: a date at or before 1 January 1600, nothing worked out
+  bool Worked = false;    // false: a date at or before 1 January 1600 or past 9999, nothing worked out
   std::int32_t Days = 0;  // the day count
   std::string Text;       // the result label, lines joined by CR LF
 };

@@ -221,7 +221,8 @@ void AppendDateStr(std::string& out, double date) {
 }
 
 std::string DateStrCentury(double date) {
-  if (!(date > 0.0)) return {};
+  // 0 is "no date"; the days before it are dates like any other.
+  if (date == 0.0) return {};
   return FormatDateParts(DateTextPartsOf(true), date, DateSeparatorView());
 }
 
@@ -383,17 +384,28 @@ double DaysPerYearSpan(TY2D basis, double first, double last) {
 namespace {
 
 // `months` calendar months after `start`, its day of month kept or cut to the
-// month's last day; a date past 9999 counts as never reached.
+// month's last day. The calendar runs on past 9999 here: a span whose last
+// counted day is 31 December 9999 ends on the day after it, and the year that
+// follows its whole years may end later still. `start` lies within years
+// 1-9999 and `months` within a span of them, well inside what std::chrono keeps.
 double MonthsAfter(double start, int64_t months) {
   if (months == 0) return start;
-  int y, m, d;
-  SafeDecodeDate(start, y, m, d);
-  int64_t month = static_cast<int64_t>(m) + months;
-  int64_t year = y;
+  namespace ch = std::chrono;
+  const ch::year_month_day from{ch::sys_days{ch::days{static_cast<int64_t>(start) - kUnixEpochDay}}};
+  int64_t month = static_cast<int64_t>(static_cast<unsigned>(from.month())) + months;
+  int64_t year = static_cast<int>(from.year());
   Normalise64(month, year);
-  if (year <= 0 || year > 9999) return std::numeric_limits<double>::infinity();
-  const int dim = DaysIn(year, static_cast<int>(month));
-  return Encode64(year, month, d > dim ? dim : d);
+  const ch::year_month_day_last monthEnd{ch::year{static_cast<int>(year)},
+                                         ch::month_day_last{ch::month{static_cast<unsigned>(month)}}};
+  const ch::day day = from.day() < monthEnd.day() ? from.day() : monthEnd.day();
+  const ch::year_month_day to{monthEnd.year(), monthEnd.month(), day};
+  return static_cast<double>(ch::sys_days{to}.time_since_epoch().count() + kUnixEpochDay);
+}
+
+// True when a span may start on `start` and end on `end`: the first counted
+// day is a date of years 1-9999 and the end at most the day after 31 December 9999.
+bool SpanInCalendar(double start, double end) {
+  return start >= static_cast<double>(kFirstDay) && end <= static_cast<double>(kLastDay + 1) && start <= end;
 }
 
 // The calendar span from `start` to `end` (whole days, start < end): the most
@@ -402,11 +414,20 @@ double MonthsAfter(double start, int64_t months) {
 // 31 January plus one month is 28 February, and plus two is 31 March.
 void CalendarSpan(double start, double end, int32_t& years, int32_t& months, int32_t& days,
                   double& monthsEnd) {
-  int sy, sm, sd, ey, em, ed;
-  SafeDecodeDate(start, sy, sm, sd);
-  SafeDecodeDate(end, ey, em, ed);
+  years = months = 0;
+  monthsEnd = start;
+  if (!SpanInCalendar(start, end)) {
+    // No calendar to count months in: the days alone, never a negative year.
+    days = Clamp32(end - start);
+    return;
+  }
+  namespace ch = std::chrono;
+  const auto monthIndex = [](double date) {
+    const ch::year_month_day ymd{ch::sys_days{ch::days{static_cast<int64_t>(date) - kUnixEpochDay}}};
+    return static_cast<int64_t>(static_cast<int>(ymd.year())) * 12 + static_cast<unsigned>(ymd.month());
+  };
   // The month difference reaches the end's month; at most one step back is needed.
-  int64_t count = (static_cast<int64_t>(ey) * 12 + em) - (static_cast<int64_t>(sy) * 12 + sm);
+  int64_t count = monthIndex(end) - monthIndex(start);
   while (count > 0 && MonthsAfter(start, count) > end) --count;
   monthsEnd = MonthsAfter(start, count);
   years = static_cast<int32_t>(count / 12);
@@ -420,6 +441,7 @@ TDateSpan CountedSpan(double first, double last, bool includeFirst, bool include
   TDateSpan span;
   double a = Whole(first), b = Whole(last);
   OrderDates(a, b);
+  if (!(a >= static_cast<double>(kFirstDay) && b <= static_cast<double>(kLastDay))) return span;
   double start = a, end = b + 1.0;  // a single day counts whatever the flags say
   if (a != b) {
     start = a + (includeFirst ? 0.0 : 1.0);
@@ -429,14 +451,16 @@ TDateSpan CountedSpan(double first, double last, bool includeFirst, bool include
   span.DayCount = Clamp32(end - start);
   double monthsEnd = start;
   CalendarSpan(start, end, span.Years, span.Months, span.Days, monthsEnd);
-  // The part-year is measured against the year that follows the whole years.
-  const double yearStart = MonthsAfter(start, static_cast<int64_t>(span.Years) * 12);
-  const double perYear = basis == ydCalYr ? MonthsAfter(yearStart, 12) - yearStart : DaysPerYearBasis(basis);
-  if (perYear > 0.0 && std::isfinite(perYear)) {
-    span.YearsFigure = span.Years + (end - yearStart) / perYear;
-  } else if (basis == ydCalYr) {
-    span.YearsFigure = span.Years + (end - yearStart) / 365.0;  // a part-year past 9999
-  }
+  // The part-year is measured against the year that follows the whole years,
+  // from one anniversary of the first counted day to the next, both taken
+  // from that day as the years, months and days take them: from 29 February
+  // the anniversaries of common years fall on 28 February and the next leap
+  // year's on 29 February again, so the part-year stays below one whole year.
+  const int64_t wholeMonths = static_cast<int64_t>(span.Years) * 12;
+  const double yearStart = MonthsAfter(start, wholeMonths);
+  const double perYear =
+      basis == ydCalYr ? MonthsAfter(start, wholeMonths + 12) - yearStart : DaysPerYearBasis(basis);
+  if (perYear > 0.0) span.YearsFigure = span.Years + (end - yearStart) / perYear;
   return span;
 }
 

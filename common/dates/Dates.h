@@ -67,7 +67,8 @@ double IntToDate(int32_t day);
 std::string DateStr(double date);
 // DateStr appended to `out`, for texts that list many dates.
 void AppendDateStr(std::string& out, double date);
-// The same with a four-digit year; empty for dates at or below 0.
+// The same with a four-digit year; empty for the date 0 and for a date that
+// cannot be decoded. Dates before 30 December 1899 are written like any other.
 std::string DateStrCentury(double date);
 // Every ".", "/" and "-" that is not the locale's date separator becomes it,
 // then the text is read in the program's short date format; 0 for an empty text
@@ -166,10 +167,13 @@ std::string YearsText(bool includeFirst, bool includeLast, int places, double fi
 // The calendar span of the days a range counts. The whole years, months and
 // days are those that, added to the first counted day (months added in one
 // step from it, the day of month cut to the month's end), reach the day after
-// the last counted day. The years figure is the whole years plus the days
-// left from there over the length of the year that follows them (basis 0),
-// or over the basis's days per year; it is exactly the whole years when no
-// day is left, and agrees with the day count on every range.
+// the last counted day (for a last counted day of 31 December 9999 that day
+// lies past the calendar's end and is counted all the same). The years figure
+// is the whole years plus the days left from there over the length of the
+// year that follows them, from that anniversary of the first counted day to
+// the next as the months take them (basis 0), or over the basis's days per
+// year; it is exactly the whole years when no day is left, and agrees with the
+// day count on every range.
 struct TDateSpan {
   int32_t DayCount = 0;
   int32_t Years = 0;
@@ -178,7 +182,8 @@ struct TDateSpan {
   double YearsFigure = 0;
 };
 // The dates in either order, cut to whole days; a single day counts whatever
-// the flags say (as DaysInRange); a range that leaves no day is all zeros.
+// the flags say (as DaysInRange); a range that leaves no day, or has a date
+// outside the years 1-9999, is all zeros.
 TDateSpan CountedSpan(double first, double last, bool includeFirst, bool includeLast, TY2D basis);
 
 }  // namespace zqt

@@ -118,7 +118,22 @@ INSTANTIATE_TEST_SUITE_P(
         SpanCase{"31 January to 31 March", D(2023, 1, 31), D(2023, 3, 31), true, false, 59, 0, 2, 0, "0.161"},
         SpanCase{"31 January to 1 March", D(2023, 1, 31), D(2023, 3, 1), true, true, 30, 0, 1, 2, "0.082"},
         SpanCase{"first day excluded", D(2024, 1, 1), D(2024, 1, 10), false, true, 9, 0, 0, 9, "0.024"},
-        SpanCase{"over years", D(2020, 3, 15), D(2023, 1, 10), true, true, 1032, 2, 9, 27, "2.827"}),
+        SpanCase{"over years", D(2020, 3, 15), D(2023, 1, 10), true, true, 1032, 2, 9, 27, "2.827"},
+        // From 29 February the third anniversary falls on 28 February 2019 and
+        // the fourth on 29 February 2020: 365 of its 366 days are counted.
+        SpanCase{"29 February to the day before the next leap day", D(2016, 2, 29), D(2020, 2, 28), true,
+                 false, 1460, 3, 11, 30, "3.997"},
+        SpanCase{"29 February to 28 February of a common year", D(2016, 2, 29), D(2017, 2, 28), true, false,
+                 365, 1, 0, 0, "1"},
+        SpanCase{"29 February to the day before", D(2016, 2, 29), D(2017, 2, 27), true, false, 364, 0, 11, 29,
+                 "0.997"},
+        // The day after the last counted day lies past the calendar's end.
+        SpanCase{"to the calendar's last day", D(2000, 1, 1), D(9999, 12, 31), true, true, 2921940, 8000, 0,
+                 0, "8000"},
+        SpanCase{"29 February to the calendar's last day", D(9996, 2, 29), D(9999, 12, 31), true, true, 1402,
+                 3, 10, 3, "3.838"},
+        SpanCase{"the calendar's last day alone", D(9999, 12, 31), D(9999, 12, 31), true, true, 1, 0, 0, 1,
+                 "0.002"}),
     test::TestNames{});
 
 TEST(CountedSpanTest, AgreesOnEveryRangeOfASweep) {
@@ -134,6 +149,46 @@ TEST(CountedSpanTest, AgreesOnEveryRangeOfASweep) {
       }
     }
   }
+}
+
+TEST(CountedSpanTest, AgreesOnEveryRangeFrom29February) {
+  // Every leap day of 1904-2096 as the first date, every last date up to five
+  // years on, every combination of the inclusion flags.
+  for (int leapYear = 1904; leapYear <= 2096; leapYear += 4) {
+    const double start = D(leapYear, 2, 29);
+    for (double last = start; last <= D(leapYear + 5, 2, 28); last += 1) {
+      for (int flags = 0; flags < 4; ++flags) {
+        const bool incFirst = (flags & 1) != 0, incLast = (flags & 2) != 0;
+        ExpectSpanAgrees(start, last, incFirst, incLast,
+                         std::to_string(leapYear) + "-02-29+" + std::to_string(last - start) + "/" +
+                             std::to_string(flags));
+        if (HasFailure()) return;
+      }
+    }
+  }
+}
+
+TEST(CountedSpanTest, DatesOutsideTheCalendarCountNothing) {
+  for (const double outside : {D(9999, 12, 31) + 1, D(1, 1, 1) - 1, 1e12}) {
+    const TDateSpan span = CountedSpan(D(2000, 1, 1), outside, true, true, ydCalYr);
+    EXPECT_EQ(span.DayCount, 0) << outside;
+    EXPECT_EQ(span.Years, 0) << outside;
+    EXPECT_EQ(span.YearsFigure, 0) << outside;
+  }
+}
+
+TEST(DateRangeSpanTest, RangeEndingOnTheCalendarsLastDay) {
+  // The whole years, months and days reach the day after 31 December 9999.
+  double first = D(9996, 2, 29), last = D(9999, 12, 31), ef = 0, el = 0, years = 0;
+  int32_t dayCount = 0, wholeYears = -1, months = -1, days = -1;
+  std::string inclusion, message;
+  EXPECT_EQ(DateRangeSpan(first, last, true, true, ydCalYr, false, true, ef, el, dayCount, years, wholeYears,
+                          months, days, inclusion, message),
+            kRangeOrdinary);
+  EXPECT_EQ(dayCount, 1402);
+  EXPECT_EQ(wholeYears, 3);
+  EXPECT_EQ(months, 10);
+  EXPECT_EQ(days, 3);
 }
 
 TEST(CountedSpanTest, FixedBasisMeasuresThePartYear) {
