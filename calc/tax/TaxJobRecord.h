@@ -15,7 +15,7 @@ struct TaxJobRecord {
   bool fullYear = false;      // Medicare covers the whole year
   std::uint8_t category = 0;  // TMedCat
   std::int32_t medicareDays = 0;
-  double dependants = 0;  // the spouse counts as 1, then one per child
+  double dependants = 0;  // dependent children; the spouse is not one
   std::int32_t spouseSni = 0;
   bool privateHealth = false;  // private hospital cover: no surcharge
   TaxResult result;

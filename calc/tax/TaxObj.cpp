@@ -79,6 +79,7 @@ class Calculation {
   }
 
   // The levy rate with the surcharge of a person without private hospital cover.
+  // For a family `y` is the family's income, which the family thresholds are set against.
   double LevyRate(int k, bool privateHealth, double n, double y) const {
     double r = b_.levyRate;
     if (privateHealth) return r;
@@ -97,11 +98,15 @@ class Calculation {
         if (y > threshold) r = b_.levyRate + 0.01;
       }
     } else if (k == TMedFamily) {
-      for (const SurchargeTier& tier : b_.surchargeTiers) {
-        if (tier.family + n * increment >= y) {
-          r += tier.rate;
-          break;
+      if (b_.year >= 2013) {
+        for (const SurchargeTier& tier : b_.surchargeTiers) {
+          if (tier.family + n * increment >= y) {
+            r += tier.rate;
+            break;
+          }
         }
+      } else if (b_.surcharge.family > 0 && y > b_.surcharge.family + n * increment) {
+        r = b_.levyRate + 0.01;
       }
     }
     return r;
@@ -117,63 +122,40 @@ class Calculation {
     const double p = individual.lower;
     const double q = individual.upper;
     const double sh = own.shadeIn;
-    const double r = LevyRate(k, privateHealth, n, y);
-    auto shaded = [&](double income) {
+    auto shaded = [&](double income, double r) {
       if (income <= p) return 0.0;
       if (income <= q) return (income - p) * sh;
       return income * r;
     };
     if (IsSingleKind(k)) {
-      out.levy = shaded(y);
-      out.spouse = shaded(s);
+      const double r = LevyRate(k, privateHealth, n, y);
+      out.levy = shaded(y, r);
+      out.spouse = shaded(s, r);
       return out;
     }
     if (k != TMedFamily) return out;
 
-    const ReductionRates lr = ReductionRatesOf(b_.year);
+    // Each spouse pays the levy on his or her own income. A family whose
+    // income lies in its shading range has that levy reduced by L x T - D x
+    // (income - T), shared in proportion to the incomes; a share larger than
+    // its spouse's levy passes to the other spouse.
     const double fi = y + s;
     const double t = own.familyBase + n * b_.dependants.lower;
-    const double u = FamilyShadingUpperEnd(b_.year, t);
     if (fi <= t) return out;
-    if (fi > u) {
-      out.levy = fi * r;
-      return out;
-    }
-    if (y != 0 && s == 0) {
-      out.levy = (y - t) * sh;
-      return out;
-    }
-    if (y == 0 && s != 0) {
-      out.spouse = (s - t) * sh;
-      return out;
-    }
-    if (y > q && s > q) {
-      const double whole = (fi - t) * sh;
-      out.levy = RoundMoney(y / fi * whole);
-      out.spouse = whole - out.levy;
-      return out;
-    }
-    const double w = lr.levy * t - lr.difference * (fi - t);
-    if (y >= p && s < p) {
-      out.levy = y * r - w;
-    } else if (s >= p && y < p) {
-      out.spouse = s * r - w;
-    } else if ((y > q && s > p && s <= q) || (s > q && y > p && y <= q)) {
+    const double r = LevyRate(k, privateHealth, n, fi);
+    double fy = shaded(y, r);
+    double fs = shaded(s, r);
+    if (fi <= FamilyShadingUpperEnd(b_.year, t)) {
+      const ReductionRates lr = ReductionRatesOf(b_.year);
+      const double w = lr.levy * t - lr.difference * (fi - t);
       double wy = RoundMoney(y / fi * w);
       double ws = w - wy;
-      double fy = 0;
-      double fs = 0;
-      if (y > p) {
-        fy = RoundMoney(y * r);
-        fs = (s - p) * sh;
-      } else {
-        fs = RoundMoney(s * r);
-        fy = (y - p) * sh;
-      }
       SettleShares(fy, fs, wy, ws);
-      out.levy = fy - wy;
-      out.spouse = fs - ws;
+      fy -= wy;
+      fs -= ws;
     }
+    out.levy = fy;
+    out.spouse = fs;
     return out;
   }
 
@@ -353,8 +335,10 @@ bool TTaxObj::Calculate(int year, std::int32_t taxableIncome, TaxResult& result,
     result.statement2.clear();
     return false;
   };
-  if (!std::isfinite(dependants) || std::fabs(dependants) > kMaxDependants || !std::isfinite(otherCredits) ||
-      std::fabs(otherCredits) > kMaxCredits)
+  // Counts and amounts below 0 mean nothing here; the form never gives them.
+  if (!std::isfinite(dependants) || dependants < 0 || dependants > kMaxDependants ||
+      !std::isfinite(otherCredits) || otherCredits < 0 || otherCredits > kMaxCredits || medicareDays < 0 ||
+      spouseSni < 0)
     return fail();
 
   const Calculation calc(*block_, CutPlaces);

@@ -13,18 +13,17 @@ namespace {
 // rates for prior years" (tax scales, Medicare levy rates, low income tax
 // offset); the Medicare levy rates by year as the ATO lists them (1% to 1985-86,
 // 1.25% from December 1986, 1.4% from 1993-94, 1.5% from 1995-96, 1.7% in
-// 1996-97); the Medicare levy low-income thresholds as the ATO and the
-// Treasurer's annual threshold announcements publish them (individuals,
-// families and each dependant child, senior Australians, pensioners below age
-// pension age); the Medicare levy surcharge thresholds and tiers of the ATO; the
-// Income Tax Rates Act 1986 schedules as amended; for the years before 1984 the
-// Treasurer's second reading speech of the Income Tax (Rates) Bill 1976 (the
-// 1975-76 steps raised by 13 % for 1976-77), the explanatory memorandum of the
-// Income Tax (Rates) Amendment Bill 1978 (1978-79), Hansard of 19 August 1980
-// (the 1979-80 and 1980-81 thresholds) and the Prime Minister's statement of
-// 3 October 1982 (the 1981-82 thresholds and the scale from 1 November 1982).
-// The figures of 1984 to 2013 were read through the compilation of those tables
-// in the grattan R package's year files and checked against the ATO and Treasury
+// 1996-97; 1986-87 as the Medicare Levy Act 1986 as made, s 8(2), charges it:
+// 1.145 %, shaded in at 20 % less 1.145 % = 0.18855); the Medicare levy
+// low-income thresholds as the ATO and the Treasurer's annual threshold
+// announcements publish them (individuals, families and each dependant child,
+// senior Australians, pensioners below age pension age); the Medicare levy surcharge thresholds and tiers of
+// the ATO; the Income Tax Rates Act 1986 schedules as amended; for the years before 1984 the Treasurer's
+// second reading speech of the Income Tax (Rates) Bill 1976 (the 1975-76 steps raised by 13 % for 1976-77),
+// the explanatory memorandum of the Income Tax (Rates) Amendment Bill 1978 (1978-79), Hansard of 19 August
+// 1980 (the 1979-80 and 1980-81 thresholds) and the Prime Minister's statement of 3 October 1982 (the 1981-82
+// thresholds and the scale from 1 November 1982). The figures of 1984 to 2013 were read through the
+// compilation of those tables in the grattan R package's year files and checked against the ATO and Treasury
 // pages named above.
 // Where a year blends two scales (a change during the income year) the rates
 // are the composite ones, each month's rate weighted by its share of the year
@@ -38,12 +37,39 @@ namespace {
 // family records until a separate threshold was published. The Single record's
 // base, which no rule reads, holds the year's tax-free threshold, as the table
 // has always held it.
+// Where the figures of a year were read:
+// - 1977-78: the explanatory memorandum of the Income Tax (Rates) Amendment Bill
+//   (No. 2) 1977 (the seven-step scale with its general rebate of $676 to
+//   31 January 1978, which freed the first $3,153; from 1 February 1978 nil to
+//   $3,750, 32 %, 46 % from $16,000 and 60 % from $32,000) and the Treasurer's
+//   press release No. 94 of 1977 (the year's composite scale is seven-twelfths
+//   of the one and five-twelfths of the other). The seven steps are the 1976-77
+//   steps indexed by 1.109: the factor whose steps give both the $3,153 and the
+//   published tax of $2,085.93 on $10,000 (1.108 gives $2,086.29). Its rates
+//   are the exact composite ones, not cut to two decimals, which would miss
+//   that figure.
+// - 1979-80: Hansard of 19 August 1980 (the steps) and the 1979-80 Budget (the
+//   surcharge imposed at 2.57 % and removed from 1 December 1979: five-twelfths
+//   of it, 1.07 points on every rate, 33.07 % and 47.07 % giving $5,801.46 on
+//   $20,000).
+// - 1982-83: the scales of the Prime Minister's statement, blended by months
+//   as the historical table blends 1986-87 and 1990-91, the tax-free part too.
+// - Medicare levy 1984-85 and 1985-86: shaded in at 20 % (Hansard, Senate,
+//   3 October 1984; the Medicare Levy Act 1983 shades 0.416 % in at 8.32 %),
+//   the rate with which the published full-levy thresholds ($7,485 in 1984-85,
+//   $7,923 in 1985-86) begin; 1986-87 likewise (the Act's 0.18855 above).
+// - 2001-02: the Assistant Treasurer's release of 14 May 2002 (individuals
+//   $14,539, families $24,534 and $2,253 a child, pensioners below age pension
+//   age $16,570).
 // Stored as the program has always held them, not as published: the surcharge
 // rates 0.00999999 and 0.01499999 of 2013; and no Medicare levy in 1984, although
 // 0.416 % was levied from 1 February 1984.
-// No published scale was found for 1978 (1977-78, which blends two scales): that
-// block keeps the 1976 scale. The 1981-82 top step 35,788 is the 1980-81 step
-// indexed as the lower steps were, and the one the 1983-84 table still shows.
+// The 1981-82 top step 35,788 is the 1980-81 step indexed as the lower steps
+// were, and the one the 1983-84 table still shows.
+
+// A rate of 1977-78: seven months of the rate before 1 February 1978 and five of the rate after.
+constexpr double Blend(double before, double after) { return (7 * before + 5 * after) / 12; }
+
 // clang-format off
 const std::array<TaxYearBlock, kLastTaxYear - kFirstTaxYear + 1> kTaxYears = {{
     // 1976: the 1975-76 scale (the general rebate is not part of the scale)
@@ -68,10 +94,14 @@ const std::array<TaxYearBlock, kLastTaxYear - kFirstTaxYear + 1> kTaxYears = {{
      {0, 0, 0},
      {},
      {}},
-    // 1978: no published scale found: the 1976 block's scale kept
+    // 1978: seven months of the seven-step scale less its $676 rebate, five of the
+    // three-step scale from 1 February 1978; the tax at each step to the micro-dollar
     {1978,
-     {{{25000, 10960, 0.65}, {20000, 7960, 0.6}, {15000, 5210, 0.55}, {10000, 2960, 0.45},
-       {5000, 1210, 0.35}, {2000, 400, 0.27}, {0, 0, 0.2}}},
+     {{{32000, 12571.908333, Blend(0.65, 0.6)}, {31329, 12188.879167, Blend(0.65, 0.46)},
+       {25063, 8794.795833, Blend(0.6, 0.46)}, {18798, 5583.983333, Blend(0.55, 0.46)},
+       {16000, 4313.225, Blend(0.45, 0.46)}, {12532, 2940.475, Blend(0.45, 0.32)},
+       {6266, 825.7, Blend(0.35, 0.32)}, {3750, 93.963333, Blend(0.27, 0.32)},
+       {2506 + (676 - 2506 * 0.2) / 0.27, 0, Blend(0.27, 0)}}},
      0,
      {},
      {0, 0},
@@ -89,9 +119,9 @@ const std::array<TaxYearBlock, kLastTaxYear - kFirstTaxYear + 1> kTaxYears = {{
      {0, 0, 0},
      {},
      {}},
-    // 1980
+    // 1980: the 1978-79 steps; 1.07 points of surcharge on every rate (2.57 for five months)
     {1980,
-     {{{33216, 11708.48, 0.6}, {16608, 4068.8, 0.46}, {3893, 0, 0.32}}},
+     {{{33216, 12022.2361, 0.6107}, {16608, 4204.8505, 0.4707}, {3893, 0, 0.3307}}},
      0,
      {},
      {0, 0},
@@ -119,10 +149,11 @@ const std::array<TaxYearBlock, kLastTaxYear - kFirstTaxYear + 1> kTaxYears = {{
      {0, 0, 0},
      {},
      {}},
-    // 1983: four months at the 1981-82 scale, eight at 30 % from 4,595 and 46 % from 19,500
+    // 1983: four months at the 1981-82 scale, eight at 30 % from 4,595 and 46 % from 19,500;
+    // the tax-free part blended as the rates are: 4/12 x 4,195 + 8/12 x 4,595 = 4,462
     {1983,
-     {{{35788, 12181.3631, 0.6}, {19500, 4688.8831, 0.46}, {17894, 4121.4833, 0.3533},
-       {4595, 42.68, 0.3067}, {4195, 0, 0.1067}}},
+     {{{35788, 12179.4742, 0.6}, {19500, 4686.9942, 0.46}, {17894, 4119.5944, 0.3533},
+       {4462, 0, 0.3067}}},
      0,
      {},
      {0, 0},
@@ -145,10 +176,9 @@ const std::array<TaxYearBlock, kLastTaxYear - kFirstTaxYear + 1> kTaxYears = {{
      {{{35788, 11867.3639, 0.6}, {35000, 11431.3635, 0.5533}, {28000, 8118.2635, 0.4733},
        {19500, 4208.2635, 0.46}, {12500, 2108.2635, 0.3}, {4595, 0, 0.2667}}},
      0.01,
-     {{{0.25, 4595, 7110, 7406}, {0.25, 0, 13133, 13680}, {0.25, 0, 11803, 12294}, {0.25, 0, 13133, 13680},
-       {0.25, 4595, 7110, 7406}, {0.25, 0, 11803, 12294}, {0.25, 4595, 7110, 7406},
-       {0.25, 0, 11803, 12294}}},
-     {1330, 1385},
+     {{{0.2, 4595, 7110, 7484}, {0.2, 0, 13133, 13824}, {0.2, 0, 11803, 12424}, {0.2, 0, 13133, 13824},
+       {0.2, 4595, 7110, 7484}, {0.2, 0, 11803, 12424}, {0.2, 4595, 7110, 7484}, {0.2, 0, 11803, 12424}}},
+     {1330, 1400},
      {0, 0, 0, 0},
      {0, 0, 0},
      {},
@@ -158,23 +188,22 @@ const std::array<TaxYearBlock, kLastTaxYear - kFirstTaxYear + 1> kTaxYears = {{
      {{{35000, 11346.25, 0.6}, {28000, 7986.25, 0.48}, {19500, 4076.25, 0.46}, {12500, 1976.25, 0.3},
        {4595, 0, 0.25}}},
      0.01,
-     {{{0.25, 4595, 7526, 7839}, {0.25, 0, 14034, 14618}, {0.25, 0, 12504, 13024}, {0.25, 0, 14034, 14618},
-       {0.25, 4595, 7526, 7839}, {0.25, 0, 12504, 13024}, {0.25, 4595, 7526, 7839},
-       {0.25, 0, 12504, 13024}}},
-     {1530, 1594},
+     {{{0.2, 4595, 7526, 7922}, {0.2, 0, 14034, 14772}, {0.2, 0, 12504, 13162}, {0.2, 0, 14034, 14772},
+       {0.2, 4595, 7526, 7922}, {0.2, 0, 12504, 13162}, {0.2, 4595, 7526, 7922}, {0.2, 0, 12504, 13162}}},
+     {1530, 1611},
      {0, 0, 0, 0},
      {0, 0, 0},
      {},
      {}},
-    // 1987: rates blend the scales of the year's changes; levy 1.25% from 1 December 1986
+    // 1987: rates blend the scales of the year's changes; levy 1 % to November 1986 and
+    // 1.25 % from December: 1.145 % for the year
     {1987,
      {{{35000, 10954.192, 0.5708}, {28000, 7676.092, 0.4683}, {19500, 3914.842, 0.4425},
        {12600, 1884.862, 0.2942}, {12500, 1858.362, 0.265}, {4890, 0, 0.2442}}},
-     0.0125,
-     {{{0.25, 4890, 8030, 8452}, {0.25, 0, 15030, 15821}, {0.25, 0, 13370, 14073}, {0.25, 0, 15030, 15821},
-       {0.25, 4890, 8030, 8452}, {0.25, 0, 13370, 14073}, {0.25, 4890, 8030, 8452},
-       {0.25, 0, 13370, 14073}}},
-     {1660, 1747},
+     0.01145,
+     {{{0.2, 4890, 8030, 8517}, {0.2, 0, 15030, 15942}, {0.2, 0, 13370, 14181}, {0.2, 0, 15030, 15942},
+       {0.2, 4890, 8030, 8517}, {0.2, 0, 13370, 14181}, {0.2, 4890, 8030, 8517}, {0.2, 0, 13370, 14181}}},
+     {1660, 1761},
      {0, 0, 0, 0},
      {0, 0, 0},
      {},
@@ -348,13 +377,13 @@ const std::array<TaxYearBlock, kLastTaxYear - kFirstTaxYear + 1> kTaxYears = {{
      {50000, 100000, 1500},
      {},
      {}},
-    // 2002
+    // 2002: no levy up to 14,539; pensioners below age pension age 16,570
     {2002,
      {{{60000, 15580, 0.47}, {50000, 11380, 0.42}, {20000, 2380, 0.3}, {6000, 0, 0.17}}},
      0.015,
-     {{{0.2, 6000, 14540, 15718}, {0.2, 24534, 14540, 14540}, {0.2, 24534, 14540, 14540},
-       {0.2, 24534, 14540, 14540}, {0.2, 0, 20000, 21621}, {0.2, 31729, 20000, 20000},
-       {0.2, 6000, 14540, 15718}, {0.2, 24534, 14540, 14540}}},
+     {{{0.2, 6000, 14539, 15717}, {0.2, 24534, 14539, 14539}, {0.2, 24534, 14539, 14539},
+       {0.2, 24534, 14539, 14539}, {0.2, 0, 20000, 21621}, {0.2, 31729, 20000, 20000},
+       {0.2, 0, 16570, 17913}, {0.2, 24534, 14539, 14539}}},
      {2253, 0},
      {150, 20700, 24450, 0.04},
      {50000, 100000, 1500},

@@ -177,8 +177,25 @@ const TaxCase kCases[] = {
     // = 383.04; spouse 742.50 - 383.04 = 359.46.
     {"family_2013_both_above_single_upper", 2013, 26000, 9, 3, 24400, true, 0, 0, 1482, 0, 445, 383.04,
      359.46, 1420.04},
-    // FI 52000 above U 39638: the family's whole levy 52000 x 0.015 = 780 falls to the taxpayer.
-    {"family_2013_above_upper_end", 2013, 30000, 9, 0, 22000, true, 0, 0, 2242, 0, 445, 780, 0, 2577},
+    // One child: T = 36787, U = 43279; FI 52000 above U: no family reduction, each spouse pays
+    // on his or her own income: 30000 x 0.015 = 450 and (22000 - 20542) x 0.1 = 145.80 (the
+    // family's 52000 x 0.015 = 780 was once charged to the taxpayer).
+    {"family_2013_above_upper_end", 2013, 30000, 9, 1, 22000, true, 0, 0, 2242, 0, 445, 450, 145.8, 2247},
+    // The split reduction with the spouse earning more mirrors family_2013_split_reduction:
+    // Fy = 458 x 0.1 = 45.80, Fs = 390; Wy = 21000 / 47000 x 302.50 = 135.16 > Fy, so Ws =
+    // 167.34 + 89.36 = 256.70 and Wy = 45.80: levy 0, spouse 390 - 256.70 = 133.30 (the levies
+    // were once swapped: 179.84 and 378.46). Tax 2800 x 0.19 = 532, less the offset 445.
+    {"family_2013_spouse_earns_more", 2013, 21000, 9, 3, 26000, true, 0, 0, 532, 0, 445, 0, 133.3, 87},
+    // No private cover, FI 200000: the family's tier is chosen on the family's income against
+    // the family thresholds: above 194000, not above 260000: 1.25 %. Each spouse pays
+    // 100000 x (0.015 + 0.0125) = 2750 (once 200000 x 0.015 = 3000 on the taxpayer).
+    // Tax 17547 + 20000 x 0.37 = 24947; no offset above 66667.
+    {"family_2013_surcharge_tier_of_the_family", 2013, 100000, 9, 0, 100000, false, 0, 0, 24947, 0, 0, 2750,
+     2750, 27697},
+    // 2009-10, no private cover, FI 160000 above the family threshold 146000: 1 % surcharge on
+    // each spouse's own income: 80000 x 0.025 = 2000 each. Tax 17850; no offset above 63750.
+    {"family_2010_surcharge_above_the_family_threshold", 2010, 80000, 9, 0, 80000, false, 0, 0, 17850, 0, 0,
+     2000, 2000, 19850},
     // 1990 married with children, 3 dependants: lower 19500 + 2 x 2100 = 23700, upper 20799 + 2 x 2240
     // = 25279; FI 24500, code YYYY: levy cut(0.2 x 12000 / 24500 x 800) = 78.367346, spouse
     // cut(12500 / 24500 x 0.2 x 800) = 81.632653. Tax 6900 x 0.21 = 1449.
@@ -191,13 +208,16 @@ const TaxCase kCases[] = {
     {"published_1977_12000", 1977, 12000, 2, 0, 0, true, 0, 0, 3659.8, 0, 0, 0, 0, 3659.8},
     // 1978-79: 12715 x 0.335 + 3392 x 0.475 = 4259.525 + 1611.20 = 5870.725.
     {"published_1979_20000", 1979, 20000, 2, 0, 0, true, 0, 0, 5870.725, 0, 0, 0, 0, 5870.725},
-    // 1979-80: 4068.80 + (20000 - 16608) x 0.46 = 5629.12.
-    {"published_1980_20000", 1980, 20000, 2, 0, 0, true, 0, 0, 5629.12, 0, 0, 0, 0, 5629.12},
+    // 1979-80, the surcharge included: 12715 x 0.3307 + 3392 x 0.4707 = 4204.8505 + 1596.6144
+    // = 5801.4649, published as $5,801.46 (5629.12 without it).
+    {"published_1980_20000", 1980, 20000, 2, 0, 0, true, 0, 0, 5801.4649, 0, 0, 0, 0, 5801.4649},
     // 1981-82: 13699 x 0.32 + 2106 x 0.46 = 4383.68 + 968.76 = 5352.44.
     {"published_1982_20000", 1982, 20000, 2, 0, 0, true, 0, 0, 5352.44, 0, 0, 0, 0, 5352.44},
-    // 1982-83, four months of 32 % and eight of 30 %: 400 x 0.1067 + 13299 x 0.3067 + 1606 x 0.3533
-    // + 500 x 0.46 = 42.68 + 4078.8033 + 567.3998 + 230 = 4918.8831.
-    {"published_1983_20000", 1983, 20000, 2, 0, 0, true, 0, 0, 4918.8831, 0, 0, 0, 0, 4918.8831},
+    // 1982-83, four months of 32 % and eight of 30 %, nil up to 4462: 13432 x 0.3067 + 1606 x 0.3533
+    // + 500 x 0.46 = 4119.5944 + 567.3998 + 230 = 4916.9942.
+    {"published_1983_20000", 1983, 20000, 2, 0, 0, true, 0, 0, 4916.9942, 0, 0, 0, 0, 4916.9942},
+    // 4461 is below the year's tax-free threshold: nil (a blended scale from 4195 gave 28.38).
+    {"published_1983_4461", 1983, 4461, 2, 0, 0, true, 0, 0, 0, 0, 0, 0, 0, 0},
     // 1985-86: 7905 x 0.25 + 7000 x 0.3 + 500 x 0.46 = 4306.25; levy 1 % = 200.
     {"published_1986_20000", 1986, 20000, 2, 0, 0, true, 0, 0, 4306.25, 0, 0, 200, 0, 4506.25},
     // 1988-89: 1800 + 2001 + 5500 x 0.4 = 6001; levy 1.25 % = 312.50.
@@ -216,6 +236,28 @@ const TaxCase kCases[] = {
     {"published_2009_100000_no_cover", 2009, 100000, 2, 0, 0, false, 0, 0, 26000, 0, 0, 2500, 0, 28500},
     // 2010-11: 4650 + 8000 x 0.3 = 7050; offset 1500 - 15000 x 0.04 = 900; levy 675.
     {"published_2011_45000", 2011, 45000, 2, 0, 0, true, 0, 0, 7050, 0, 900, 675, 0, 6825},
+
+    // Years read again against their published figures, each row with its source.
+    // 1977-78 (published tax $2,085.93 on $10,000; the composite of the explanatory
+    // memorandum of the Income Tax (Rates) Amendment Bill (No. 2) 1977): 7/12 x (2506 x 0.2 +
+    // 3760 x 0.27 + 3734 x 0.35 - 676) + 5/12 x 6250 x 0.32 = 1252.591667 + 833.333333 = 2085.925.
+    // The 1975-76 scale once kept gave 2960.
+    {"published_1978_10000", 1978, 10000, 2, 0, 0, true, 0, 0, 2085.925, 0, 0, 0, 0, 2085.925},
+    // 1984-85 (shaded in at 20 %, full levy from 7485): (7300 - 7110) x 0.2 = 38.00; 25 % gave 47.50.
+    // Tax 2705 x 0.2667 = 721.4235.
+    {"published_1985_7300", 1985, 7300, 2, 0, 0, true, 0, 0, 721.4235, 0, 0, 38, 0, 759.4235},
+    // 1985-86 (20 %, full levy from 7923): (7700 - 7526) x 0.2 = 34.80; 25 % gave 43.50.
+    // Tax 3105 x 0.25 = 776.25.
+    {"published_1986_7700", 1986, 7700, 2, 0, 0, true, 0, 0, 776.25, 0, 0, 34.8, 0, 811.05},
+    // 1986-87 (Medicare Levy Act 1986 as made: 1.145 %): 28000 x 0.01145 = 320.60; 1.25 % gave 350.
+    // Tax 7676.092 at the 28000 step.
+    {"published_1987_28000", 1987, 28000, 2, 0, 0, true, 0, 0, 7676.092, 0, 0, 320.6, 0, 7996.692},
+    // 2001-02 (release of 14 May 2002: nil up to 14539): (14540 - 14539) x 0.2 = 0.20; 14540 gave
+    // none. Tax 8540 x 0.17 = 1451.80; offset 150.
+    {"published_2002_14540", 2002, 14540, 2, 0, 0, true, 0, 0, 1451.8, 0, 150, 0.2, 0, 1302},
+    // 2001-02 pensioner below age pension age (same release: 16570): (17000 - 16570) x 0.2 = 86.00;
+    // the Single thresholds gave 17000 x 0.015 = 255. Tax 11000 x 0.17 = 1870; offset 150.
+    {"published_2002_pensioner_17000", 2002, 17000, 8, 0, 0, true, 0, 0, 1870, 0, 150, 86, 0, 1806},
 };
 // clang-format on
 
@@ -266,6 +308,13 @@ TEST_F(TaxTest, StatementOfAnOffsetNotWhollyUsed) {
   EXPECT_EQ(lines[3], "Low Income Tax Offset $152.00 (used, of $445.00 available)");
   EXPECT_EQ(lines[5], "Total credits applied $152.00");
   EXPECT_EQ(lines[8], "Marginal Rate of Tax 0.0%");
+}
+
+// The 1977-78 composite's tax on 10000 is 2085.925: shown, as published, as $2,085.93.
+TEST_F(TaxTest, StatementOf1978ShowsThePublishedTax) {
+  const std::vector<std::string> lines = Lines(Calculated(Case("published_1978_10000")));
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[1], "Gross Tax $2,085.93");
 }
 
 TEST_F(TaxTest, StatementShowsTheFloodLevyOnlyWhenThereIsOne) {
@@ -366,13 +415,22 @@ TEST_F(TaxTest, InvalidInputsGiveTheFailureMessage) {
     const char* name;
     double dependants;
     double credits;
+    std::int32_t days;
+    bool fullYear;
+    std::int32_t spouse;
   };
-  for (const Bad& bad : {Bad{"nan_credits", 0, nan}, Bad{"infinite_credits", 0, inf},
-                         Bad{"nan_dependants", nan, 0}, Bad{"huge_dependants", 1e300, 0}}) {
+  // Below 0 only code can give them: the form's fields start at 0.
+  for (const Bad& bad :
+       {Bad{"nan_credits", 0, nan, 0, true, 0}, Bad{"infinite_credits", 0, inf, 0, true, 0},
+        Bad{"nan_dependants", nan, 0, 0, true, 0}, Bad{"huge_dependants", 1e300, 0, 0, true, 0},
+        Bad{"negative_credits", 0, -100, 0, true, 0}, Bad{"negative_dependants", -1, 0, 0, true, 0},
+        Bad{"negative_days", 0, 0, -30, false, 0}, Bad{"negative_days_full_year", 0, 0, -30, true, 0},
+        Bad{"negative_spouse_income", 0, 0, 0, true, -20000}}) {
     SCOPED_TRACE(bad.name);
     TTaxObj tax;
     TaxResult r;
-    EXPECT_FALSE(tax.Calculate(2013, 50000, r, 0, true, true, bad.dependants, 0, TMedFamily, bad.credits));
+    EXPECT_FALSE(tax.Calculate(2013, 50000, r, bad.days, bad.fullYear, true, bad.dependants, bad.spouse,
+                               TMedFamily, bad.credits));
     EXPECT_EQ(r.statement1, kTaxCheckInputs);
     EXPECT_TRUE(r.statement2.empty());
     EXPECT_EQ(r.grossTax, 0);

@@ -235,8 +235,10 @@ TEST_F(FTaxTest, SpouseIncomeCountsOnlyForTheFamily) {
   Form().edTIAmndAtx->setAsFloat(30000);
   ChooseType("Family");
   Type(Form().edSNIAmndAtx, "22000");
-  // Family income 52000 is above the family's upper end: 52000 x 0.015 falls to the taxpayer.
-  EXPECT_DOUBLE_EQ(form_.Job().result.medicareLevy, 780);
+  // Family income 52000 is above the family's upper end: each spouse pays on his or her own
+  // income, 30000 x 0.015 and (22000 - 20542) x 0.1.
+  EXPECT_DOUBLE_EQ(form_.Job().result.medicareLevy, 450);
+  EXPECT_NEAR(form_.Job().result.spouseMedicareLevy, 145.8, 1e-9);
   EXPECT_EQ(Memo(), CalculatorLines(2013, 30000, TMedFamily, 22000, false));
 
   ChooseType("Single");
@@ -248,7 +250,25 @@ TEST_F(FTaxTest, SpouseIncomeCountsOnlyForTheFamily) {
   EXPECT_EQ(Memo(), CalculatorLines(2013, 30000, TMedSingle, 0, false));
 
   ChooseType("Family");
-  EXPECT_DOUBLE_EQ(form_.Job().result.medicareLevy, 780);
+  EXPECT_NEAR(form_.Job().result.spouseMedicareLevy, 145.8, 1e-9);
+}
+
+// The dependants are the dependent children, as the hint says and as the rule of every
+// year counts them: in 2013 one child raises the family threshold to 33693 + 3094 = 36787,
+// so a family income of 37000 pays (37000 - 36787) x 0.1 = 21.30.
+TEST_F(FTaxTest, DependantsAreTheChildrenAsTheHintSays) {
+  EXPECT_EQ(Form().edNumDepAmndAtx->toolTip().toStdString(),
+            "Count the dependent children only, \nnot the spouse.");
+  ChooseYear(2013);
+  Form().cbPteHealthAmndAtx->click();
+  ChooseType("Family");
+  Form().edTIAmndAtx->setAsFloat(37000);
+  Form().edNumDepAmndAtx->setAsFloat(1);
+  EXPECT_EQ(form_.Job().dependants, 1);
+  EXPECT_NEAR(form_.Job().result.medicareLevy, 21.3, 1e-9);
+  const std::vector<std::string> memo = Memo();
+  ASSERT_GE(memo.size(), 3u);
+  EXPECT_EQ(memo[2], "Medicare Levy $21.30");
 }
 
 // A spouse income above the single thresholds would give a spouse levy under
