@@ -34,11 +34,24 @@ std::string IntText(std::int64_t value) {
 // Running amounts (principal, accrued interest, balance) are sums and
 // differences of decimal amounts of at most 8 places: cents, and the daily
 // interest cut to 8. Binary arithmetic leaves a residue where the decimal
-// result is round (37.02 less three payments of 12.34 is 3.6e-15 in binary),
-// and a paid-off debt must not show a balance or draw another payment. Each
-// running amount is therefore brought back to the decimal it stands for by
-// the engine's own cut, which drops such noise before it cuts.
-double Settled(double amount) { return CutDecimals(8, amount); }
+// result is round (37.02 less three payments of 12.34 is 3.6e-15 in binary; a
+// last payment of 872.43 on a balance of 872.32 leaves -0.11 less 2e-14), and
+// a paid-off debt must not show a balance or draw another payment, nor a
+// remainder of -0.10999999 stand for -0.11. So the two amounts are added as
+// the whole numbers of cents, or else of 1e-8 units, they stand for, which is
+// exact; an amount that is no such decimal (or too large for its units to be
+// told apart) falls back to the engine's cut of the binary sum, which drops
+// the residue where the result is not far smaller than the amounts.
+double Settled(double a, double b) {
+  constexpr double kExact = 0x1p52;  // whole numbers below it add exactly
+  for (const double units : {100.0, 1e8}) {
+    const double ua = std::round(a * units);
+    const double ub = std::round(b * units);
+    if (std::fabs(ua) < kExact && std::fabs(ub) < kExact && ua / units == a && ub / units == b)
+      return (ua + ub) / units;
+  }
+  return CutDecimals(8, a + b);
+}
 
 // Walks a sorted day list alongside the day-by-day walk: each question is
 // answered by moving forward, so a whole walk costs one pass over the list.
@@ -497,7 +510,7 @@ double TIntObj::Walk() {
       }
       if (interestDays.At(day)) ApplyInterest(day);
       if (compoundDays.At(day)) {
-        Principal = Settled(Principal + Accrued);
+        Principal = Settled(Principal, Accrued);
         Accrued = 0;
         AddLine(kCalcLine, 0, {}, 0, 0, 0, compounded, lfCompounded, day);
       }
@@ -555,10 +568,10 @@ void TIntObj::ApplyInterest(std::int32_t day) {
       flags |= lfWholeYear;
     }
   }
-  Accrued = Settled(Accrued + interest);
+  Accrued = Settled(Accrued, interest);
   DaysCounted += n;
   TotalInterest += interest;
-  Balance = Settled(Accrued + Principal);
+  Balance = Settled(Accrued, Principal);
   AddTextIdLine(kCalcLine, n, CurComment, CurRate, interest, tmpl, flags, day);
   walkDays_ = 0;
 }
@@ -618,7 +631,7 @@ void TIntObj::CompoundDaily(std::int32_t day) {
   OpenPrincipal = Principal;
   // The balance is the principal carried forward, so that the amount owing is
   // always principal plus interest to the cent.
-  Balance = Settled(Principal + Accrued);
+  Balance = Settled(Principal, Accrued);
   MakeLine(kCalcLine, n, CurComment, 0, CurRate, interest, NarrativeText(sDailyCompoundLine),
            sDailyCompoundLine, lfDailyCompound, day, &principalBefore, &dailyList_);
   walkDays_ = 0;
@@ -626,7 +639,8 @@ void TIntObj::CompoundDaily(std::int32_t day) {
 
 void TIntObj::ApplyPayment(std::int32_t day) {
   const TRepayParams& repay = Input->Repay;
-  double payment = repay.REachRepayment;
+  // A payment is money: it deducts the cents its line shows.
+  double payment = RoundMoney(repay.REachRepayment);
   if (repay.RepayStyle == rpFindEnd && payment > Balance) payment = Balance;
 
   const std::string& paymentWord = NarrativeText(sPaymentWord);
@@ -640,18 +654,18 @@ void TIntObj::ApplyPayment(std::int32_t day) {
     text += interestWord + " " + FormatMoney(payment) + ")";
   } else if (Accrued > 0) {
     interestPart = Accrued;
-    principalPart = payment - Accrued;
+    principalPart = Settled(payment, -Accrued);
     text += interestWord + " " + FormatMoney(interestPart) + " " + principalWord + " " +
             FormatMoney(principalPart) + ")";
   } else {
     principalPart = payment;
     text += principalWord + " " + FormatMoney(payment) + ")";
   }
-  Accrued = Settled(Accrued - interestPart);
+  Accrued = Settled(Accrued, -interestPart);
   InterestPaid += interestPart;
-  Principal = Settled(Principal - principalPart);
+  Principal = Settled(Principal, -principalPart);
   TotalPaid += payment;
-  Balance = Settled(Accrued + Principal);
+  Balance = Settled(Accrued, Principal);
   AddLine(kCalcLine, walkDays_, CurComment, payment, CurRate, 0, text, lfPayment, day);
 }
 

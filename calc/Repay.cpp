@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -148,7 +149,12 @@ int SolveRepayAmount(TIntObj& engine) {
   r.RepayLastDay = r.RepayBy;
   const bool bothEnds = in.FreqMode;
   bool firstPass = true;
-  auto pass = [&] {
+  std::int64_t passed = 0;  // the amount of the last pass, in cents
+  // A pass with every payment `cents`; false when the walk stopped short.
+  auto passAt = [&](std::int64_t cents) {
+    r.REachRepayment = static_cast<double>(cents) / 100;
+    passed = cents;
+    engine.ClearLines();
     // The repayment dates are checked in every pass, but a warning about them
     // is shown once, not once per adjustment.
     std::string inclusion;
@@ -157,54 +163,117 @@ int SolveRepayAmount(TIntObj& engine) {
                   firstPass, r.RepayFirstDay, r.RepayLastDay, inclusion, message);
     firstPass = false;
     RunPass(engine, r.RepayBy);
+    return !engine.ReportStop();
   };
 
-  pass();
-  if (engine.ReportStop()) return -1;
-  // The search keeps the amounts known to be too low and too high with their
-  // balances. Until both are known it steps by RepayStep; then it takes the
-  // amount where the straight line through the two balances reaches 0 (the
-  // balance is nearly straight in the amount), halving the balance of a bound
-  // that stays put twice in a row so that the bounds close in from both
-  // sides, and the mean when that amount is not strictly between them.
-  std::optional<double> tooLow, tooHigh;
-  double lowBalance = 0, highBalance = 0;
-  int lowKept = 0, highKept = 0;
-  for (int i = 0; i < kMaxAdjustments && std::fabs(engine.Balance) > kTolerance; ++i) {
-    const double amount = r.REachRepayment;
-    const bool under = engine.Balance > kTolerance;
-    if (under) {
-      tooLow = amount;
-      lowBalance = engine.Balance;
-      lowKept = 0;
-      if (++highKept >= 2) highBalance /= 2;
-    } else {
-      tooHigh = amount;
-      highBalance = engine.Balance;
-      highKept = 0;
-      if (++lowKept >= 2) lowBalance /= 2;
-    }
-    // The bounds show as the same cent, so every amount between them does
-    // too, and they lie so close that the payments between them differ by
-    // less than half a cent all told: the balance does not settle within the
-    // tolerance here (it jumps across it between two amounts), and no further
-    // adjustment can change the amount found. The last pass stands, as it
-    // does when the adjustments run out.
-    if (tooLow && tooHigh && RoundMoney(*tooLow) == RoundMoney(*tooHigh) &&
-        (*tooHigh - *tooLow) * std::max(1, engine.PaymentDays.Count()) < kTolerance / 2)
-      break;
-    double next = 0;
-    if (tooLow && tooHigh) {
-      next = *tooLow + (*tooHigh - *tooLow) * lowBalance / (lowBalance - highBalance);
-      if (!(next > *tooLow && next < *tooHigh)) next = (*tooLow + *tooHigh) / 2;
-    } else {
-      next = amount + RepayStep(engine);
-    }
-    r.REachRepayment = next;
-    engine.ClearLines();
-    pass();
-    if (engine.ReportStop()) return -1;
+  if (!passAt(0)) return -1;
+  // Nothing is owed on the last day without payments, or there are no
+  // payment days to share the debt: no amount is needed, or none can help.
+  if (engine.Balance <= kTolerance || engine.PaymentDays.Count() <= 0) {
+    AddSummaryToTotal(engine);
+    return 0;
   }
+
+  // A payment is money, so the amount searched for is a whole number of
+  // cents: the smallest one whose final balance (the balance the pass ends
+  // with, which the total line shows) is at most the tolerance. The debt is
+  // then cleared, and what the last cent overpays shows as a negative final
+  // balance instead of being hidden in a fraction of a cent.
+  //
+  // Why bracketing finds that smallest cent: let B(c) be the final balance of
+  // a pass in which every payment is c cents. A payment takes accrued interest
+  // first and then principal, so a larger one leaves neither more accrued
+  // interest nor more principal behind it; every later amount of interest is
+  // cut from a principal no larger, compounding adds accrued interest no
+  // larger, and a cut never reverses the order of two amounts. So B never
+  // rises as c rises (at rates of 0 or more), and the cents whose B is within
+  // the tolerance are every cent from the answer on. Any pair lo < hi with
+  // B(lo) above the tolerance and B(hi) within it holds the answer in
+  // (lo, hi]; each adjustment tries a cent strictly between them and keeps it
+  // as the new lo or hi, until hi = lo + 1 and hi is the answer.
+  //
+  // The cent to try: first the step (the balance shared over the payment
+  // days). After a try found too low, the amount where the line through the
+  // last two too-low balances reaches the tolerance: while every payment is
+  // owed in full the balance is straight in the amount, and the too-low side
+  // is where the answer's neighbour lies. Before anything clears the debt
+  // that line may reach at most four times as far on as the last move;
+  // afterwards it is kept between the bounds. After a try found an amount
+  // that clears, the amount where the line through the two bounds' balances
+  // reaches the tolerance, the balance of a bound kept twice in a row
+  // counting half (so that both bounds close in: the Illinois rule).
+  constexpr std::int64_t kMaxCents = 100'000'000'000'000'000;  // far beyond what can be shown
+  struct Probe {
+    std::int64_t cents;
+    double balance;
+  };
+  Probe lo{0, engine.Balance};
+  std::optional<Probe> below;  // the too-low amount before lo, while nothing clears
+  std::optional<Probe> hi;
+  double loWeight = 1;
+  double hiWeight = 1;
+  int loKept = 0;
+  int hiKept = 0;
+  bool lastLow = true;
+  // Three tries in a row that did not halve the bounds' distance are followed
+  // by the middle, so that the search ends within a few tries per halving
+  // however the balance bends.
+  std::int64_t halvedWidth = 0;
+  int sinceHalved = 0;
+  for (int i = 0; i < kMaxAdjustments && !(hi && hi->cents - lo.cents <= 1); ++i) {
+    const auto low = static_cast<double>(lo.cents);
+    const double fall =
+        below && lastLow ? (below->balance - lo.balance) / (low - static_cast<double>(below->cents)) : 0;
+    double aim = 0;
+    double top = static_cast<double>(kMaxCents);
+    if (hi) {
+      top = static_cast<double>(hi->cents - 1);
+      const double over = (lo.balance - kTolerance) * loWeight;
+      const double under = (hi->balance - kTolerance) * hiWeight;
+      if (sinceHalved >= 3)
+        aim = low + static_cast<double>((hi->cents - lo.cents) / 2);
+      else if (fall > 0)
+        aim = low + (lo.balance - kTolerance) / fall;
+      else
+        aim = low + static_cast<double>(hi->cents - lo.cents) * over / (over - under);
+    } else if (below) {
+      top = low + 4 * (low - static_cast<double>(below->cents));
+      aim = fall > 0 ? low + (lo.balance - kTolerance) / fall : top;
+    } else {
+      aim = low + std::max(1.0, std::round(RepayStep(engine) * 100));
+    }
+    aim = std::clamp(std::ceil(aim), low + 1, std::max(low + 1, top));
+    const std::int64_t next =
+        aim >= static_cast<double>(kMaxCents) ? kMaxCents : static_cast<std::int64_t>(aim);
+    if (next <= lo.cents) break;  // as far as amounts go
+    if (!passAt(next)) return -1;
+    const Probe tried{next, engine.Balance};
+    lastLow = tried.balance > kTolerance;
+    if (lastLow) {
+      below = lo;
+      lo = tried;
+      loWeight = 1;
+      loKept = 0;
+      if (hi && ++hiKept >= 2) hiWeight /= 2;
+    } else {
+      hi = tried;
+      hiWeight = 1;
+      hiKept = 0;
+      if (++loKept >= 2) loWeight /= 2;
+    }
+    if (hi) {
+      const std::int64_t width = hi->cents - lo.cents;
+      if (halvedWidth == 0 || width * 2 <= halvedWidth) {
+        halvedWidth = width;
+        sinceHalved = 0;
+      } else {
+        ++sinceHalved;
+      }
+    }
+  }
+  // The lines that stand are those of the answer; when the adjustments ran
+  // out before any amount cleared the debt, those of the last pass.
+  if (hi && passed != hi->cents && !passAt(hi->cents)) return -1;
   AddSummaryToTotal(engine);
   return 0;
 }

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/IntObj.h"
+#include "calc/RepInt.h"
 #include "calc/Repay.h"
 #include "common/dates/Dates.h"
 #include "common/dates/FreqDates.h"
@@ -37,6 +43,93 @@ std::vector<const TIntLine*> PaymentLines(const TIntObj& engine) {
   for (const TIntLine* l : LinesOf(engine))
     if (l->Flags & lfPayment) out.push_back(l);
   return out;
+}
+
+// The final balance of a plan that a search has solved (its repayment dates
+// cut and its working days set) with every payment `cents`: one walk over the
+// ranges a pass of the search covers, without the search.
+double BalanceWithPayment(const TIntInput& solved, std::int64_t cents) {
+  TIntInput in = solved;
+  in.Repay.REachRepayment = static_cast<double>(cents) / 100;
+  TIntObj engine;
+  engine.Input = &in;
+  if (engine.UsesRateFile() && !engine.LoadEngineRateFile()) {
+    ADD_FAILURE() << "rates not loaded";
+    return 0;
+  }
+  engine.EventFirst = engine.ComFirst = in.Startdate;
+  engine.EventLast = engine.ComLast = in.FreqMode ? in.Repay.RepayBy : in.EndDate;
+  engine.WalkFirst = std::min(in.Startdate, in.Repay.FirstRepay);
+  engine.WalkLast = std::max(in.EndDate, in.Repay.RepayBy);
+  engine.ClearEventLists();
+  engine.BuildEvents();
+  engine.Walk();
+  return engine.Balance;
+}
+
+// A money text as the report prints it ("$1,234.56", "-$0.11") in cents.
+std::int64_t PrintedCents(std::string_view text) {
+  std::int64_t cents = 0;
+  bool negative = false;
+  for (char c : text) {
+    if (c == '-' || c == '(') negative = true;
+    if (c >= '0' && c <= '9') cents = cents * 10 + (c - '0');
+  }
+  EXPECT_NE(text.find('.'), std::string_view::npos) << text;
+  return negative ? -cents : cents;
+}
+
+// The money texts in a line's description, in order ("Payment $100.00
+// (Interest $12.30 Principal $87.70)" gives 10000, 1230, 8770).
+std::vector<std::int64_t> AmountsIn(const std::string& text) {
+  std::vector<std::int64_t> out;
+  for (std::size_t at = text.find('$'); at != std::string::npos; at = text.find('$', at + 1)) {
+    std::size_t end = at + 1;
+    while (end < text.size() &&
+           (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == ',' || text[end] == '.'))
+      ++end;
+    std::string_view money(text.data() + at, end - at);
+    const bool negative = at > 0 && text[at - 1] == '-';
+    out.push_back(negative ? -PrintedCents(money) : PrintedCents(money));
+  }
+  return out;
+}
+
+// Every calculation row of the table adds up at the cent as printed: opening
+// balance + interest - payment = closing balance, a row opens with the balance
+// the row before closed with, a payment's parts make up the payment, and the
+// total's closing balance and interest are those of the rows.
+void ExpectRowsAddUp(TRepInt& engine, double startPrincipal) {
+  std::int64_t closing = std::llround(startPrincipal * 100);
+  std::int64_t interest = 0;
+  const TIntLine* total = nullptr;
+  for (const TIntLine* l = engine.Lines.First(); l; l = l->Next) {
+    if (l->Flags & lfTotal) {
+      total = l;
+      continue;
+    }
+    if (l->Kind != kCalcLine) continue;
+    const std::string description = engine.CellText(*l, rcDescription);
+    SCOPED_TRACE(engine.CellText(*l, rcDate) + " " + description);
+    const std::int64_t opening = PrintedCents(engine.CellText(*l, rcOpBal));
+    const std::int64_t amount = PrintedCents(engine.CellText(*l, rcInterest));
+    std::int64_t paid = 0;
+    if (l->Flags & lfPayment) {
+      const std::vector<std::int64_t> parts = AmountsIn(description);
+      ASSERT_GE(parts.size(), 2u);
+      paid = parts[0];
+      std::int64_t sum = 0;
+      for (std::size_t i = 1; i < parts.size(); ++i) sum += parts[i];
+      EXPECT_EQ(sum, paid) << "the parts make up the payment";
+    }
+    EXPECT_EQ(opening, closing) << "opens with the balance the row before closed with";
+    closing = PrintedCents(engine.CellText(*l, rcClBal));
+    EXPECT_EQ(opening + amount - paid, closing);
+    interest += amount;
+  }
+  ASSERT_NE(total, nullptr);
+  EXPECT_EQ(PrintedCents(engine.CellText(*total, rcClBal)), closing) << "the total's balance";
+  EXPECT_EQ(PrintedCents(engine.CellText(*total, rcInterest)), interest) << "the total's interest";
 }
 
 class RepayTest : public ::testing::Test {
@@ -206,19 +299,19 @@ TEST_F(RepayTest, FoundAmountIsTheOneThatClearsTheDebtByTheDay) {
     TIntObj engine;
     ASSERT_EQ(engine.Calculate(&in), 0);
     const double amount = in.Repay.REachRepayment;
-    EXPECT_LE(std::fabs(engine.Balance), 0.01);
+    EXPECT_LE(engine.Balance, 0.01);
     const auto payments = PaymentLines(engine);
     ASSERT_EQ(payments.size(), c.payments);
     for (const TIntLine* l : payments) EXPECT_EQ(l->Payment, amount);
     EXPECT_GT(amount * static_cast<double>(c.payments), c.principal);  // interest is paid too
 
     // The same plan, asked for its end day: a cent more per payment clears the
-    // debt by the day, a dollar less does not.
+    // debt by the day, a cent less does not.
     struct Probe {
       double each;
       bool clearedByTheDay;
     };
-    for (const Probe& p : {Probe{amount + 0.01, true}, Probe{amount - 1.0, false}}) {
+    for (const Probe& p : {Probe{amount + 0.01, true}, Probe{amount - 0.01, false}}) {
       TIntInput end = Plan(c.principal, c.rate, first, last, rpFindEnd, D(2024, 1, 31), 0, c.freq, c.units);
       end.Repay.REachRepayment = p.each;
       TIntObj other;
@@ -424,19 +517,174 @@ TEST_F(RepayTest, StepTrimAndSummaryOnAFinishedWalk) {
   EXPECT_EQ(PaymentsSummary(engine), "Payments: 2 x $250.00");
 }
 
-TEST_F(RepayTest, ASearchThatCannotSettleStopsOnceTheCentIsFound) {
-  // 30 years of fortnightly payments on 250,000.00 at 7.25 %: between two
-  // amounts a hair apart the balance jumps from above the tolerance to below
-  // it, so halving never lands within it and used to spend every adjustment.
-  // The search stops as soon as no adjustment can change the amount in cents.
+TEST_F(RepayTest, ALongPlanPaysTheFirstCentThatClearsTheDebt) {
+  // 30 years of fortnightly payments on 250,000.00 at 7.25 %: 783 payments,
+  // the last on 31/12/2024. Worked out apart from the program in exact decimal
+  // arithmetic (a daily rate of 0.0725 / 365 cut to 10 places, interest cut to
+  // cents on each payment day, paid before principal): 784.52 a fortnight
+  // leaves 9.91 owing, 784.53 overpays 17.72. The 17.72 is what paying a cent
+  // a fortnight too much for 30 years comes to, and it shows.
   TIntInput in = Plan(250000, 0.0725, D(1995, 1, 1), D(1995, 1, 1), rpFindAmount, D(1995, 1, 15),
                       D(2024, 12, 31), fqNWeek, 2);
   TIntObj engine;
   ASSERT_EQ(engine.Calculate(&in), 0);
-  EXPECT_EQ(RoundMoney(in.Repay.REachRepayment), 784.52);
+  EXPECT_EQ(in.Repay.REachRepayment, 784.53);
+  EXPECT_EQ(engine.Balance, -17.72);
   EXPECT_LE(engine.Passes(), 20);
-  EXPECT_LT(std::fabs(engine.Balance), 0.05) << "the balance stays at the jump";
-  EXPECT_EQ(engine.Pool.Text(engine.Lines.Last()->Text), "Total (Payments: 783 x $784.52)");
+  EXPECT_EQ(engine.Pool.Text(engine.Lines.Last()->Text), "Total (Payments: 783 x $784.53)");
+  EXPECT_EQ(BalanceWithPayment(in, 78452), 9.91);
+}
+
+TEST_F(RepayTest, TheFoundAmountIsWholeCentsAndEveryRowAddsUp) {
+  // 10,000.00 from 01/07/2023 to 30/06/2024 at 8.5 %, basis 365, paid at each
+  // month end from 31/07/2023, interest on payment days. Worked out apart from
+  // the program in exact decimal arithmetic (a daily rate of 0.085 / 365 cut to
+  // 10 places, interest cut to cents on each payment day, paid before
+  // principal): 872.42 a month leaves 0.02 owing, 872.43 overpays 0.11.
+  TIntInput in = Plan(10000, 0.085, D(2023, 7, 1), D(2024, 6, 30), rpFindAmount, D(2023, 7, 31),
+                      D(2024, 6, 30), fqCalMonth, 1);
+  TRepInt engine;
+  ASSERT_EQ(engine.Calculate(&in), 0);
+  EXPECT_EQ(in.Repay.REachRepayment, 872.43);
+  EXPECT_EQ(engine.Balance, -0.11);
+  EXPECT_EQ(engine.Principal, -0.11);
+  EXPECT_EQ(engine.Accrued, 0.0);
+  EXPECT_EQ(BalanceWithPayment(in, 87242), 0.02);
+  ExpectRowsAddUp(engine, 10000);
+
+  // The rows of 30/09/2023 as the exact working has them.
+  engine.ArrangeColumns(TRepInput{});
+  std::vector<std::string> september;
+  for (const TIntLine* l = engine.Lines.First(); l; l = l->Next)
+    if (l->Day == static_cast<std::int32_t>(D(2023, 9, 30)))
+      september.push_back(engine.LineToText(*l, kTabMode));
+  const std::vector<std::string> expected = {
+      "30/09/2023\tInterest ($8,393.74 x 8.5% \xC3\xB7 365 x 30 days )\t$8,393.74\t30\t$58.64\t$8,452.38",
+      "30/09/2023\tPayment $872.43 (Interest $58.64 Principal $813.79)\t$8,452.38\t\t\t$7,579.95",
+  };
+  EXPECT_EQ(september, expected);
+  const TIntLine* total = engine.Lines.Last();
+  EXPECT_EQ(engine.LineToText(*total, kTabMode), "\tTotal (Payments: 12 x $872.43)\t\t366\t$469.05\t-$0.11");
+
+  // The text report tells the same cents, and its closing adds up.
+  const std::string told = engine.ReportNarrative();
+  EXPECT_NE(told.find("30/09/2023 Payment $872.43 (Interest $58.64 Principal $813.79)"), std::string::npos)
+      << told;
+  EXPECT_NE(told.find("The total amount owing is -$0.11 comprising principal -$0.11 and interest $0.00."),
+            std::string::npos)
+      << told;
+}
+
+TEST_F(RepayTest, FindAmountNeedsNoPaymentWhenNothingIsOwed) {
+  // A debt already paid, or a credit, needs no repayment: the amount is 0 and
+  // the balance stands as it is, instead of a search for negative payments.
+  for (double principal : {0.0, -1000.0}) {
+    SCOPED_TRACE(principal);
+    TIntInput in = Plan(principal, 0.05, D(2024, 1, 1), D(2024, 3, 31), rpFindAmount, D(2024, 1, 8),
+                        D(2024, 3, 11), fqNWeek, 1);
+    TIntObj engine;
+    ASSERT_EQ(engine.Calculate(&in), 0);
+    EXPECT_EQ(in.Repay.REachRepayment, 0.0);
+    EXPECT_EQ(engine.Balance, principal);
+    EXPECT_EQ(engine.Pool.Text(engine.Lines.Last()->Text), "Total (Payments: 10 x $0.00)");
+  }
+}
+
+TEST_F(RepayTest, AFixedPaymentDeductsTheCentsItShows) {
+  // A payment read from a settings file need not be in cents: it is paid as the
+  // amount its line shows.
+  TIntInput in = Plan(1000, 0, D(2024, 1, 1), D(2024, 12, 31), rpFindEnd, D(2024, 1, 15), 0, fqNMonth, 1);
+  in.Repay.REachRepayment = 100.006;
+  TRepInt engine;
+  ASSERT_EQ(engine.Calculate(&in), 0);
+  const auto payments = PaymentLines(engine);
+  ASSERT_EQ(payments.size(), 10u);
+  EXPECT_EQ(engine.Pool.Text(payments[0]->Text), "Payment $100.01 (Principal $100.01)");
+  EXPECT_EQ(payments[0]->Balance, 899.99);
+  EXPECT_EQ(engine.Pool.Text(payments[9]->Text), "Payment $99.91 (Principal $99.91)");
+  EXPECT_EQ(engine.Pool.Text(engine.Lines.Last()->Text), "Total (Payments: 9 x $100.01, 1 x $99.91)");
+  ExpectRowsAddUp(engine, 1000);
+}
+
+// Random plans of both styles, every payment frequency, with and without
+// interest (and compounding) on payment days, on the Daily page with each
+// compound style and on the Other page, at single rates and from a rate file.
+// For each plan every row adds up at the cent; for the amount search the
+// amount is whole cents and, walked cent by cent around it, it is the first
+// whose final balance is at most 0.01.
+TEST_F(RepayTest, RandomPlansPayWholeCentsThatAddUp) {
+  std::vector<InterestTier> tiers;
+  for (double day = D(1999, 3, 1); day < D(2045, 1, 1); day += 97)
+    tiers.push_back({day, 2 + std::fmod(day * 7, 130) / 10, "Tier"});
+  const std::string rates = test::WriteTestRates(tiers, 6);
+
+  std::mt19937 rng(20240611);
+  auto pick = [&rng](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+  constexpr int kPlans = 396;
+  constexpr std::int64_t kCentsBelow = 4;
+  int searched = 0;
+  for (int i = 0; i < kPlans; ++i) {
+    const std::uint8_t style = i % 3 == 2 ? rpFindEnd : rpFindAmount;
+    const auto freq = static_cast<std::uint8_t>(fqNDay + i % (fqHalfYearStart - fqNDay + 1));
+    const double principal = pick(10'000, 50'000'000) / 100.0;
+    const double rate = (i % 7 == 0) ? 0 : pick(1, 2000) / 10000.0;
+    const double first = D(2000, 1, 1) + pick(0, 9000);
+    const double last = first + pick(0, 1500);
+    const double firstRepay = first + pick(0, 90);
+    // Daily payments over a year or so; the others over up to five years.
+    const double repayBy = firstRepay + (freq == fqNDay ? pick(10, 400) : pick(30, 1826));
+    const std::int32_t units = freq <= fqNMonth ? pick(1, 3) : 1;
+    TIntInput in = Plan(principal, rate, first, last, style, firstRepay, repayBy, freq, units);
+    in.DPY = static_cast<std::uint8_t>(pick(ydCalYr, yd360));
+    in.Repay.RCalcIntOnRepayDates = (i / 3) % 2 == 0;
+    in.Repay.RCalcComOnRepayDates = pick(0, 3) == 0;
+    if (pick(0, 3) == 0) {
+      in.RateStyle = rsFileRate;
+      in.IntRateFilename = rates;
+    }
+    if (pick(0, 2) == 0) {
+      in.FreqMode = true;
+      in.IntFreq = static_cast<std::uint8_t>(pick(fqNDay, fqHalfYearStart));
+      in.IntUnits = pick(1, 3);
+      in.IntSynchDate = first;
+      in.ComFreq = static_cast<std::uint8_t>(pick(fqNone, fqHalfYearStart));
+      in.ComUnits = pick(1, 3);
+      in.ComSynchDate = first;
+      in.IntAlwaysEndDate = pick(0, 1) == 1;
+    } else {
+      in.CompoundStyle = static_cast<std::uint8_t>(pick(csNo, csNotRounded));
+    }
+    if (style == rpFindEnd) {
+      // Enough to clear the debt well within the fifty years the search tries:
+      // a share of the principal plus more than a year's interest at 20 %.
+      in.Repay.REachRepayment = std::ceil(principal * (0.3 + 1.0 / pick(2, 40)));
+      in.Repay.ReduceToAmt = pick(0, 1) ? 0 : std::floor(principal * pick(0, 50)) / 100;
+    }
+    const std::string name =
+        "plan " + std::to_string(i) + ": style " + std::to_string(style) + ", " + std::to_string(principal) +
+        " at " + std::to_string(rate) + " from " + DateStrCentury(first) + " to " + DateStrCentury(last) +
+        ", frequency " + std::to_string(freq) + " x" + std::to_string(units) + " from " +
+        DateStrCentury(firstRepay) + " to " + DateStrCentury(repayBy) +
+        (in.FreqMode ? ", Other page" : ", compound style " + std::to_string(in.CompoundStyle)) +
+        (in.RateStyle == rsFileRate ? ", rate file" : "") +
+        (in.Repay.RCalcIntOnRepayDates ? ", interest on payment days" : "");
+    SCOPED_TRACE(name);
+    TRepInt engine;
+    ASSERT_EQ(engine.Calculate(&in), 0);
+    ExpectRowsAddUp(engine, principal);
+    if (style != rpFindAmount) continue;
+
+    const double amount = in.Repay.REachRepayment;
+    const std::int64_t cents = std::llround(amount * 100);
+    ASSERT_EQ(amount, static_cast<double>(cents) / 100) << "whole cents";
+    for (const TIntLine* l : PaymentLines(engine)) ASSERT_EQ(l->Payment, amount);
+    if (engine.PaymentDays.Count() == 0) continue;
+    ++searched;
+    EXPECT_EQ(BalanceWithPayment(in, cents), engine.Balance);
+    for (std::int64_t c = std::max<std::int64_t>(0, cents - kCentsBelow); c <= cents + 1; ++c)
+      EXPECT_EQ(BalanceWithPayment(in, c) <= 0.01, c >= cents) << c << " cents";
+  }
+  EXPECT_GT(searched, kPlans / 2);
 }
 
 }  // namespace
