@@ -28,9 +28,11 @@ void ResetRepaySettings(TRepayParams& params);
 // are not stored. False when a write did not reach the file.
 bool RWRepaySettings(IniFile& ini, std::string_view section, TIntInput& input, bool reading);
 
-// Style 1: searches the amount of each payment that brings the balance on the
-// last day within 0.01 of 0 (at most 50 adjustments; the last pass stands).
-// 0 when it ran, -1 without parameters or when the rate file cannot be loaded.
+// Style 1: finds the amount of each payment, the smallest whole number of
+// cents whose final balance is at most 0.01 (0 when nothing is owed without
+// payments or there are no payment days; a small overpayment shows as a
+// negative final balance). The lines of a pass with that amount stand. 0 when
+// it ran, -1 without parameters or when the rate file cannot be loaded.
 int SolveRepayAmount(TIntObj& engine);
 
 // Style 2: lengthens the payment series five years at a time (up to 50 years)
