@@ -74,6 +74,10 @@ std::string InvalidDateMessage(std::string_view caption) {
   return std::string(caption) + " is not a valid date.";
 }
 
+std::string LateDateMessage(std::string_view caption) {
+  return std::string(caption) + " must be before " + DateStrCentury(SafeEncodeDate(9999, 12, 31)) + ".";
+}
+
 int UnitsPageOf(std::uint8_t frequency) { return HasUnits(frequency) ? kUnitsDaysPage : kUnitsNonePage; }
 
 std::string UnitsCaptionOf(std::uint8_t frequency) {
@@ -180,9 +184,9 @@ void TZopalInputs::ClearOutputs() {
 
 bool TZopalInputs::CheckDates() {
   const TZopalControls c = view_.Controls();
-  auto refuse = [this](TZopalDate date) {
+  auto refuse = [this](TZopalDate date, std::string (*message)(std::string_view) = InvalidDateMessage) {
     ClearOutputs();
-    MsgWarning(InvalidDateMessage(DateCaption(date)));
+    MsgWarning(message(DateCaption(date)));
     view_.FocusDate(date);
     return false;
   };
@@ -190,6 +194,11 @@ bool TZopalInputs::CheckDates() {
   // 30 December 1899.
   if (view_.DateUnreadable(zdFirstDay) || c.FirstDay == 0) return refuse(zdFirstDay);
   if (view_.DateUnreadable(zdLastDay) || c.LastDay == 0) return refuse(zdLastDay);
+  // Interest goes on "on and from" the day after the period: the calendar's
+  // last day leaves none, whichever of the two days holds it.
+  const double lastCalendarDay = SafeEncodeDate(9999, 12, 31);
+  if (c.FirstDay >= lastCalendarDay) return refuse(zdFirstDay, LateDateMessage);
+  if (c.LastDay >= lastCalendarDay) return refuse(zdLastDay, LateDateMessage);
   // The synchronising dates count only where they are shown; empty is "none".
   if (CalcMode() == cmOther) {
     if (HasUnits(c.IntFreq) && view_.DateUnreadable(zdIntSynch)) return refuse(zdIntSynch);

@@ -125,6 +125,10 @@ std::string DateCaption(TZopalDate date);
 // The refusal of a date input whose text is not a real date:
 // "<caption> is not a valid date."
 std::string InvalidDateMessage(std::string_view caption);
+// The refusal of a First day or Last day on the calendar's last day, which
+// leaves no day after the period: "<caption> must be before 31/12/9999."
+// (the date in the short date format).
+std::string LateDateMessage(std::string_view caption);
 
 // What TZopalInputs needs of the window.
 class TZopalView {
@@ -187,9 +191,10 @@ class TZopalInputs {
   // engine's result lines.
   void ClearOutputs();
   // The date inputs a calculation needs: First day and Last day must hold
-  // real dates; a synchronising date that is shown may be empty but not
-  // unreadable. The first that fails is named in a warning and gets the
-  // focus, and the previous result is cleared. True when all are fine.
+  // real dates before the calendar's last day; a synchronising date that is
+  // shown may be empty but not unreadable. The first that fails is named in
+  // a warning and gets the focus, and the previous result is cleared. True
+  // when all are fine.
   bool CheckDates();
   // One calculation with the given repayment style, under the busy cursor;
   // the changed flag is clear afterwards. Refused (nothing calculated, the

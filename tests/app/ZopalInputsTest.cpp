@@ -376,6 +376,64 @@ INSTANTIATE_TEST_SUITE_P(
                       zdFirstDay}),
     test::TestNames());
 
+TEST_F(ZopalInputsTest, TheCalendarsFirstDayIsWrittenInTheNarrative) {
+  view.controls.FirstDay = SafeEncodeDate(1, 1, 1);
+  view.controls.LastDay = SafeEncodeDate(2024, 6, 30);
+  inputs.Recalculate();
+  EXPECT_TRUE(test::Boxes().Shown().empty());
+  EXPECT_NE(view.memo.find("(01/01/0001 - 30/06/2024 inclusive)"), std::string::npos) << view.memo;
+  EXPECT_NE(view.memo.find("for the period 01/01/0001 to 30/06/2024 "), std::string::npos) << view.memo;
+  EXPECT_NE(view.memo.find("on and from 01/07/2024."), std::string::npos) << view.memo;
+}
+
+struct LateDateCase {
+  const char* name;
+  double firstDay, lastDay;
+  const char* refusal;  // the warning; null: the calculation runs
+  TZopalDate focused;
+  const char* closing;  // the end of the narrative when it runs
+};
+
+void PrintTo(const LateDateCase& c, std::ostream* os) {
+  test::PrintFields(os, c.name, c.firstDay, c.lastDay, c.refusal, c.closing);
+}
+
+class ZopalLateDateTest : public ZopalInputsTest, public ::testing::WithParamInterface<LateDateCase> {};
+
+TEST_P(ZopalLateDateTest, NoDayAfterThePeriodIsRefusedByName) {
+  const LateDateCase& c = GetParam();
+  inputs.Recalculate();
+  ASSERT_FALSE(view.memo.empty());
+  view.controls.FirstDay = c.firstDay;
+  view.controls.LastDay = c.lastDay;
+  inputs.LogModifyPlain();
+  if (c.refusal) test::Boxes().Expect(MsgDlgType::Warning, c.refusal, mrOk);
+  inputs.Recalculate();
+  if (c.refusal) {
+    ASSERT_EQ(test::Boxes().Shown().size(), 1u);
+    EXPECT_EQ(test::Boxes().Shown()[0].text, c.refusal);
+    EXPECT_EQ(view.focused, std::vector<TZopalDate>{c.focused});
+    EXPECT_TRUE(view.memo.empty());
+    EXPECT_EQ(engine.Lines.Count(), 0);
+    EXPECT_TRUE(inputs.Changed());
+  } else {
+    EXPECT_TRUE(view.focused.empty());
+    EXPECT_NE(view.memo.find(c.closing), std::string::npos) << view.memo;
+    EXPECT_FALSE(inputs.Changed());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dates, ZopalLateDateTest,
+    ::testing::Values(
+        LateDateCase{"last day on the calendar's last day", SafeEncodeDate(2024, 7, 1),
+                     SafeEncodeDate(9999, 12, 31), "Last day must be before 31/12/9999.", zdLastDay, nullptr},
+        LateDateCase{"reversed, first day on the calendar's last day", SafeEncodeDate(9999, 12, 31),
+                     SafeEncodeDate(2024, 7, 1), "First day must be before 31/12/9999.", zdFirstDay, nullptr},
+        LateDateCase{"the day before it", SafeEncodeDate(9999, 12, 1), SafeEncodeDate(9999, 12, 30), nullptr,
+                     zdFirstDay, "on and from 31/12/9999."}),
+    test::TestNames());
+
 TEST_F(ZopalInputsTest, RepaymentSettingsStartAtTheirDefaults) {
   TRepayParams expected;
   ResetRepaySettings(expected);
