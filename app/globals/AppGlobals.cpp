@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/globals/AppIF.h"
@@ -13,6 +14,7 @@
 #include "common/text/Strings.h"
 #include "platform/Folders.h"
 #include "platform/IniFile.h"
+#include "platform/PathFacts.h"
 
 namespace zqt {
 namespace {
@@ -186,13 +188,35 @@ std::string PublishProgramFolders(const std::string& makerIni, const std::string
   return ini.errorString().empty() ? "Cannot write " + makerIni : ini.errorString();
 }
 
+bool IsStartableProgramAt(const std::string& path, const PathFactsSource& factsOf, unsigned user) {
+  if (path.empty() || path.front() != '/') return false;
+  const PathFacts file = factsOf(path);
+  if (!file.exists || !file.isRegular || (file.mode & 0111u) == 0) return false;
+  if (!OwnedByUserOrRoot(file, user) || WritableByOthers(file)) return false;
+  // Whoever may rename or replace an entry of a folder on the way could put
+  // another program in its place, so every folder up to the root counts. A
+  // sticky folder (such as /tmp) lets only an entry's owner rename or remove
+  // it, and each entry's owner is checked in turn.
+  std::string folder = ParentFolder(path);
+  while (!folder.empty()) {
+    const PathFacts f = factsOf(folder);
+    if (!f.exists || !f.isDirectory || !OwnedByUserOrRoot(f, user)) return false;
+    if (WritableByOthers(f) && (f.mode & S_ISVTX) == 0) return false;
+    if (folder == "/") break;
+    folder = ParentFolder(folder);
+  }
+  return true;
+}
+
 bool IsStartableProgram(const std::string& path) {
   if (path.empty() || path.front() != '/') return false;
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return false;
-  if (!S_ISREG(st.st_mode)) return false;
-  if ((st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0) return false;
-  return (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (real == nullptr) return false;
+  const std::string resolved(real);
+  std::free(real);
+  // The path as given (the folders its links lie in) and the file it leads to.
+  const unsigned user = CurrentUserId();
+  return IsStartableProgramAt(path, StatPath, user) && IsStartableProgramAt(resolved, StatPath, user);
 }
 
 std::string FindSiblingExe(const std::string& makerIni, const std::string& section,

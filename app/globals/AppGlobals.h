@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "common/links/VukLink.h"
+#include "platform/PathFacts.h"
 
 namespace zqt {
 
@@ -95,8 +96,15 @@ std::string FindSiblingExe(const std::string& makerIni, const std::string& secti
                            const std::string& installSection);
 
 // True for an absolute path to an existing regular file that is executable
-// and not writable by group or others: what another program left in a shared
-// settings file may be started only then.
+// and that nobody but the user or root can change: the file and every folder
+// up to the root belong to the user or root, and none is writable by group or
+// others (a folder with the sticky bit may be, as only an entry's owner can
+// rename or remove that entry). Both the path as given and the file its links
+// lead to are checked. What another program left in a shared settings file
+// may be started only then.
 bool IsStartableProgram(const std::string& path);
+// The same checks on `path` as it stands (links are not resolved), with the
+// facts of each path from `factsOf`, for the user `user`.
+bool IsStartableProgramAt(const std::string& path, const PathFactsSource& factsOf, unsigned user);
 
 }  // namespace zqt

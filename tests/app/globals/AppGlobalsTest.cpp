@@ -18,6 +18,7 @@
 #include "common/system/Versions.h"
 #include "platform/Folders.h"
 #include "platform/IniFile.h"
+#include "platform/PathFacts.h"
 #include "support/TestEnv.h"
 #include "support/TestNames.h"
 
@@ -299,6 +300,99 @@ INSTANTIATE_TEST_SUITE_P(
                       StartableCase{"WritableByOthers", kExecutable | fs::perms::others_write, false},
                       StartableCase{"WritableByGroup", kExecutable | fs::perms::group_write, false}),
     test::TestNames());
+
+// The owner and bits of the program and of each folder above it, as a file
+// system of the test's own describes them (the tests run as root, whom no
+// mode stops, and cannot make files of another user).
+struct Node {
+  const char* path;
+  unsigned owner;
+  unsigned mode;
+  bool directory;
+};
+
+struct TrustCase {
+  const char* name;
+  const char* program;
+  std::vector<Node> nodes;
+  bool startable;
+};
+void PrintTo(const TrustCase& c, std::ostream* os) { test::PrintFields(os, c.name, c.program, c.startable); }
+
+constexpr unsigned kUser = 1000;
+constexpr unsigned kOther = 1001;
+
+// A chain of root's folders 0755 under /opt, with the given changes.
+std::vector<Node> OptChain(std::vector<Node> changes) {
+  std::vector<Node> nodes = changes;
+  for (const Node& n : {Node{"/", 0, 0755, true}, Node{"/opt", 0, 0755, true},
+                        Node{"/opt/k8r", 0, 0755, true}, Node{"/opt/k8r/k8r", 0, 0755, false}})
+    nodes.push_back(n);  // a change comes first, so it wins
+  return nodes;
+}
+
+class SiblingProgramTrust : public ::testing::TestWithParam<TrustCase> {};
+
+TEST_P(SiblingProgramTrust, OnlyWhatNobodyElseCanChangeIsStarted) {
+  const TrustCase& c = GetParam();
+  const PathFactsSource facts = [&c](const std::string& path) {
+    for (const Node& n : c.nodes)
+      if (path == n.path) return PathFacts{true, !n.directory, n.directory, n.mode, n.owner};
+    return PathFacts{};
+  };
+  EXPECT_EQ(IsStartableProgramAt(c.program, facts, kUser), c.startable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chains, SiblingProgramTrust,
+    ::testing::Values(
+        TrustCase{"RootsInstall", "/opt/k8r/k8r", OptChain({}), true},
+        TrustCase{"UsersOwnProgram",
+                  "/home/u/bin/k8r",
+                  {{"/", 0, 0755, true},
+                   {"/home", 0, 0755, true},
+                   {"/home/u", kUser, 0750, true},
+                   {"/home/u/bin", kUser, 0700, true},
+                   {"/home/u/bin/k8r", kUser, 0700, false}},
+                  true},
+        TrustCase{"ProgramOfAnotherUser", "/opt/k8r/k8r", OptChain({{"/opt/k8r/k8r", kOther, 0755, false}}),
+                  false},
+        TrustCase{"ProgramWritableByGroup", "/opt/k8r/k8r", OptChain({{"/opt/k8r/k8r", 0, 0775, false}}),
+                  false},
+        TrustCase{"ProgramNotExecutable", "/opt/k8r/k8r", OptChain({{"/opt/k8r/k8r", 0, 0644, false}}),
+                  false},
+        TrustCase{"FolderOfAnotherUser", "/opt/k8r/k8r", OptChain({{"/opt/k8r", kOther, 0755, true}}), false},
+        TrustCase{"FolderWritableByGroup", "/opt/k8r/k8r", OptChain({{"/opt/k8r", 0, 0775, true}}), false},
+        TrustCase{"FolderHigherUpWritableByOthers", "/opt/k8r/k8r", OptChain({{"/opt", 0, 0777, true}}),
+                  false},
+        TrustCase{"RootFolderWritableByOthers", "/opt/k8r/k8r", OptChain({{"/", 0, 0777, true}}), false},
+        TrustCase{"StickySharedFolder", "/opt/k8r/k8r",
+                  OptChain({{"/opt", 0, 01777, true}, {"/opt/k8r", kUser, 0755, true}}), true},
+        TrustCase{"StickyFolderEntryOfAnotherUser", "/opt/k8r/k8r",
+                  OptChain({{"/opt", 0, 01777, true}, {"/opt/k8r", kOther, 0755, true}}), false},
+        TrustCase{"FolderWithoutFacts", "/opt/k8r/k8r", std::vector<Node>{{"/opt/k8r/k8r", 0, 0755, false}},
+                  false},
+        TrustCase{"ProgramIsAFolder", "/opt/k8r/k8r", OptChain({{"/opt/k8r/k8r", 0, 0755, true}}), false},
+        TrustCase{"RelativePath", "k8r/k8r", OptChain({}), false}),
+    test::TestNames());
+
+// A link to a safe program that lies in a folder others may write is not
+// started: whoever writes that folder could point the link elsewhere.
+TEST(SiblingProgramTest, ALinkInAFolderOthersCanWriteIsRefused) {
+  const std::string exe = MakeProgram(Home() + "/k8r/K8R.bin", kExecutable);
+  ASSERT_TRUE(IsStartableProgram(exe));
+  const fs::path shared = Home() + "/shared";
+  fs::create_directories(shared);
+  fs::permissions(shared, fs::perms::all);  // 0777, no sticky bit
+  fs::create_symlink(exe, shared / "k8r");
+  EXPECT_FALSE(IsStartableProgram((shared / "k8r").string()));
+  fs::permissions(shared, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+  EXPECT_TRUE(IsStartableProgram((shared / "k8r").string()));
+  // The link is offered as it stands; the program it leads to is checked too.
+  fs::permissions(exe, kExecutable | fs::perms::others_write);
+  EXPECT_FALSE(IsStartableProgram((shared / "k8r").string()));
+}
 
 TEST(SiblingProgramTest, FoldersAndRelativeNamesAreNeverOffered) {
   fs::create_directories(Home() + "/adir");
