@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "app/rates/ProtectedPassword.h"
 #include "app/rates/RatesTime.h"
@@ -80,18 +81,31 @@ bool SaveProxySettings(const ProxySettings& record, std::string* error, const st
     return fail(keyFile.Has(keys::kOptionsKey)
                     ? std::string("The proxy password could not be protected.")
                     : keyFile.NotConfiguredMessage("The proxy password's key", keys::kOptionsKey));
+  const std::string name = Cut(record.ProxyName);
+  const std::string userName = Cut(record.ProxyUserName);
+  // Checked before anything is written, so a refused text never leaves the
+  // file half changed.
+  for (const auto& [caption, text] :
+       {std::pair{"Proxy Name", &name}, std::pair{"Proxy User Name", &userName}})
+    if (!IniFile::CanHoldValue(*text))
+      return fail(std::string("The proxy settings were not saved: the ") + caption +
+                  " must not hold a line break or a NUL character.");
   const std::string file = iniFile.empty() ? DefaultOptionsIniFile() : iniFile;
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
-  IniFile ini(file);
+  // The file holds the proxy login: private to the user, as the key file is.
+  IniFile ini(file, kOptionsFileMode);
   const std::string sec = section.empty() ? kDefaultSection : section;
   ini.beginUpdate();
-  ini.WriteBool(sec, "UseProxy", record.UseProxy);
-  ini.WriteBool(sec, "UseProxyAuth", record.UseProxyAuth);
-  ini.WriteString(sec, "ProxyName", Cut(record.ProxyName));
-  ini.WriteString(sec, "ProxyPassword", stored);
-  ini.WriteString(sec, "ProxyUserName", Cut(record.ProxyUserName));
-  ini.WriteInteger(sec, "ProxyPort", record.ProxyPort);
+  bool ok = ini.WriteBool(sec, "UseProxy", record.UseProxy);
+  ok = ini.WriteBool(sec, "UseProxyAuth", record.UseProxyAuth) && ok;
+  ok = ini.WriteString(sec, "ProxyName", name) && ok;
+  ok = ini.WriteString(sec, "ProxyPassword", stored) && ok;
+  ok = ini.WriteString(sec, "ProxyUserName", userName) && ok;
+  ok = ini.WriteInteger(sec, "ProxyPort", record.ProxyPort) && ok;
+  // A refused value is not saved beside the others: leaving without
+  // endUpdate() drops the gathered changes unwritten.
+  if (!ok) return fail("The proxy settings were not saved: " + ini.errorString());
   if (!ini.endUpdate()) return fail("The proxy settings could not be saved: " + ini.errorString());
   if (error) error->clear();
   return true;

@@ -19,6 +19,8 @@ namespace zqt {
 class KeyFile;
 
 inline constexpr std::size_t kProxyTextMax = 80;  // characters kept of each text
+// options.ini holds the proxy login, so it is private to the user (as keys.ini).
+inline constexpr int kOptionsFileMode = 0600;
 
 struct ProxySettings {
   bool loaded = false;
@@ -60,9 +62,10 @@ std::string DefaultOptionsIniFile();
 void LoadProxySettings(int maxAgeSeconds, const std::string& iniFile = {}, const std::string& section = {},
                        ProxySettings* record = nullptr, const KeyFile* keySource = nullptr);
 
-// Writes the record's six keys (the password protected). False with `error`
-// when the file cannot be written, or when a password is given and no
-// OptionsKey is configured (nothing is written then).
+// Writes the record's six keys (the password protected) into a file of mode
+// 0600. False with `error` when the file cannot be written, when a text holds
+// a line break or NUL that the file cannot hold, or when a password is given
+// and no OptionsKey is configured (nothing is written in these cases).
 bool SaveProxySettings(const ProxySettings& record, std::string* error = nullptr,
                        const std::string& iniFile = {}, const std::string& section = {},
                        const KeyFile* keySource = nullptr);

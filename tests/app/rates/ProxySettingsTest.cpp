@@ -3,6 +3,7 @@
 // value as it stands), re-read only when older than the age asked for, and
 // copied into a connection only when the proxy is in use.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -138,6 +139,64 @@ TEST_F(ProxySettingsTest, NoOptionsKeyWritesNoPassword) {
   LoadProxySettings(0, {}, {}, &back);
   EXPECT_EQ(back.ProxyPassword, "plain");
   EXPECT_EQ(back.passwordError, "");
+}
+
+// A text the file cannot hold is refused as a whole: the answer is false
+// with the field's name, and the file keeps every old value.
+TEST_F(ProxySettingsTest, ATextTheFileCannotHoldIsRefusedAndNothingIsWritten) {
+  ProxySettings old;
+  old.UseProxy = false;
+  old.ProxyName = "old.example.net";
+  old.ProxyUserName = "old user";
+  old.ProxyPort = 1;
+  ASSERT_TRUE(SaveProxySettings(old));
+  std::string before;
+  ASSERT_TRUE(ReadFileBytes(DefaultOptionsIniFile(), before));
+
+  struct Case {
+    const char* name;
+    std::string proxyName, userName, field;
+  };
+  const Case cases[] = {{"LineBreakInName", "proxy\nevil=1", "alice", "Proxy Name"},
+                        {"CrInName", "proxy\r", "alice", "Proxy Name"},
+                        {"NulInUserName", "proxy", std::string("al\0ice", 6), "Proxy User Name"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProxySettings r;
+    r.UseProxy = true;
+    r.ProxyName = c.proxyName;
+    r.ProxyUserName = c.userName;
+    r.ProxyPassword = "pw";
+    r.ProxyPort = 3128;
+    std::string error;
+    EXPECT_FALSE(SaveProxySettings(r, &error));
+    EXPECT_NE(error.find(c.field), std::string::npos) << error;
+    std::string after;
+    ASSERT_TRUE(ReadFileBytes(DefaultOptionsIniFile(), after));
+    EXPECT_EQ(after, before);
+  }
+}
+
+// options.ini holds the proxy login: it is written private to the user
+// whatever the umask, and an older file readable by others is made private.
+TEST_F(ProxySettingsTest, OptionsIniIsPrivateToTheUser) {
+  // The usual umask, put back however the test ends.
+  struct Umask {
+    mode_t old = ::umask(022);
+    ~Umask() { ::umask(old); }
+  } umask;
+  ProxySettings r;
+  r.ProxyUserName = "alice";
+  r.ProxyPassword = "secret";
+  ASSERT_TRUE(SaveProxySettings(r));
+  EXPECT_EQ(fs::status(DefaultOptionsIniFile()).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  fs::permissions(DefaultOptionsIniFile(), fs::perms::owner_read | fs::perms::owner_write |
+                                               fs::perms::group_read | fs::perms::others_read);
+  ASSERT_TRUE(SaveProxySettings(r));
+  EXPECT_EQ(fs::status(DefaultOptionsIniFile()).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(ProxySettingsTest, OtherFileAndSection) {
