@@ -15,7 +15,9 @@ RatesFetchResult RatesFetchResultOf(const BuildFetch& fetch) {
   };
   switch (fetch.outcome) {
     case FetchOutcome::Saved:
+      break;
     case FetchOutcome::Unreachable:
+      result.message = withReason(kFetchUnreachable);
       break;
     case FetchOutcome::NotConfigured:
       result.message = fetch.message;

@@ -15,8 +15,9 @@ class KeyFile;
 class TdmZopalXMySql;
 struct BuildFetch;
 
-// The update's form of a server fetch: a server that did not answer gives no
-// message; a login that is not configured gives the key file's message; a
+// The update's form of a server fetch: a server that did not answer gives
+// "Sorry, the rates server could not be reached ..." with the reason on the
+// next line; a login that is not configured gives the key file's message; a
 // connection or query that failed gives "Sorry, connection error ..." with
 // the reason on the next line; no build "Internal error - no matching build
 // data found."; a blob that could not be saved "Internal error - could not

@@ -39,6 +39,38 @@ std::string OneLine(std::string text) {
   return text;
 }
 
+// Why CopyFileChecked could not make the download copy.
+std::string CopyFailure(int code, const std::string& source, const std::string& target) {
+  const std::string folder = fs::path(target).parent_path().string();
+  switch (code) {
+    case kCopyNoSource:
+      return "The downloaded copy " + source + " could not be read again.";
+    case kCopyNoFolder:
+      return "The download folder " + folder + " could not be made.";
+    case kCopyCannotSave:
+      return "No copy could be written in the download folder " + folder +
+             " (the disk may be full or the folder read-only).";
+    default:
+      return "The copy " + target + " could not be replaced.";
+  }
+}
+
+// How many series the export could not write, where, and why; at most a few
+// of the reasons, the log holds them all.
+std::string ExportFailure(int notWritten, int selected, const std::string& folder,
+                          const std::vector<std::string>& problems, const std::string& logFile) {
+  constexpr std::size_t kShown = 5;
+  std::string text = notWritten > 0
+                         ? std::to_string(notWritten) + " of " + std::to_string(selected) +
+                               " rate series could not be written as interest rate files to " + folder + ":"
+                         : "The interest rate files written to " + folder + " may be incomplete:";
+  for (std::size_t i = 0; i < problems.size() && i < kShown; ++i) text += "\r\n" + problems[i];
+  if (problems.size() > kShown)
+    text +=
+        "\r\n... and " + std::to_string(problems.size() - kShown) + " more, all listed in " + logFile + ".";
+  return text;
+}
+
 }  // namespace
 
 TZopalXApp::TZopalXApp(std::string packageCode, const RatesFolders& folders, PackKey key, RatesFetcher fetch,
@@ -68,7 +100,11 @@ TZopalXApp::TZopalXApp(std::string packageCode, const RatesFolders& folders, Pac
 
 void TZopalXApp::ShowError(const std::string& message) {
   lastMessage_ = message;
-  if (!silent_) MsgError(message);
+  if (silent_) return;
+  if (callbacks_.OnError)
+    callbacks_.OnError(*this, message);
+  else
+    MsgError(message);
 }
 
 void TZopalXApp::Update(bool silent) {
@@ -85,6 +121,7 @@ void TZopalXApp::Update(bool silent) {
 void TZopalXApp::DownloadLatest() {
   CursorGuard hourglass;
   lastMessage_.clear();
+  notKept_ = false;
   log_->WriteDateTime("LastDownloadDat", NowDateTime());
   GetBest();
   if (tempCopy_.empty()) return;
@@ -107,7 +144,10 @@ void TZopalXApp::DownloadLatest() {
     ShowError(result.message);
     return;
   }
-  if (!result.saved) return;
+  if (!result.saved) {
+    ShowError(result.reached ? kFetchNoFile : kFetchUnreachable);
+    return;
+  }
   if (!Exists(tempCopy_)) {
     ShowError(kFetchNoFile);
     return;
@@ -125,7 +165,14 @@ bool TZopalXApp::DownloadUsable() const {
 void TZopalXApp::InstallDownloaded() {
   const bool usable = DownloadUsable();
   log_->WriteBool("TmpDatExists", usable);
-  if (usable) {
+  std::string notKept;  // why a fetched build was not kept
+  if (!usable) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(tempCopy_, ec);
+    notKept =
+        ec ? "The downloaded rates data could not be read."
+           : "The downloaded rates data is too short to be rates data (" + std::to_string(size) + " bytes).";
+  } else {
     TdmZQU fetched(code_, key_);
     fetched.Open(tempCopy_);
     const double now = NowDateTime();
@@ -138,15 +185,25 @@ void TZopalXApp::InstallDownloaded() {
     // replaces the download copy, however new its record says it is.
     log_->WriteBool("TmpDatReadable", fetched.HoldsRates());
     if (fetched.hasError()) log_->WriteText("TmpDatError", OneLine(fetched.errorString()));
-    if (fetched.HoldsRates() && CutDecimals(8, fetched.Version()) > best_.version && !downloadCopy_.empty()) {
+    if (!fetched.HoldsRates()) {
+      notKept = fetched.hasError() ? "The downloaded rates data could not be read: " + fetched.errorString()
+                                   : "The downloaded rates data holds no rates.";
+    } else if (CutDecimals(8, fetched.Version()) > best_.version && !downloadCopy_.empty()) {
       MakeFolder(fs::path(downloadCopy_).parent_path().string());
       log_->WriteDateTime("LastMyFileCopyAttempt", NowDateTime());
-      log_->WriteInt("LastMyFileCopyResult", CopyFileChecked(tempCopy_, downloadCopy_));
+      const int copied = CopyFileChecked(tempCopy_, downloadCopy_);
+      log_->WriteInt("LastMyFileCopyResult", copied);
+      if (copied != kCopyDone) notKept = CopyFailure(copied, tempCopy_, downloadCopy_);
     }
     std::error_code ec;
     fs::remove(tempCopy_, ec);
   }
   log_->WriteBool("AppDatExists", Exists(downloadCopy_));
+  log_->WriteText("TmpDatNotKept", OneLine(notKept));
+  if (!notKept.empty()) {
+    notKept_ = true;
+    ShowError(std::string(kRatesNotKept) + "\r\n" + notKept);
+  }
   ExportIfNewer();
 }
 
@@ -193,7 +250,8 @@ void TZopalXApp::ExportIfNewer() {
   const double exported = CutDecimals(8, log_->ReadFloat("ver", 0));
   const bool newer = exported < best_.version || exported == 0;
   if (!newer) {
-    if (!silent_ && callbacks_.OnUpToDate) callbacks_.OnUpToDate(*this);
+    // After a newer build was lost the copy in use is not the latest.
+    if (!silent_ && !notKept_ && callbacks_.OnUpToDate) callbacks_.OnUpToDate(*this);
     return;
   }
   K7QWriterSetup setup;
@@ -216,8 +274,9 @@ void TZopalXApp::ExportIfNewer() {
   std::string problems;
   for (const std::string& problem : exportProblems_) problems += (problems.empty() ? "" : " | ") + problem;
   log_->WriteText("ExportProblems", OneLine(problems));
+  const int selected = writer.Selected();
   // A version whose series were not all written is exported again next time.
-  if (exportProblems_.empty() && exportCount_ == writer.Selected()) {
+  if (exportProblems_.empty() && exportCount_ == selected) {
     log_->WriteFloat("ver", best_.version);
     log_->WriteDateTime("verh", best_.version);
   }
@@ -229,6 +288,9 @@ void TZopalXApp::ExportIfNewer() {
     if (best_.source == 2 && callbacks_.OnDownloaded) callbacks_.OnDownloaded(*this);
     if (callbacks_.BuildText) MsgInfo("Updated Rates:" + callbacks_.BuildText());
   }
+  if (exportCount_ < selected || !exportProblems_.empty())
+    ShowError(ExportFailure(selected - exportCount_, selected, folders_.libraryFolder, exportProblems_,
+                            log_->FileName()));
 }
 
 }  // namespace zqt

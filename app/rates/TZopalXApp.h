@@ -9,6 +9,12 @@
 // passphrase) counts as absent and never replaces a good copy; the previous
 // download copy survives a failed copy; the exported version is recorded only
 // when every selected series was written.
+//
+// An update the user asked for never passes a failure off as success: a server
+// that does not answer, a fetched build that could not be kept (unreadable, or
+// the download folder refused it) and series that could not be written each
+// get an error box naming the cause, and "up to date" is not claimed after a
+// newer build was lost. The silent check stays silent; the log has it all.
 #pragma once
 
 #include <array>
@@ -32,18 +38,25 @@ inline constexpr const char* kFetchConnectionError =
     "Sorry, connection error (firewall?) - please try again later.";
 inline constexpr const char* kFetchNoBuild = "Internal error - no matching build data found.";
 inline constexpr const char* kFetchNoFile = "Internal error - could not find download file.";
+inline constexpr const char* kFetchUnreachable =
+    "Sorry, the rates server could not be reached - please try again later.";
+// The first line of the message of a fetched build that could not be kept;
+// the cause follows on the next line.
+inline constexpr const char* kRatesNotKept =
+    "New interest rates were downloaded but could not be kept; the rates you had stay in use.";
 // The message of an update asked for without the rates-data passphrase.
 inline constexpr const char* kRatesKeyMissing =
     "The rates update is not configured: RatesPassphrase is missing from the key file.";
 
 // What one fetch of the newest published build gave.
-// A server that does not answer the reachability check ends the update
-// without a message; a fetch that cannot even start (no login configured)
-// gives its message without having reached the server.
+// A server that does not answer the reachability check ends the update, with
+// kFetchUnreachable when the fetch gave no message of its own; a fetch that
+// cannot even start (no login configured) gives its message without having
+// reached the server.
 struct RatesFetchResult {
   bool reached = false;  // the server answered the reachability check
   bool saved = false;    // the build's rates data was saved to the target file
-  std::string message;   // why the fetch failed; empty when saved or not reached
+  std::string message;   // why the fetch failed; empty when saved
 };
 // Fetches the newest published build into `targetFile` (its folder exists).
 using RatesFetcher = std::function<RatesFetchResult(const std::string& targetFile)>;
@@ -53,6 +66,8 @@ struct TZopalXCallbacks {
   std::function<void(TZopalXApp&)> OnDownloaded;  // a downloaded copy was exported
   std::function<void(TZopalXApp&)> OnUpToDate;    // nothing newer (asked-for updates only)
   std::function<std::string()> BuildText;         // the text after "Updated Rates:"
+  // Shows a failure of an asked-for update; unset: an error box.
+  std::function<void(TZopalXApp&, const std::string& message)> OnError;
 };
 
 // The result of comparing the copies on disk. Source 1 is the local copy
@@ -79,14 +94,18 @@ class TZopalXApp {
   // Sets silent and runs DownloadLatest.
   void Update(bool silent);
   // Best copy, fetch, then InstallDownloaded when a build was saved. A failed
-  // fetch shows its message in an error box unless silent.
+  // fetch, an unreachable server included, shows its message unless silent.
   void DownloadLatest();
   // The temporary copy exists and is larger than 1000 bytes.
   bool DownloadUsable() const;
   // Keeps the fetched copy as the download copy when it reads and is newer,
-  // deletes it, then ExportIfNewer.
+  // deletes it, then ExportIfNewer. A fetched copy that is too short or does
+  // not read, or a newer one that could not be copied, is shown (kRatesNotKept
+  // and the cause) unless silent, and OnUpToDate is then not called.
   void InstallDownloaded();
   // Exports the best copy when it is newer than the last export (log "ver").
+  // Series that could not be written are shown, with how many and where,
+  // unless silent.
   void ExportIfNewer();
   // CompareCopies, kept and logged.
   void GetBest();
@@ -103,8 +122,9 @@ class TZopalXApp {
   RatesLog& Log() { return *log_; }
   TdmZQU& Reader() { return reader_; }
 
-  // The message of the last failed fetch (empty when it did not fail), and
-  // the series the last export skipped or could not write.
+  // The message of the last failure of an update (empty when none; a later
+  // one replaces an earlier), and the series the last export skipped or could
+  // not write.
   const std::string& LastMessage() const { return lastMessage_; }
   const std::vector<std::string>& LastExportProblems() const { return exportProblems_; }
   int LastExportCount() const { return exportCount_; }
@@ -127,6 +147,7 @@ class TZopalXApp {
   TdmZQU reader_;
   BestRatesCopy best_;
   bool silent_ = false;
+  bool notKept_ = false;  // this update fetched a build it could not keep
   std::string lastMessage_;
   std::vector<std::string> exportProblems_;
   int exportCount_ = 0;

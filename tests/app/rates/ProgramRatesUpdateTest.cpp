@@ -38,24 +38,27 @@ TEST_P(RatesFetchResultOfTest, GivesTheUpdatesMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, RatesFetchResultOfTest,
-    ::testing::Values(
-        OutcomeCase{"saved", FetchOutcome::Saved, true, "", ""},
-        OutcomeCase{"unreachable says nothing", FetchOutcome::Unreachable, false, "no answer", ""},
-        OutcomeCase{"not configured passes the key message", FetchOutcome::NotConfigured, false,
-                    "RatesHost is missing", "RatesHost is missing"},
-        OutcomeCase{"refused login", FetchOutcome::ConnectFailed, true, "The rates server refused the login.",
-                    "Sorry, connection error (firewall?) - please try again later.\r\n"
-                    "The rates server refused the login."},
-        OutcomeCase{"query timed out", FetchOutcome::QueryFailed, true, "",
-                    "Sorry, connection error (firewall?) - please try again later."},
-        OutcomeCase{"no build", FetchOutcome::NoBuild, true, "no published build",
-                    "Internal error - no matching build data found."},
-        OutcomeCase{"unknown package", FetchOutcome::UnknownPackage, false, "",
-                    "Internal error - no matching build data found."},
-        OutcomeCase{"damaged blob", FetchOutcome::BadBlob, true, "damaged or too large",
-                    "Internal error - could not find download file.\r\ndamaged or too large"},
-        OutcomeCase{"target not written", FetchOutcome::WriteFailed, true, "disk full",
-                    "Internal error - could not find download file.\r\ndisk full"}),
+    ::testing::Values(OutcomeCase{"saved", FetchOutcome::Saved, true, "", ""},
+                      OutcomeCase{"unreachable says so with the reason", FetchOutcome::Unreachable, false,
+                                  "The rates server x does not answer.",
+                                  "Sorry, the rates server could not be reached - please try again later.\r\n"
+                                  "The rates server x does not answer."},
+                      OutcomeCase{"not configured passes the key message", FetchOutcome::NotConfigured, false,
+                                  "RatesHost is missing", "RatesHost is missing"},
+                      OutcomeCase{"refused login", FetchOutcome::ConnectFailed, true,
+                                  "The rates server refused the login.",
+                                  "Sorry, connection error (firewall?) - please try again later.\r\n"
+                                  "The rates server refused the login."},
+                      OutcomeCase{"query timed out", FetchOutcome::QueryFailed, true, "",
+                                  "Sorry, connection error (firewall?) - please try again later."},
+                      OutcomeCase{"no build", FetchOutcome::NoBuild, true, "no published build",
+                                  "Internal error - no matching build data found."},
+                      OutcomeCase{"unknown package", FetchOutcome::UnknownPackage, false, "",
+                                  "Internal error - no matching build data found."},
+                      OutcomeCase{"damaged blob", FetchOutcome::BadBlob, true, "damaged or too large",
+                                  "Internal error - could not find download file.\r\ndamaged or too large"},
+                      OutcomeCase{"target not written", FetchOutcome::WriteFailed, true, "disk full",
+                                  "Internal error - could not find download file.\r\ndisk full"}),
     test::TestNames());
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The rates update end to end against a real rates server
 // (scripts/test-mariadb.sh): a build made by the maker's tool is inserted,
 // fetched, installed and exported; a wrong password, a server that stops
-// answering mid-way and a damaged blob each give their message and lose
-// nothing (the download copy, the library and the exported version stay).
+// answering mid-way, a damaged blob and a build that does not read each give
+// their message and lose nothing (the download copy, the library and the
+// exported version stay).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -144,9 +145,11 @@ TEST_F(RatesUpdateServer, BuildOfAnotherPassphraseIsNotInstalled) {
   key.passphrase = "someone else's";
   test::WriteRatesSource(other, source, key);
   InsertBuild(PackBlob(ReadAll(other)));
+  test::Boxes().Expect(MsgDlgType::Error,
+                       std::string(kRatesNotKept) + "\r\nThe downloaded rates data could not be read: ");
   update_->Update(false);
   EXPECT_FALSE(update_->Log().ReadBool("TmpDatReadable", true));
-  EXPECT_EQ(upToDate_, 1);
+  EXPECT_EQ(upToDate_, 0) << "a build that was not kept never passes for the latest";
   ExpectNothingLost();
 }
 

@@ -113,11 +113,11 @@ struct FakeServer {
       ++calls;
       RatesFetchResult result;
       result.reached = reached;
-      if (!reached) return result;
       if (!message.empty()) {
         result.message = message;
         return result;
       }
+      if (!reached) return result;
       if (!bytes.empty()) {
         EXPECT_TRUE(WriteFileAtomic(target, bytes));
       } else {
@@ -228,26 +228,121 @@ TEST_F(TZopalXAppTest, FetchedCopyThatDoesNotReadNeverReplacesAGoodOne) {
   server_.copy = Copy::OtherKey;
   server_.version = 46000;
   server_.build = 3;
+  test::Boxes().Expect(MsgDlgType::Error, kRatesNotKept);
   update->Update(false);
   EXPECT_EQ(Bytes(update->DownloadCopy()), before);
   EXPECT_FALSE(update->Log().ReadBool("TmpDatReadable", true));
   EXPECT_NE(update->Log().ReadText("TmpDatError"), "");
   EXPECT_FALSE(fs::exists(update->TempCopy()));
-  EXPECT_EQ(upToDate_, 1) << "the good copy is still the best and already exported";
 
   server_.copy = Copy::Good;
   server_.bytes = std::string(5000, 'x');
+  test::Boxes().Expect(MsgDlgType::Error, kRatesNotKept);
   update->Update(false);
   EXPECT_EQ(Bytes(update->DownloadCopy()), before) << "damaged bytes never replace it either";
-  EXPECT_EQ(upToDate_, 2);
 
   server_.bytes.clear();
   server_.copy = Copy::NoRates;
   server_.version = 47000;
+  test::Boxes().Expect(MsgDlgType::Error, kRatesNotKept);
   update->Update(false);
   EXPECT_EQ(Bytes(update->DownloadCopy()), before) << "nor does a newer copy without rates";
-  EXPECT_EQ(upToDate_, 3);
+  EXPECT_EQ(upToDate_, 0) << "a build that was not kept never passes for the latest";
 }
+
+// What the server sends, for the builds that cannot be kept.
+enum class Sent {
+  OtherKey,  // a newer build enciphered with another passphrase
+  Damaged,   // bytes that are no rates data
+  HalfFile,  // the first half of a newer build
+  TooShort,  // 1000 bytes
+  NoRates,   // a newer build whose rates table is empty
+  Good,      // a newer build that reads (the download folder refuses it)
+};
+
+struct NotKeptCase {
+  const char* name;
+  Sent sent;
+  AtomicStep refused;  // the step at which the download copy's replacement fails
+  const char* cause;   // what the box says after kRatesNotKept
+};
+
+void PrintTo(const NotKeptCase& c, std::ostream* os) { test::PrintFields(os, c.sent, c.refused, c.cause); }
+
+class NotKeptTest : public TZopalXAppTest, public ::testing::WithParamInterface<NotKeptCase> {};
+
+TEST_P(NotKeptTest, AskedForUpdateSaysWhyAndNeverClaimsTheLatest) {
+  const NotKeptCase& c = GetParam();
+  auto update = Make();
+  WriteCopy(update->DownloadCopy(), Copy::Good, 45001, 2);
+  update->Log().WriteFloat("ver", 45001);
+  const std::string before = Bytes(update->DownloadCopy());
+  server_.version = 46000;
+  server_.build = 3;
+  switch (c.sent) {
+    case Sent::OtherKey:
+      server_.copy = Copy::OtherKey;
+      break;
+    case Sent::Damaged:
+      server_.bytes = std::string(5000, 'x');
+      break;
+    case Sent::HalfFile: {
+      const fs::path whole = test::TestHome() / "whole.dat";
+      WriteCopy(whole, Copy::Good, 46000, 3);
+      server_.bytes = Bytes(whole.string());
+      server_.bytes.resize(server_.bytes.size() / 2);
+      ASSERT_GT(server_.bytes.size(), 1000u) << "half a build must pass the size check";
+      break;
+    }
+    case Sent::TooShort:
+      server_.bytes = std::string(1000, 'x');
+      break;
+    case Sent::NoRates:
+      server_.copy = Copy::NoRates;
+      break;
+    case Sent::Good:
+      break;
+  }
+  const std::string download = update->DownloadCopy();
+  const AtomicStep refused = c.refused;
+  const ScopedAtomicFault fault([download, refused](AtomicStep step, const fs::path& target) {
+    return step == refused && target == download;
+  });
+
+  update->Update(true);
+  EXPECT_TRUE(test::Boxes().Shown().empty()) << "the silent check stays silent";
+  EXPECT_NE(update->LastMessage().find(c.cause), std::string::npos) << update->LastMessage();
+  EXPECT_NE(update->Log().ReadText("TmpDatNotKept"), "");
+
+  test::Boxes().Expect(MsgDlgType::Error, kRatesNotKept);
+  update->Update(false);
+  ASSERT_EQ(test::Boxes().Shown().size(), 1u);
+  EXPECT_NE(test::Boxes().Shown()[0].text.find(c.cause), std::string::npos) << test::Boxes().Shown()[0].text;
+  EXPECT_EQ(upToDate_, 0) << "\"You already have the latest rates.\" would be untrue";
+  EXPECT_EQ(downloaded_, 0);
+  EXPECT_EQ(Bytes(update->DownloadCopy()), before) << "the copy in use stays";
+  EXPECT_EQ(update->Log().ReadFloat("ver", 0), 45001);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, NotKeptTest,
+    ::testing::Values(NotKeptCase{"another passphrase", Sent::OtherKey, AtomicStep::None,
+                                  "The downloaded rates data could not be read: "},
+                      NotKeptCase{"damaged blob that inflates", Sent::Damaged, AtomicStep::None,
+                                  "The downloaded rates data could not be read: "},
+                      NotKeptCase{"half a file", Sent::HalfFile, AtomicStep::None,
+                                  "The downloaded rates data could not be read: "},
+                      NotKeptCase{"too short", Sent::TooShort, AtomicStep::None,
+                                  "The downloaded rates data is too short to be rates data (1000 bytes)."},
+                      NotKeptCase{"no rates", Sent::NoRates, AtomicStep::None,
+                                  "The downloaded rates data holds no rates."},
+                      NotKeptCase{"download folder read-only", Sent::Good, AtomicStep::Create,
+                                  "No copy could be written in the download folder "},
+                      NotKeptCase{"download folder full", Sent::Good, AtomicStep::Write,
+                                  "(the disk may be full or the folder read-only)"},
+                      NotKeptCase{"old copy cannot be replaced", Sent::Good, AtomicStep::Replace,
+                                  "could not be replaced."}),
+    test::TestNames());
 
 TEST_F(TZopalXAppTest, FailedCopyKeepsThePreviousDownload) {
   auto update = Make();
@@ -260,6 +355,7 @@ TEST_F(TZopalXAppTest, FailedCopyKeepsThePreviousDownload) {
   const ScopedAtomicFault fault([download](AtomicStep step, const fs::path& target) {
     return step == AtomicStep::Replace && target == download;
   });
+  test::Boxes().Expect(MsgDlgType::Error, "The copy " + download + " could not be replaced.");
   update->Update(false);
   EXPECT_EQ(Bytes(update->DownloadCopy()), before);
   EXPECT_NE(update->Log().ReadInt("LastMyFileCopyResult", kCopyDone), kCopyDone);
@@ -271,6 +367,7 @@ TEST_F(TZopalXAppTest, SmallFetchedFileIsNotInstalledButTheExportCheckRuns) {
   auto update = Make();
   WriteCopy(update->LocalCopy(), Copy::Good, 45000, 1);
   server_.bytes = std::string(1000, 'x');
+  test::Boxes().Expect(MsgDlgType::Error, "too short");
   test::Boxes().Expect("Updated Rates:");
   update->Update(false);
   EXPECT_FALSE(update->Log().ReadBool("TmpDatExists", true));
@@ -291,14 +388,23 @@ TEST_F(TZopalXAppTest, FetchFailureIsShownOnlyWhenAskedFor) {
   EXPECT_EQ(installed_ + downloaded_ + upToDate_, 0);
 }
 
-TEST_F(TZopalXAppTest, UnreachableServerEndsQuietly) {
+TEST_F(TZopalXAppTest, UnreachableServerIsShownOnlyWhenAskedFor) {
   auto update = Make();
   WriteCopy(update->LocalCopy(), Copy::Good, 45000, 1);
   server_.reached = false;
+  update->Update(true);
+  EXPECT_TRUE(test::Boxes().Shown().empty()) << "the silent check stays silent";
+  EXPECT_EQ(update->LastMessage(), kFetchUnreachable);
+
+  test::Boxes().Expect(MsgDlgType::Error, kFetchUnreachable);
   update->Update(false);
-  EXPECT_EQ(update->LastMessage(), "");
-  EXPECT_EQ(update->Log().ReadText("ver"), "");
+  EXPECT_EQ(update->Log().ReadText("ver"), "") << "nothing is exported";
   EXPECT_NE(update->Log().ReadText("LastDownloadDat"), "");
+  EXPECT_EQ(installed_ + downloaded_ + upToDate_, 0);
+
+  server_.message = "Sorry, the rates server could not be reached.\r\nThe rates server x does not answer.";
+  test::Boxes().Expect(MsgDlgType::Error, server_.message);
+  update->Update(false);
 }
 
 TEST_F(TZopalXAppTest, IncompleteExportIsNotRecordedAsDone) {
@@ -307,6 +413,7 @@ TEST_F(TZopalXAppTest, IncompleteExportIsNotRecordedAsDone) {
   source.insert(source.find("[rates]"), "4 | AU | 0 | 0 | 1 | 0 | 1 | Bad | 4 | Bad | X | .. | | Bad\n");
   test::WriteRatesSource(update->LocalCopy(), source, test::TestRatesKey());
   test::Boxes().Expect("Updated Rates:");
+  test::Boxes().Expect(MsgDlgType::Error, "1 of 4 rate series could not be written");
   update->ExportIfNewer();
   EXPECT_EQ(update->LastExportCount(), 3);
   ASSERT_EQ(update->LastExportProblems().size(), 1u);
@@ -314,6 +421,69 @@ TEST_F(TZopalXAppTest, IncompleteExportIsNotRecordedAsDone) {
   EXPECT_NE(update->Log().ReadText("ExportProblems").find("Series 4"), std::string::npos);
   EXPECT_EQ(update->Log().ReadText("ver"), "") << "the version is exported again next time";
   EXPECT_EQ(installed_, 1);
+}
+
+struct UnwrittenCase {
+  const char* name;
+  const char* refusedFile;  // under the library folder; empty: every file
+  AtomicStep refused;
+  int written;
+};
+
+void PrintTo(const UnwrittenCase& c, std::ostream* os) {
+  test::PrintFields(os, c.refusedFile, c.refused, c.written);
+}
+
+class UnwrittenSeriesTest : public TZopalXAppTest, public ::testing::WithParamInterface<UnwrittenCase> {};
+
+TEST_P(UnwrittenSeriesTest, AskedForUpdateSaysHowManyAndWhere) {
+  const UnwrittenCase& c = GetParam();
+  auto update = Make();
+  server_.version = 45001.5;
+  server_.build = 2;
+  const std::string lib = folders_.libraryFolder + "/";
+  const std::string only = c.refusedFile[0] != 0 ? lib + c.refusedFile : std::string();
+  const AtomicStep refused = c.refused;
+  const ScopedAtomicFault fault([lib, only, refused](AtomicStep step, const fs::path& target) {
+    const std::string t = target.string();
+    return step == refused && (only.empty() ? t.rfind(lib, 0) == 0 : t == only);
+  });
+  if (c.written > 0) test::Boxes().Expect(MsgDlgType::Information, "Updated Rates:");
+  test::Boxes().Expect(MsgDlgType::Error, std::to_string(3 - c.written) +
+                                              " of 3 rate series could not be written as interest rate "
+                                              "files to " +
+                                              folders_.libraryFolder + ":");
+  update->Update(false);
+  ASSERT_FALSE(test::Boxes().Shown().empty());
+  const std::string& text = test::Boxes().Shown().back().text;
+  const std::string failed = only.empty() ? lib + "Federal/FedCash.ci2" : only;
+  EXPECT_NE(text.find(failed), std::string::npos) << "each file not written is named: " << text;
+  EXPECT_EQ(update->LastExportCount(), c.written);
+  EXPECT_EQ(downloaded_, c.written > 0 ? 1 : 0);
+  EXPECT_EQ(update->Log().ReadText("ver"), "") << "the version is exported again next time";
+  TdmZQU reader("AU", test::TestRatesKey());
+  EXPECT_TRUE(reader.Open(update->DownloadCopy())) << "the download itself was kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(Library, UnwrittenSeriesTest,
+                         ::testing::Values(UnwrittenCase{"library read-only", "", AtomicStep::Create, 0},
+                                           UnwrittenCase{"library full", "", AtomicStep::Write, 0},
+                                           UnwrittenCase{"one file refused", "Federal/FedCash.ci2",
+                                                         AtomicStep::Write, 2}),
+                         test::TestNames());
+
+TEST_F(TZopalXAppTest, UnwrittenSeriesOfASilentCheckAreOnlyLogged) {
+  auto update = Make();
+  server_.version = 45001.5;
+  server_.build = 2;
+  const std::string lib = folders_.libraryFolder + "/";
+  const ScopedAtomicFault fault([lib](AtomicStep step, const fs::path& target) {
+    return step == AtomicStep::Create && target.string().rfind(lib, 0) == 0;
+  });
+  update->Update(true);
+  EXPECT_TRUE(test::Boxes().Shown().empty());
+  EXPECT_NE(update->LastMessage().find("3 of 3 rate series"), std::string::npos) << update->LastMessage();
+  EXPECT_EQ(update->Log().ReadInt("ExportProblemCount", 0), 3);
 }
 
 TEST_F(TZopalXAppTest, NoFileWrittenShowsNoUpdatedRates) {
