@@ -394,6 +394,7 @@ void TRateMenus::UpdateRates(bool silent) {
     bool& flag;
     ~Clear() { flag = false; }
   } clear{updating_};
+  ratesErrorsShown_.clear();
 
   CopyShippedRates(folders_.shippedRatesFolder, folders_.libraryFolder, false);
   ApplyProxySettings();
@@ -412,6 +413,7 @@ void TRateMenus::UpdateRates(bool silent) {
       callbacks.OnDownloaded = [this](TZopalXApp& app) { OnRatesDownloaded(app); };
       callbacks.OnUpToDate = [this](TZopalXApp& app) { OnRatesUpToDate(app); };
       callbacks.BuildText = [this, package] { return RatesBuildText(package); };
+      callbacks.OnError = [this](TZopalXApp&, const std::string& message) { OnRatesError(message); };
       updates_[i] = makeUpdate_(package, std::move(callbacks));
     }
     updates_[i]->Update(silent);
@@ -458,6 +460,13 @@ void TRateMenus::OnRatesUpToDate(TZopalXApp& app) {
   MsgInfo("You already have the latest rates.\r\n" + RatesBuildText(app.PackageCode()) +
           "\r\n\r\nIf you need to change a rate immediately then select it\r\n"
           "and click the button that shows the rate's name.");
+}
+
+void TRateMenus::OnRatesError(const std::string& message) {
+  if (std::find(ratesErrorsShown_.begin(), ratesErrorsShown_.end(), message) != ratesErrorsShown_.end())
+    return;
+  ratesErrorsShown_.push_back(message);
+  MsgError(message);
 }
 
 void TRateMenus::ShowRatesVersion() { MsgInfo(RatesBuildText("AU")); }

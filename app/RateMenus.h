@@ -157,6 +157,8 @@ class TRateMenus : public QObject {
   void OnRatesInstalled(TZopalXApp& app);
   void OnRatesDownloaded(TZopalXApp& app);
   void OnRatesUpToDate(TZopalXApp& app);
+  // An error box, once per text in one check (the packages share a server).
+  void OnRatesError(const std::string& message);
 
   TFZopal& window_;
   QMenu* pumTst_ = nullptr;
@@ -173,6 +175,7 @@ class TRateMenus : public QObject {
   std::string lastEdited_;
   std::vector<std::string> packages_;
   std::vector<std::unique_ptr<TZopalXApp>> updates_;
+  std::vector<std::string> ratesErrorsShown_;
   std::unique_ptr<TdmZopalXMySql> server_;
   RatesFolders folders_;
   TWebProxyOptions webProxy_;

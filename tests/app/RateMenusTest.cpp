@@ -3,7 +3,11 @@
 // recent-files list, "Other...", the editor calls, the install switch, and the
 // rates update with its re-entry guard, both against a stand-in fetcher and
 // against the local rates server.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QMenu>
@@ -22,6 +26,7 @@
 #include "app/RateMenus.h"
 #include "app/ZopalInputs.h"
 #include "app/globals/AppGlobals.h"
+#include "app/rates/PingHost.h"
 #include "app/rates/ProgramRatesUpdate.h"
 #include "app/rates/ProxySettings.h"
 #include "app/rates/RatesLog.h"
@@ -461,7 +466,8 @@ TEST_F(RateMenusTest, ProxySettingsReachTheWebOptions) {
 }
 
 // A stand-in for the rates server: each fetch is recorded and answers that the
-// server could not be reached, after running what the test gives it.
+// server could not be reached (or what the test gives), after running what the
+// test gives it.
 class RatesUpdateTest : public RateMenusTest {
  protected:
   void SetUp() override {
@@ -472,7 +478,7 @@ class RatesUpdateTest : public RateMenusTest {
         fetched.push_back(package);
         updatingDuringFetch = menus().Updating();
         if (duringFetch) duringFetch();
-        return RatesFetchResult{};
+        return answer ? answer(package) : RatesFetchResult{};
       };
       return std::make_unique<TZopalXApp>(package, folders, test::TestRatesKey(), fetch,
                                           std::move(callbacks));
@@ -483,6 +489,7 @@ class RatesUpdateTest : public RateMenusTest {
   std::vector<std::string> fetched;
   bool updatingDuringFetch = false;
   std::function<void()> duringFetch;
+  std::function<RatesFetchResult(const std::string& package)> answer;
 };
 
 TEST_F(RatesUpdateTest, MakesOneUpdatePerPackageInOrderAndReusesThem) {
@@ -502,6 +509,7 @@ TEST_F(RatesUpdateTest, MakesOneUpdatePerPackageInOrderAndReusesThem) {
   EXPECT_EQ(first->PackageCode(), "AU");
   EXPECT_TRUE(first->Silent());
 
+  Boxes().Expect(MsgDlgType::Error, kFetchUnreachable);
   menus().UpdateRates(false);
   EXPECT_EQ(made.size(), 2u) << "the update objects are kept";
   EXPECT_EQ(menus().UpdateObjects()[0].get(), first);
@@ -515,10 +523,37 @@ TEST_F(RatesUpdateTest, CheckAskedForWhileOneRunsIsRefused) {
     if (inner++ > 0) return;
     Boxes().Expect(MsgDlgType::Error, "Already checking, please wait...");
     menus().UpdateRates(false);
+    Boxes().Expect(MsgDlgType::Error, kFetchUnreachable);
   };
   menus().UpdateRates(false);
   EXPECT_EQ(fetched, (std::vector<std::string>{"AU", "US"})) << "the refused check fetched nothing";
   EXPECT_FALSE(menus().Updating());
+}
+
+TEST_F(RatesUpdateTest, AFailureThePackagesShareIsShownOncePerCheck) {
+  answer = [](const std::string&) {
+    return RatesFetchResult{false, false, "The rates server is not configured: RatesHost is missing."};
+  };
+  Boxes().Expect(MsgDlgType::Error, "RatesHost is missing");
+  menus().UpdateRates(false);
+  EXPECT_EQ(fetched, (std::vector<std::string>{"AU", "US"}));
+  EXPECT_EQ(Boxes().Shown().size(), 1u);
+
+  Boxes().Expect(MsgDlgType::Error, "RatesHost is missing");
+  menus().UpdateRates(false);
+  EXPECT_EQ(Boxes().Shown().size(), 2u) << "the next check says it again";
+
+  menus().UpdateRates(true);
+  EXPECT_EQ(Boxes().Shown().size(), 2u) << "the silent check says nothing";
+}
+
+TEST_F(RatesUpdateTest, DifferentFailuresOfThePackagesAreEachShown) {
+  answer = [](const std::string& package) {
+    return RatesFetchResult{true, false, "No build of " + package + "."};
+  };
+  Boxes().Expect(MsgDlgType::Error, "No build of AU.");
+  Boxes().Expect(MsgDlgType::Error, "No build of US.");
+  menus().UpdateRates(false);
 }
 
 TEST_F(RatesUpdateTest, AltHeldDoesNothing) {
@@ -563,6 +598,61 @@ TEST_F(RatesUpdateTest, FirstActivationWithoutServerStillCopiesTheMissingShipped
   std::sort(items.begin(), items.end());
   EXPECT_EQ(items, (std::vector<std::string>{"Federal/Shipped cash", "Library kept"}));
   ProgramKeys() = saved;
+}
+
+// Sets rates-server keys for one test and puts the earlier ones back.
+struct ScopedRatesKeys {
+  explicit ScopedRatesKeys(const std::vector<std::pair<std::string_view, std::string>>& values)
+      : saved(ProgramKeys()) {
+    for (const auto& [key, value] : values) ProgramKeys().Set(key, value);
+    ResetRatesPingState();
+  }
+  ~ScopedRatesKeys() {
+    ProgramKeys() = saved;
+    ResetRatesPingState();
+  }
+  KeyFile saved;
+};
+
+// A port on this machine that nothing listens on.
+std::uint16_t ClosedPort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), length), 0);
+  EXPECT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  ::close(fd);
+  return ntohs(address.sin_port);
+}
+
+TEST_F(RateMenusTest, CheckWithoutAServerConfiguredSaysSoOnce) {
+  const ScopedRatesKeys keys({{keys::kRatesPassphrase, test::TestRatesKey().passphrase},
+                              {keys::kCipherCheck, "1CEB00DA"},
+                              {keys::kRatesHost, ""}});
+  Boxes().Expect(MsgDlgType::Error, "The rates server is not configured: RatesHost");
+  menus().UpdateRates(false);
+  EXPECT_EQ(Boxes().Shown().size(), 1u) << "one box for both packages";
+}
+
+TEST_F(RateMenusTest, CheckWithAServerThatDoesNotAnswerSaysSoOnce) {
+  const ScopedRatesKeys keys({{keys::kRatesPassphrase, test::TestRatesKey().passphrase},
+                              {keys::kCipherCheck, "1CEB00DA"},
+                              {keys::kRatesHost, "127.0.0.1"},
+                              {keys::kRatesPort, std::to_string(ClosedPort())},
+                              {keys::kRatesDatabase, "rates"},
+                              {keys::kRatesUser, "reader"},
+                              {keys::kRatesPassword, "secret"},
+                              {keys::kRatesTls, "0"}});
+  Boxes().Expect(MsgDlgType::Error, std::string(kFetchUnreachable) + "\r\nThe rates server 127.0.0.1");
+  menus().UpdateRates(false);
+  ASSERT_EQ(Boxes().Shown().size(), 1u) << "one box for both packages";
+  ASSERT_EQ(menus().UpdateObjects().size(), 2u);
+  EXPECT_EQ(menus().UpdateObjects()[1]->LastMessage(), Boxes().Shown()[0].text);
+
+  menus().UpdateRates(true);
+  EXPECT_EQ(Boxes().Shown().size(), 1u) << "the silent check says nothing";
 }
 
 // The whole update from the window's part against the local rates server.
