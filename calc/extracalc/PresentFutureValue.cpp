@@ -12,7 +12,7 @@ namespace zqt {
 namespace {
 
 constexpr int kLabelWidth = 27;
-// A growth factor beyond this leaves no figure worth showing.
+// A growth factor beyond this leaves no future value worth showing.
 constexpr double kMaxGrowth = 1e16;
 
 std::string Line(const std::string& label, const std::string& value) {
@@ -63,7 +63,7 @@ std::string PvFvBaseLabel(std::uint8_t kind) {
 }
 
 std::string PvFvRateLabel(std::uint8_t periodKind) {
-  return periodKind == pvpGeneric ? "Percent interest Per Period" : "Percent iterest per year";
+  return periodKind == pvpGeneric ? "Percent interest Per Period" : "Percent interest per year";
 }
 
 TPvFvResult PresentFutureValue(const TPvFvInputs& in) {
@@ -127,20 +127,28 @@ TPvFvResult PresentFutureValue(const TPvFvInputs& in) {
   }
 
   const auto n = static_cast<double>(r.Periods);
-  double growth = 1, annuity = n;
+  const bool future = in.Kind == pvkFutureValue;
+  // Growth G = (1 + i)^N and the payments' sum (G - 1) / i for the future
+  // value; for the present value the discount 1 / G and the payments'
+  // present sum (1 - 1 / G) / i, which stay small where G itself would pass
+  // any bound (a century of monthly payments).
+  double factor = 1, annuity = n;
   if (i != 0) {
     if (!(i > -1) || !std::isfinite(i)) {
       r.Text = std::string(kCheckInputs) + CrLf;
       return r;
     }
-    const double exponent = n * std::log1p(i);
-    growth = std::exp(exponent);
-    annuity = std::expm1(exponent) / i;
+    const double exponent = (future ? n : -n) * std::log1p(i);
+    factor = std::exp(exponent);
+    annuity = (future ? std::expm1(exponent) : -std::expm1(exponent)) / i;
   }
   if (in.Timing == pvtStartOfPeriod) annuity *= 1 + i;
-  r.Value = in.Kind == pvkFutureValue ? in.Payment * annuity + in.Base * growth
-                                      : (in.Payment * annuity + in.Base) / growth;
-  if (!(growth <= kMaxGrowth) || !(growth > 0) || !MoneyFits(r.Value)) {
+  r.Value = in.Payment * annuity + in.Base * factor;
+  // Growth beyond the bound leaves no future value worth showing; a present
+  // value is refused only when it does not fit an amount (a discount too
+  // small to hold is no discount left: the payments' sum alone).
+  const bool growthOutOfRange = future && !(factor <= kMaxGrowth && factor > 0);
+  if (growthOutOfRange || !MoneyFits(r.Value)) {
     r.Value = 0;
     r.Text = std::string(kCheckInputs) + CrLf;
     return r;

@@ -5,6 +5,8 @@
 // period), over a number of periods entered or counted from a date range.
 // The growth factor is the closed form (1 + i)^N for every rate, written with
 // expm1/log1p so small rates keep their digits; a rate of 0 is the plain sum.
+// The present value discounts by (1 + i)^-N instead of dividing by the growth,
+// so it is worked out wherever the result itself fits an amount.
 #pragma once
 
 #include <cstdint>
@@ -44,7 +46,7 @@ struct TPvFvResult {
 // worked out, else "Starting Balance (PV)".
 std::string PvFvBaseLabel(std::uint8_t kind);
 // The label of the rate: "Percent interest Per Period" for the generic
-// period, else "Percent iterest per year".
+// period, else "Percent interest per year".
 std::string PvFvRateLabel(std::uint8_t periodKind);
 
 TPvFvResult PresentFutureValue(const TPvFvInputs& in);

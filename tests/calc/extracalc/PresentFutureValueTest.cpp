@@ -195,14 +195,74 @@ INSTANTIATE_TEST_SUITE_P(
                   "Number of periods must be >= 1\r\nEach Payment must be >= 0\r\n"}),
     test::TestNames{});
 
+TEST(PresentFutureValueTest, RateLabelFollowsThePeriodKind) {
+  EXPECT_EQ(PvFvRateLabel(pvpGeneric), "Percent interest Per Period");
+  for (const std::uint8_t kind : {pvpWeeks, pvpMonths, pvpYears, pvpDays})
+    EXPECT_EQ(PvFvRateLabel(kind), "Percent interest per year") << int{kind};
+}
+
 TEST(PresentFutureValueTest, PaymentOfZeroRuns) {
   EXPECT_TRUE(PresentFutureValue(Generic(pvkFutureValue, 1000, 1, 12, 0)).Worked);
 }
 
 TEST(PresentFutureValueTest, RatesWithoutAFigureSayCheckInputs) {
   EXPECT_EQ(PresentFutureValue(Generic(pvkFutureValue, 1000, -100, 12, 0)).Text, "Check inputs...\r\n");
-  EXPECT_EQ(PresentFutureValue(Generic(pvkPresentValue, 1000, 500, 100, 0)).Text, "Check inputs...\r\n");
+  EXPECT_EQ(PresentFutureValue(Generic(pvkFutureValue, 1000, 500, 100, 0)).Text, "Check inputs...\r\n");
+  // Halving each period for 2,000 periods: 1,000 x 2^2000 is no amount.
+  EXPECT_EQ(PresentFutureValue(Generic(pvkPresentValue, 1000, -50, 2000, 0)).Text, "Check inputs...\r\n");
 }
+
+// Present values worked out exactly, PV = P (1 - (1 + i)^-N) / i + B (1 + i)^-N
+// (times 1 + i for payments at the start): where (1 + i)^-N is below 1e-17 the
+// present value is P / i to the cent, however large (1 + i)^N grows.
+struct PresentValueCase {
+  const char* name;
+  std::uint8_t periodKind;
+  double ratePerYear;
+  int32_t periods;
+  double payment;
+  double base;
+  std::uint8_t timing;
+  const char* value;  // the first line's amount
+};
+
+void PrintTo(const PresentValueCase& c, std::ostream* os) {
+  test::PrintFields(os, c.name, c.periodKind, c.ratePerYear, c.periods, c.payment, c.base, c.timing, c.value);
+}
+
+class PresentValueTest : public ::testing::TestWithParam<PresentValueCase> {};
+
+TEST_P(PresentValueTest, DiscountsWithoutOverflow) {
+  const PresentValueCase& c = GetParam();
+  TPvFvInputs in = Generic(pvkPresentValue, c.base, c.ratePerYear, c.periods, c.payment);
+  in.PeriodKind = c.periodKind;
+  in.Units = 1;
+  in.Timing = c.timing;
+  const TPvFvResult r = PresentFutureValue(in);
+  ASSERT_TRUE(r.Worked) << r.Text;
+  EXPECT_EQ(r.Text.substr(0, r.Text.find("\r\n")), std::string("Present Value              ") + c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Annuities, PresentValueTest,
+                         ::testing::Values(
+                             // 1 % a month; 1.01^-4000 is about 5e-18.
+                             PresentValueCase{"$100 a month at 12 % a year for 4,000 months", pvpMonths, 12,
+                                              4000, 100, 0, pvtEndOfPeriod, "$10,000.00"},
+                             // 1.2^-250 is about 1.6e-20.
+                             PresentValueCase{"$1,000 a year at 20 % for 250 years", pvpYears, 20, 250, 1000,
+                                              0, pvtEndOfPeriod, "$5,000.00"},
+                             PresentValueCase{"paid at the start of each month", pvpMonths, 12, 4000, 100, 0,
+                                              pvtStartOfPeriod, "$10,100.00"},
+                             // 1.01^-1,000,000 is too small for a double: no discount is left of it.
+                             PresentValueCase{"a million months", pvpMonths, 12, 1000000, 100, 0,
+                                              pvtEndOfPeriod, "$10,000.00"},
+                             // 1,000,000 x 1.01^-4000 is about 5e-12.
+                             PresentValueCase{"a future value 4,000 months off", pvpMonths, 12, 4000, 0,
+                                              1000000, pvtEndOfPeriod, "$0.00"},
+                             // 1,000 x 6^-100 is about 1.5e-75.
+                             PresentValueCase{"500 % a period for 100 periods", pvpGeneric, 500, 100, 0, 1000,
+                                              pvtEndOfPeriod, "$0.00"}),
+                         test::TestNames{});
 
 }  // namespace
 }  // namespace zqt
