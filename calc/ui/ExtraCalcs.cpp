@@ -10,10 +10,13 @@
 #include "calc/extracalc/MortgageSchedule.h"
 #include "calc/extracalc/PresentFutureValue.h"
 #include "common/dates/Dates.h"
+#include "common/dates/IntlSettings.h"
 #include "common/text/Messages.h"
 #include "common/ui/BrowserPages.h"
 #include "common/ui/Clipboard.h"
 #include "common/ui/adapters/Shell.h"
+#include "common/ui/datamodules/Dmc.h"
+#include "common/ui/datamodules/WidgetComponents.h"
 #include "platform/Folders.h"
 #include "platform/MailDraft.h"
 #include "ui_ExtraCalcs.h"
@@ -72,6 +75,22 @@ TFExtraCalcs::TFExtraCalcs(TExtraCalcState& state, const TExtraCalcContext& cont
   ui_->laLoanResult->setFont(fixed);
   ui_->laPvFvResult->setFont(fixed);
   ui_->btnTax->setToolTip(tr("The income tax calculator opens from the main window."));
+  // The date labels name the format the date fields show and take.
+  const QString format = QString::fromStdString(DisplayDateFormat());
+  ui_->laDateFrom->setText(QStringLiteral("Date From (%1)").arg(format));
+  ui_->laDateTo->setText(QStringLiteral("Date To (%1)").arg(format));
+
+  // The program's common form settings (lists of 25 lines, the date fields'
+  // entry hints); the window still opens on its designed page unless the
+  // caller asks for another.
+  const int designedPage = ui_->PageControl1->currentIndex();
+  ApplyFormDefaults(this, Dmc() != nullptr ? Dmc()->StylingCallback() : FormDefaultsCallback{});
+  ui_->PageControl1->setCurrentIndex(designedPage);
+  // The PV/FV calendars list their years from two financial years back and
+  // from this one.
+  const int financialYear = FinancialYear(Today());
+  ui_->edPvFvFirst->setProperty("firstListedYear", financialYear - 2);
+  ui_->edPvFvLast->setProperty("firstListedYear", financialYear);
 
   auto* years = new QMenu(ui_->btnSelectYears);
   ui_->btnSelectYears->setMenu(years);

@@ -40,7 +40,11 @@ bool IsToolkitPart(const QObject* o) { return o->objectName().startsWith(QString
 
 void Collect(QObject* parent, std::vector<TWidgetComponent>& into) {
   for (QObject* child : parent->children()) {
-    if (IsToolkitPart(child)) continue;
+    if (IsToolkitPart(child)) {
+      // A tab widget keeps the form's own pages in a page stack of its own.
+      if (qobject_cast<QTabWidget*>(parent) && qobject_cast<QStackedWidget*>(child)) Collect(child, into);
+      continue;
+    }
     into.emplace_back(child);
     Collect(child, into);
   }

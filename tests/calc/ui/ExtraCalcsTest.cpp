@@ -17,9 +17,11 @@
 #include <fstream>
 
 #include "calc/ui/ExtraCalcs.h"
+#include "common/dates/IntlSettings.h"
 #include "common/ui/Clipboard.h"
 #include "common/ui/DateField.h"
 #include "common/ui/NumericField.h"
+#include "common/ui/datamodules/Dmc.h"
 #include "platform/Folders.h"
 #include "support/DesktopRecorder.h"
 #include "support/FixedClock.h"
@@ -159,7 +161,7 @@ TEST_F(ExtraCalcsTest, PresentAndFutureValue) {
   Form().edPvFvPayment->setAsFloat(0);
   Form().dbcPvFvPeriodKind->setCurrentIndex(1);
   Form().dbcPvFvEntry->setCurrentIndex(1);
-  EXPECT_EQ(Form().laPvFvRate->text(), "Percent iterest per year");
+  EXPECT_EQ(Form().laPvFvRate->text(), "Percent interest per year");
   EXPECT_TRUE(Form().edPvFvUnits->isVisibleTo(window_.get()));
   EXPECT_TRUE(Form().edPvFvFirst->isVisibleTo(window_.get()));
   EXPECT_EQ(state_.PvFvPeriodKind, pvpWeeks);
@@ -194,6 +196,67 @@ TEST_F(ExtraCalcsTest, WishListBecomesADraft) {
   EXPECT_NE(text.find("\r\nCc: ann@example.org\r\n"), std::string::npos);
   EXPECT_NE(text.find("A leap-year calculator, please"), std::string::npos);
   EXPECT_EQ(window_->result(), QDialog::Rejected);
+}
+
+// Labels name the format the date fields show, whichever the user chose.
+TEST(ExtraCalcsFormTest, DateLabelsFollowTheDateFormat) {
+  struct Case {
+    const char* format;
+    const char* from;
+    const char* to;
+    const char* shown;  // 5 March 2023 in the field
+  };
+  const Case cases[] = {
+      {"dd/mm/yyyy", "Date From (dd/mm/yyyy)", "Date To (dd/mm/yyyy)", "05/03/2023"},
+      {"mm/dd/yyyy", "Date From (mm/dd/yyyy)", "Date To (mm/dd/yyyy)", "03/05/2023"},
+      {"yyyy/mm/dd", "Date From (yyyy/mm/dd)", "Date To (yyyy/mm/dd)", "2023/03/05"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    ApplyDateFormat(c.format);
+    TExtraCalcState state;
+    InitExtraCalcState(state);
+    state.DateFirst = D(2023, 3, 5);
+    TFExtraCalcs window(state, {});
+    EXPECT_EQ(window.Form().laDateFrom->text().toStdString(), c.from);
+    EXPECT_EQ(window.Form().laDateTo->text().toStdString(), c.to);
+    EXPECT_EQ(window.Form().edDateFrom->text().toStdString(), c.shown);
+  }
+}
+
+TEST(ExtraCalcsFormTest, CommonFormSettingsApply) {
+  Tdmc dmc;
+  TExtraCalcState state;
+  InitExtraCalcState(state);
+  TFExtraCalcs window(state, {});
+  const QList<QComboBox*> lists = window.findChildren<QComboBox*>();
+  ASSERT_EQ(lists.size(), 5);
+  for (const QComboBox* list : lists)
+    EXPECT_EQ(list->maxVisibleItems(), 25) << list->objectName().toStdString();
+  const QList<TDateField*> dates = window.findChildren<TDateField*>();
+  ASSERT_EQ(dates.size(), 4);
+  for (const TDateField* date : dates)
+    EXPECT_EQ(date->toolTip().toStdString(), "Enter as: dd/mm/yyyy") << date->objectName().toStdString();
+  EXPECT_EQ(window.Form().PageControl1->currentIndex(), xpMortgage);  // the designed page
+}
+
+TEST(ExtraCalcsFormTest, PvFvCalendarsListYearsFromTheFinancialYear) {
+  struct Case {
+    double today;
+    int first, last;  // the first year each calendar lists
+  };
+  const Case cases[] = {
+      {D(2024, 6, 30), 2022, 2024},  // financial year ending 30 June 2024
+      {D(2024, 7, 1), 2023, 2025},   // the next one
+  };
+  for (const Case& c : cases) {
+    test::SetToday(c.today);
+    TExtraCalcState state;
+    InitExtraCalcState(state);
+    TFExtraCalcs window(state, {});
+    EXPECT_EQ(window.Form().edPvFvFirst->property("firstListedYear").toInt(), c.first) << c.today;
+    EXPECT_EQ(window.Form().edPvFvLast->property("firstListedYear").toInt(), c.last) << c.today;
+  }
 }
 
 TEST(ShowExtraCalculatorsTest, ExitKeepsTheInputs) {

@@ -70,6 +70,23 @@ TEST(WidgetComponentsTest, WalkerGivesFormControlsTheCommonSettings) {
   EXPECT_EQ(ours, named);
 }
 
+TEST(WidgetComponentsTest, ControlsOnTabPagesAreWalked) {
+  QWidget form;
+  auto* tabs = Add<QTabWidget>(&form, "pcPages");
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("tsFirst"));
+  auto* combo = Add<QComboBox>(page, "cbOnPage");
+  Add<TDateField>(page, "edOnPage");
+  tabs->addTab(page, QStringLiteral("First"));
+  std::vector<std::string> reached;
+  ApplyFormDefaults(&form, [&reached](FormComponent& c) { reached.push_back(c.Name()); });
+  EXPECT_EQ(combo->maxVisibleItems(), kComboDropDownCount);
+  for (const char* name : {"tsFirst", "cbOnPage", "edOnPage"})
+    EXPECT_NE(std::find(reached.begin(), reached.end(), name), reached.end()) << name;
+  // The tab widget's own parts are no controls of the form.
+  for (const std::string& name : reached) EXPECT_FALSE(name.starts_with("qt_")) << name;
+}
+
 TEST(WidgetComponentsTest, ReapplyKeepsThePagesShown) {
   QWidget form;
   auto* stack = Add<QStackedWidget>(&form, "nbFaces");
