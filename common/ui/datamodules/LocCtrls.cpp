@@ -32,6 +32,7 @@ QWidget { background-color: #eef1f5; color: #1f2630; }
 QMainWindow, QDialog { background-color: #eef1f5; }
 QFrame { background-color: #eef1f5; }
 QLabel { background: transparent; color: #1f2630; }
+QWidget:disabled { color: #8a94a0; }
 QPushButton {
   background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fbfcfd, stop:1 #dfe5ec);
   border: 1px solid #8fa0b5; border-radius: 3px; padding: 3px 12px; min-height: 18px;
@@ -51,6 +52,7 @@ QLineEdit, QComboBox, QPlainTextEdit, QTextEdit, QAbstractSpinBox {
 }
 QMenu { background-color: #fbfcfd; border: 1px solid #8fa0b5; }
 QMenu::item:selected { background-color: #3a6ec4; color: #ffffff; }
+QMenu::item:disabled { color: #8a94a0; }
 QTabWidget::pane { border: 1px solid #a7b4c4; }
 QScrollBar:vertical { background: #e2e7ee; width: 14px; margin: 0; }
 QScrollBar:horizontal { background: #e2e7ee; height: 14px; margin: 0; }
