@@ -6,7 +6,9 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QScreen>
+#include <algorithm>
 #include <exception>
 
 #include "app/globals/DesktopHost.h"
@@ -27,12 +29,48 @@ namespace zqt {
 namespace {
 
 const QColor kGrey(0x80, 0x80, 0x80);
+const QColor kLinkBlue(0x1A, 0x5E, 0xA8);
 
 void Fill(QWidget* widget, const QColor& colour) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::Window, colour);
   widget->setPalette(palette);
   widget->setAutoFillBackground(true);
+}
+
+// The visible caption of the agreement spot, and its hint.
+const char* const kAgreementCaption = "Licence";
+const char* const kAgreementHint = "Read the licence agreement";
+
+// The window is drawn by its pictures and its own colours: a skin of the
+// program (a dark one in particular) must not paint its panels over or give
+// its labels a text colour meant for another background.
+const char* const kOwnColours =
+    "#paOuter { background-color: #808080; border: none; }"
+    "#paInner { background-color: #ffffff; border: none; }"
+    "#paContent, #paContent QLabel { background: transparent; border: none; color: #808080; }"
+    "#paContent QLabel#spAgreement { color: #1a5ea8; text-decoration: underline; }";
+
+// The close control of the About box: a round button with a cross, drawn so
+// that it shows on any picture behind it.
+QPixmap CloseGlyph(const QSize& size, qreal ratio) {
+  QPixmap glyph(size * ratio);
+  glyph.setDevicePixelRatio(ratio);
+  glyph.fill(Qt::transparent);
+  QPainter painter(&glyph);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const qreal side = std::min(size.width(), size.height()) - 8.0;
+  const QRectF circle(QPointF((size.width() - side) / 2.0, (size.height() - side) / 2.0), QSizeF(side, side));
+  painter.setPen(QPen(kGrey, 1.5));
+  painter.setBrush(Qt::white);
+  painter.drawEllipse(circle);
+  QPen cross(QColor(0x4A, 0x55, 0x60), 2.0);
+  cross.setCapStyle(Qt::RoundCap);
+  painter.setPen(cross);
+  const qreal in = side * 0.32;
+  painter.drawLine(circle.topLeft() + QPointF(in, in), circle.bottomRight() - QPointF(in, in));
+  painter.drawLine(circle.bottomLeft() + QPointF(in, -in), circle.topRight() + QPointF(-in, in));
+  return glyph;
 }
 
 std::string ProgramFileDate() {
@@ -50,6 +88,7 @@ TSplashForm::TSplashForm(const TadobesplashData10& splashData, QWidget* parent)
       ui_(std::make_unique<Ui::FSplash>()),
       data_(splashData) {
   ui_->setupUi(this);
+  setStyleSheet(QString::fromLatin1(kOwnColours));
   setFixedSize(510, 316);
   setWindowTitle(QString::fromStdString(data_.FormalName.empty() ? "Zopal" : data_.FormalName));
   Fill(ui_->paOuter, kGrey);
@@ -80,6 +119,11 @@ TSplashForm::TSplashForm(const TadobesplashData10& splashData, QWidget* parent)
   ui_->lbStatus->clear();
   ui_->spWebSite->setToolTip(QString::fromUtf8(splash_text::kWebSiteHint));
   ui_->spHome->setToolTip(QString::fromUtf8(splash_text::kHomeHint));
+  // The About box shows what its two spots do; the start-up splash leaves
+  // them bare (see ApplyLayout).
+  ui_->spAgreement->setFont(font);
+  ui_->spAgreement->setToolTip(QString::fromUtf8(kAgreementHint));
+  ui_->spAgreement->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
   for (QWidget* clickable : {static_cast<QWidget*>(ui_->lbNotice), static_cast<QWidget*>(ui_->lbVersion),
                              static_cast<QWidget*>(ui_->spClose), static_cast<QWidget*>(ui_->spAgreement),
@@ -192,6 +236,16 @@ void TSplashForm::ApplyLayout() {
   ui_->spAgreement->setVisible(about);
   ui_->lbNotice->setEnabled(!about);
   ui_->lbStatus->clear();
+  // A modal box without a title bar needs a close control the user can see,
+  // besides Escape; so does the way to the agreement.
+  if (about) {
+    ui_->spClose->setPixmap(CloseGlyph(ui_->spClose->size(), devicePixelRatioF()));
+    ui_->spClose->setAlignment(Qt::AlignCenter);
+    ui_->spAgreement->setText(QString::fromUtf8(kAgreementCaption));
+  } else {
+    ui_->spClose->clear();
+    ui_->spAgreement->clear();
+  }
 }
 
 Tadobesplash10::Tadobesplash10(TadobesplashData10 splashData, QWidget* parent)

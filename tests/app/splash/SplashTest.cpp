@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -26,7 +27,9 @@
 #include "app/splash/SplashWindow.h"
 #include "app/store/SysEdRun.h"
 #include "common/system/KeyFile.h"
+#include "common/ui/datamodules/LocCtrls.h"
 #include "platform/AtomicFile.h"
+#include "support/Contrast.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
 #include "ui_FAbout.h"
@@ -192,6 +195,92 @@ TEST_F(SplashTest, TheAboutBoxShowsItsLayoutModallyAndTheCloseSpotEndsIt) {
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+TEST_F(SplashTest, TheShippedPicturesAreDrawingsOfTheirPlaces) {
+  Start();
+  const TadobesplashData10 data = store->SplashData();
+  struct Picture {
+    const char* name;
+    const std::string* bytes;
+    QSize place;  // where the window shows it
+  };
+  for (const Picture& p : {Picture{"background", &data.SplashBg, QSize(504, 310)},
+                           Picture{"About picture", &data.About, QSize(204, 53)},
+                           Picture{"corner slice", &data.CSlice, QSize(373, 101)}}) {
+    QImage image;
+    ASSERT_TRUE(image.loadFromData(reinterpret_cast<const uchar*>(p.bytes->data()),
+                                   static_cast<int>(p.bytes->size())))
+        << p.name;
+    EXPECT_EQ(image.size(), p.place) << p.name;
+    // A picture with a name or a mark drawn on it has rows of more than one
+    // colour; a bare shade from top to bottom has none.
+    int drawnRows = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 1; x < image.width(); ++x) {
+        if (image.pixel(x, y) != image.pixel(0, y)) {
+          ++drawnRows;
+          break;
+        }
+      }
+    }
+    EXPECT_GT(drawnRows, image.height() / 5) << p.name;
+  }
+}
+
+TEST_F(SplashTest, TheAboutBoxShowsItsCloseControlAndTheWayToTheAgreement) {
+  Start();
+  ShowSplashStatus("Starting program...");
+  FreeSplash();
+  bool checked = false;
+  bool agreementShown = false;
+  WhenModal<TSplashForm>(&context, [&](TSplashForm& window) {
+    Ui::FSplash& form = window.Form();
+    const QImage shown = test::GrabShown(window);
+    // Each spot draws something of its own, which contrasts with what lies under it.
+    for (QLabel* spot : {form.spClose, form.spAgreement}) {
+      ASSERT_TRUE(spot->isVisible()) << spot->objectName().toStdString();
+      spot->hide();
+      const QImage bare = test::GrabShown(window);
+      spot->show();
+      const QRect area = test::InImage(QRect(spot->mapTo(&window, QPoint(0, 0)), spot->size()), shown);
+      EXPECT_NE(shown.copy(area), bare.copy(area)) << spot->objectName().toStdString() << " shows nothing";
+      EXPECT_GE(test::InkContrast(shown, area), 3.0) << spot->objectName().toStdString();
+    }
+    EXPECT_FALSE(form.spClose->toolTip().isEmpty());
+    EXPECT_EQ(form.spAgreement->text(), "Licence");
+    SaveShot(window, "about.png");
+    WhenModal<TAgreementViewer>(&context, [&agreementShown](TAgreementViewer& viewer) {
+      agreementShown = !viewer.Form().reAgreement->toPlainText().isEmpty();
+      viewer.reject();
+    });
+    QTest::mouseClick(form.spAgreement, Qt::LeftButton);
+    checked = true;
+    QTest::mouseClick(form.spClose, Qt::LeftButton);
+  });
+  ShowAboutBox(nullptr);
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE(agreementShown);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(SplashTest, ADarkSkinLeavesTheWindowsOwnColours) {
+  Tloctrls skins(nullptr, (fs::path(ZQT_SOURCE_DIR) / "resources" / "skins").string());
+  ASSERT_TRUE(skins.LoadNamedSkin("Midnight_V4.skn")) << skins.LastError();
+  Start();
+  ShowSplashStatus("Starting program...");
+  TSplashForm* window = Window();
+  ASSERT_NE(window, nullptr);
+  const QImage shown = test::GrabShown(*window);
+  Ui::FSplash& form = window->Form();
+  for (QLabel* label : {form.lbNotice, form.lbVersion, form.lbStatus}) {
+    const QRect area = test::InImage(QRect(label->mapTo(window, QPoint(0, 0)), label->size()), shown);
+    EXPECT_GE(test::InkContrast(shown, area), 3.0) << label->objectName().toStdString();
+  }
+  // The frame: a grey line around white.
+  EXPECT_EQ(QColor(shown.pixel(0, 0)), QColor(0x80, 0x80, 0x80));
+  EXPECT_EQ(QColor(shown.pixel(test::InImage(QRect(2, 2, 1, 1), shown).topLeft())), QColor(Qt::white));
+  FreeSplash();
+}
+
 TEST_F(SplashTest, SpotsOpenTheirLinksOnlyWhenClickedAndOnlyWebOrMailLinks) {
   Start();
   ShowSplashStatus("Starting program...");
@@ -238,9 +327,18 @@ TEST_F(SplashTest, TheNoticeShowsTheAgreementAndCopyingLeavesNoSelection) {
     viewer.reject();
   });
   QTest::mouseClick(window->Form().lbNotice, Qt::LeftButton);
-  EXPECT_TRUE(shownText.startsWith("This program is provided as it is, without any warranty."))
+  // The licence of the shipped system data, its snippets and placeholders filled in.
+  EXPECT_TRUE(shownText.startsWith("Zopal Interest Calculator - Licence Agreement\n"))
       << shownText.toStdString();
-  EXPECT_TRUE(shownText.contains("for your clients."));
+  for (const char* part :
+       {"This agreement sets out the terms on which you may use Zopal Interest Calculator.",
+        "between you, the person or organisation that installs or uses Zopal (the program), and "
+        "Brenmor, who makes it.",
+        "5. No warranty", "6. Limitation of liability",
+        "7. Privacy\nThe program keeps your inputs, settings and reports on your own computer",
+        "This copy of Zopal was built on "})
+    EXPECT_TRUE(shownText.contains(QString::fromUtf8(part))) << part;
+  EXPECT_FALSE(shownText.contains(QLatin1Char('%'))) << "every placeholder is filled";
   EXPECT_EQ(copied, shownText);
   EXPECT_FALSE(selectionLeft);
 }
