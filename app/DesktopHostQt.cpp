@@ -5,6 +5,8 @@
 #include <QString>
 #include <utility>
 
+#include "common/files/OpenDocTexts.h"
+#include "common/text/Messages.h"
 #include "common/ui/Clipboard.h"
 #include "common/ui/adapters/Shell.h"
 
@@ -48,12 +50,25 @@ void DesktopHostQt::SetClipboard(const std::string& text) { TextToClipboard(text
 
 bool DesktopHostQt::OpenLink(const std::string& link) {
   const QUrl url = DesktopLinkUrl(link);
-  return url.isValid() && !url.isEmpty() && opener_(url);
+  return url.isValid() && !url.isEmpty() && Hand(url);
 }
 
 bool DesktopHostQt::OpenLocal(const std::string& path) {
   const QUrl url = DesktopLocalUrl(path);
-  return url.isValid() && !url.isEmpty() && opener_(url);
+  return url.isValid() && !url.isEmpty() && Hand(url);
+}
+
+bool DesktopHostQt::Hand(const QUrl& url) {
+  if (opener_(url)) return true;
+  // A new mail to the maker is a courtesy whose failure is not worth a box.
+  if (url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0) return false;
+  // Without the desktop's opener nothing opens and Qt only writes to stderr:
+  // the user is told, and given the path to open it another way.
+  const std::string shown =
+      (url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)).toStdString();
+  SetClipboard(shown);
+  MsgError(NotOpenedText(shown));
+  return false;
 }
 
 void InstallDesktopHostQt() { SetDesktopHost(std::make_shared<DesktopHostQt>()); }

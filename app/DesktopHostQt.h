@@ -3,9 +3,10 @@
 // document, all through Qt. What may be opened is narrowed here, whatever the
 // caller checked: links only as http, https or mailto addresses, local paths
 // only as an existing folder or a document the shell layer accepts (a regular
-// file of a document type that nobody may execute). The opener that hands an
-// address to the desktop is injectable, so tests see what would be opened
-// without a browser starting.
+// file of a document type that nobody may execute). A page or file that the
+// desktop could not open (no opener installed) is named in an error box and
+// put on the clipboard. The opener that hands an address to the desktop is
+// injectable, so tests see what would be opened without a browser starting.
 #pragma once
 
 #include <QUrl>
@@ -30,6 +31,10 @@ class DesktopHostQt : public TDesktopHost {
   bool OpenLocal(const std::string& path) override;
 
  private:
+  // Hands an accepted address to the desktop. When the desktop cannot open a
+  // page or file, an error box names it and it goes to the clipboard.
+  bool Hand(const QUrl& url);
+
   Opener opener_;
 };
 

@@ -10,6 +10,7 @@
 #include <QPen>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTextEdit>
@@ -37,7 +38,9 @@
 #include "common/ui/DateField.h"
 #include "common/ui/FormFieldTransfer.h"
 #include "common/ui/NumericField.h"
+#include "common/ui/ScreenPlacement.h"
 #include "common/ui/TagItemsByIndex.h"
+#include "common/ui/adapters/ApplicationTitle.h"
 #include "common/ui/datamodules/Dmc.h"
 #include "common/ui/datamodules/WidgetComponents.h"
 #include "ui_FZopal.h"
@@ -159,8 +162,7 @@ TFZopal::TFZopal(QWidget* parent)
 void TFZopal::FormCreate() {
   const TProductTexts& product = ProductTexts();
   SetupHelpFile(AppGlobals().HlpFileName, AppGlobals().ChmFileName);
-  QApplication::setApplicationDisplayName(
-      QString::fromStdString(product.ShortName + " - " + product.VersionText));
+  SetApplicationTitle(QString::fromStdString(product.ShortName + " - " + product.VersionText));
   setWindowTitle(QString::fromStdString(product.ShortName + " " + product.VersionText));
 
   ShowSplashStatus("Main form - setting dialogs");
@@ -205,9 +207,22 @@ bool TFZopal::event(QEvent* e) {
   return result;
 }
 
+void TFZopal::showEvent(QShowEvent* e) {
+  // The window opens centred on the screen the user works on; later shows
+  // (back from the notification area) leave it where the user put it.
+  if (!placed_ && !e->spontaneous()) {
+    placed_ = true;
+    CentreOnScreenOfCursor(*this);
+  }
+  QMainWindow::showEvent(e);
+}
+
 void TFZopal::FormActivate() {
   ++activations_;
   if (activations_ == 1) {
+    // Framed by the desktop by now: a frame taller than centring allowed for
+    // comes back onto the screen.
+    KeepOnScreen(*this);
     helpMenu_->EnableRunProfessional();
     ui_->paFaceInt->setFocus(Qt::OtherFocusReason);
     QCoreApplication::processEvents();

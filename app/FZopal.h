@@ -69,6 +69,7 @@ class TFZopal : public QMainWindow, private TZopalView {
 
  protected:
   bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -110,6 +111,7 @@ class TFZopal : public QMainWindow, private TZopalView {
   std::unique_ptr<TRp> fonts_;
   TFTopMsg* closingNotice_ = nullptr;
   int activations_ = 0;
+  bool placed_ = false;  // the first show has centred the window
 };
 
 }  // namespace zqt

@@ -35,6 +35,7 @@
 #include "calc/ui/ExtraCalcs.h"
 #include "calc/ui/FTax.h"
 #include "common/system/DeveloperMode.h"
+#include "common/text/Messages.h"
 #include "common/ui/datamodules/LocCtrls.h"
 #include "ui_FZopal.h"
 
@@ -335,9 +336,20 @@ void THelpMenu::SelectSkin() {
                .toStdString();
   }
   if (file.empty()) return;
-  // A skin that does not load leaves the current one, and its name with it.
-  const bool loaded = skinLoader_ ? skinLoader_(file) : (LocCtrls() && LocCtrls()->LoadSkin(file));
-  if (!loaded) return;
+  // A skin that does not load leaves the current one, and its name with it;
+  // the user is told why, not left believing the new skin is in use.
+  std::string why;
+  bool loaded = false;
+  if (skinLoader_) {
+    loaded = skinLoader_(file);
+  } else if (Tloctrls* skins = LocCtrls()) {
+    loaded = skins->LoadSkin(file);
+    why = skins->LastError();
+  }
+  if (!loaded) {
+    MsgWarning(SkinNotLoadedText(file, why));
+    return;
+  }
   window_.Stored().Skin = std::filesystem::path(file).filename().string();
   window_.Settings().RWSettings(false, true);
 }
@@ -351,6 +363,8 @@ void THelpMenu::RunExtraTool(int tag) {
   }
   TExtraCalcContext context;
   context.Sender.ProductTitle = AppGlobals().ProductTitle;
+  // Wishes go where the product record says the maker is reached.
+  context.Sender.FeedbackAddress = Product().ContactAddress;
   context.ResourceFolder = AppGlobals().Folders.Rsc;
   ShowExtraCalculators(window_.Stored().XCalc, tag, context, &window_, extraRun_);
 }

@@ -137,7 +137,8 @@ void TMainReports::BuildReportMenu() {
   QAction* printer = AddDestination("miPrinter", "to &Printer", "Send report directly to Printer",
                                     kReportToPrinter, kImgPrinter);
   printer->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-  AddDestination("toEmail1", "to Outlook (Drafts folder)", "", kReportToEmail, kImgMail);
+  // The report becomes a draft that the desktop's mail program opens, whatever program that is.
+  AddDestination("toEmail1", "to E-mail draft", kEmailDraftHint, kReportToEmail, kImgMail);
   AddDestination("toWebpage1", "to Web page", "", kReportToWebPage, kImgWebPage);
   AddDestination("toMsWord1", "to MsWord", "", kReportToWord, -1)->setVisible(false);
   AddDestination("miPrintSetup", "Pr&int Setup", "Hint", kReportToPrintSetup, kImgPrintSetup);
@@ -154,7 +155,8 @@ void TMainReports::BuildReportMenu() {
   clip->setVisible(false);
 
   pumReport_->addSeparator();
-  miAbbreviate_ = pumReport_->addAction(QStringLiteral("&Replace repeated amounts with \""));
+  // "R" belongs to "P&rint Preview": a shared letter would run neither from the keyboard.
+  miAbbreviate_ = pumReport_->addAction(QStringLiteral("R&eplace repeated amounts with \""));
   miAbbreviate_->setObjectName(QStringLiteral("miAbbreviate"));
   miAbbreviate_->setCheckable(true);
   const QString abbreviateHint = QStringLiteral(

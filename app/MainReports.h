@@ -44,6 +44,8 @@ inline constexpr const char* kChooseDestinationText =
     "You must click the arrow to select the report\r\ndestination. After you have done that the main\r\n"
     "button will default to that destination.";
 inline constexpr const char* kOnlySelectedQuestion = "Only print selected record?";
+// The hint of the e-mail destination.
+inline constexpr const char* kEmailDraftHint = "Open the report as a draft email in your email program";
 
 class TMainReports : public QObject {
   Q_OBJECT

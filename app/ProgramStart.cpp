@@ -20,11 +20,13 @@
 #include "calc/IntData.h"
 #include "calc/ui/FIntRate.h"
 #include "common/files/Paths.h"
+#include "common/system/DeveloperMode.h"
 #include "common/system/KeyFile.h"
 #include "common/text/Messages.h"
 #include "common/tokens/TokenDataModule.h"
 #include "common/ui/Dbc1.h"
 #include "common/ui/MenuAnimation.h"
+#include "common/ui/adapters/ApplicationTitle.h"
 #include "common/ui/adapters/LocaleReader.h"
 #include "common/ui/adapters/QtCursorHook.h"
 #include "common/ui/adapters/QtMessageSink.h"
@@ -105,13 +107,17 @@ TProgram::~TProgram() {
 
 bool TProgram::Start(const QStringList& arguments, const TSysEdPlaces& storePlaces,
                      const TAppGlobalsOptions& globals) {
+  // Read once, before the store and the modules that ask for it, from the
+  // settings file the globals name later.
+  LoadDeveloperMode(GetCommonVukCommonFolder() + "/k8t.ini");
   StartSysEdRun(
       store_, 0, AppIF(), [&globals](TSysEdRun&) { InitAppGlobals(globals); }, storePlaces);
 
   const TProductTexts& product = ProductTexts();
   QApplication::setApplicationName(QString::fromStdString(product.ShortName));
   QApplication::setApplicationVersion(QString::fromStdString(product.VersionText));
-  QApplication::setApplicationDisplayName(QString::fromStdString(AppGlobals().ProductTitle));
+  // Not Qt's display name: the desktop would add that to every window's caption.
+  SetApplicationTitle(QString::fromStdString(AppGlobals().ProductTitle));
   ShowSplashStatus("Starting program");
 
   try {

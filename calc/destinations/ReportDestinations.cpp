@@ -7,6 +7,7 @@
 #include "calc/destinations/HtmlPage.h"
 #include "calc/destinations/ReportMail.h"
 #include "calc/destinations/TableFile.h"
+#include "common/files/OpenDocTexts.h"
 #include "common/files/Paths.h"
 #include "common/text/CursorStack.h"
 #include "common/text/Messages.h"
@@ -72,7 +73,14 @@ void TReportFileDestinations::SaveTableFile(TRepInt& engine, std::uint8_t destin
   if (file.empty()) return;
   std::string error;
   if (!WriteTableFile(engine, file, error)) throw std::runtime_error(error);
-  host_->Open(file);
+  OpenOrSay(file);
+}
+
+void TReportFileDestinations::OpenOrSay(const std::string& file) {
+  if (host_->Open(file)) return;
+  // The file is written all the same: the user can open it by its path.
+  host_->SetClipboard(file);
+  MsgError(NotOpenedText(file));
 }
 
 void TReportFileDestinations::CopyToClipboard(TRepInt& engine) {
@@ -93,7 +101,7 @@ bool TReportFileDestinations::ShowWebPage(TRepInt& engine) {
     MsgError(std::string(kWebPageProblemText) + "\r\n" + error);
     return false;
   }
-  host_->Open(rq.WebPage);
+  OpenOrSay(rq.WebPage);
   return true;
 }
 

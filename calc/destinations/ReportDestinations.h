@@ -6,9 +6,11 @@
 //
 // A table file that cannot be written is an error that Produce shows; a web
 // page that cannot be saved is reported and no older page of that name is
-// shown in its place. The e-mail draft is an RFC 5322 draft file opened with
-// the desktop's mail handler (a mailto: address when no draft opens); when
-// neither opens, the mail's body goes to the clipboard instead.
+// shown in its place. A written file or page that the desktop cannot open is
+// named in an error box and its path put on the clipboard. The e-mail draft
+// is an RFC 5322 draft file opened with the desktop's mail handler (a mailto:
+// address when no draft opens); when neither opens, the mail's body goes to
+// the clipboard instead.
 #pragma once
 
 #include <cstdint>
@@ -63,6 +65,10 @@ class TReportFileDestinations : public TReportDestinations {
   TDestinationHost& Host() { return *host_; }
 
  private:
+  // Opens a written file; when the desktop cannot, says so with its path,
+  // which goes to the clipboard.
+  void OpenOrSay(const std::string& file);
+
   std::unique_ptr<TDestinationHost> host_;
 };
 

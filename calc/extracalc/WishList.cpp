@@ -6,7 +6,7 @@ namespace zqt {
 
 TMailDraft WishListDraft(const TWishListSender& sender, const std::string& wish) {
   TMailDraft draft;
-  draft.To = {sender.FeedbackAddress};
+  if (!sender.FeedbackAddress.empty()) draft.To = {sender.FeedbackAddress};
   if (!sender.UserEmail.empty()) {
     draft.From = sender.UserName.empty() ? sender.UserEmail : sender.UserName + " <" + sender.UserEmail + ">";
     draft.Cc = {sender.UserEmail};
@@ -14,7 +14,8 @@ TMailDraft WishListDraft(const TWishListSender& sender, const std::string& wish)
   draft.Subject = kWishListSubject;
   std::string& t = draft.Text;
   t = std::string("Current program version and installed options:") + CrLf + sender.ProductTitle + CrLf;
-  t += "Sender: " + sender.UserName + "  " + sender.UserEmail + CrLf;
+  if (!sender.UserName.empty() || !sender.UserEmail.empty())
+    t += "Sender: " + sender.UserName + "  " + sender.UserEmail + CrLf;
   t += CrLf;
   t += std::string("******************************") + CrLf;
   t += CrLf;

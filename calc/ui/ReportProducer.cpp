@@ -45,6 +45,10 @@ class QtPrintUi : public TPrintUi {
 
 }  // namespace
 
+std::string PdfWrittenText(const std::string& file) {
+  return "The report has been saved as a PDF file:\r\n" + file;
+}
+
 TPageGeometry PageGeometryOf(const QPrinter& printer, QPageLayout::Orientation orientation) {
   QPageLayout layout = printer.pageLayout();
   layout.setOrientation(orientation);
@@ -97,8 +101,15 @@ void ReportProducer::Run(TRepInt& engine, std::uint8_t destination) {
   };
   switch (destination) {
     case rdPrinter:
-      if (!ui_->HasPrinter() && !SetUpWithoutPrinter(printer)) return;
-      Print(engine, printer);
+      if (ui_->HasPrinter()) {
+        Print(engine, printer);
+        break;
+      }
+      if (!SetUpWithoutPrinter(printer)) return;
+      // Nothing comes out of a printer: the user needs to know where the file went.
+      if (Print(engine, printer) && printer.outputFormat() == QPrinter::PdfFormat &&
+          !printer.outputFileName().isEmpty())
+        MsgInfo(PdfWrittenText(printer.outputFileName().toStdString()));
       break;
     case rdPreview:
       ui_->RunPreview(printer, render);

@@ -4,14 +4,15 @@
 // with its settings for the rest of the run. Every rendering (a print, and
 // each time the preview draws its pages again after a page set-up change)
 // plans the sheet, draws the report on a PageCanvas and reports a failure in
-// an error box. A machine without a printer is told so, and the print dialog
-// then offers a PDF file. What needs a person or the machine's printers goes
-// through TPrintUi, so it can be replaced where nobody is there to answer.
+// an error box. A machine without a printer is told so, the print dialog
+// then offers a PDF file, and the user is told where the file went. What needs a person or the machine's
+// printers goes through TPrintUi, so it can be replaced where nobody is there to answer.
 #pragma once
 
 #include <QPageLayout>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "calc/RepInt.h"
 
@@ -38,6 +39,9 @@ std::unique_ptr<TPrintUi> MakeQtPrintUi(QWidget* parent);
 // The message for a machine without a printer.
 inline constexpr const char* kNoPrinterText =
     "No printer is installed on this computer.\r\nYou can print the report to a PDF file instead.";
+
+// The message once a report went to a PDF file because there is no printer.
+std::string PdfWrittenText(const std::string& file);
 
 // The sheet of the printer's paper in one orientation, in millimetres, with
 // the edges the printer cannot reach, as the report engine plans its pages on it.

@@ -15,6 +15,13 @@ std::string NoAssociationText(const std::string& docPath) {
          "program associated with files of type \"" + ext + "\"";
 }
 
+std::string NotOpenedText(const std::string& target) {
+  return std::string("Your desktop could not open") + CrLf + target + CrLf + CrLf +
+         "No program to open it was found: the desktop's opener (xdg-open) comes with the package "
+         "xdg-utils." +
+         CrLf + CrLf + "It has been copied to the clipboard so that you can open it yourself.";
+}
+
 std::string OpenDocConfirmText(const std::string& docPath, bool guidance, int mode) {
   if (mode != 0 && mode != 2 && mode != 4 && mode != 6) return {};
   const std::string name = ExtractUrlFileName(docPath);

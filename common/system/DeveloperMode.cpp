@@ -12,6 +12,15 @@ std::string g_devIniFile;
 
 }  // namespace
 
+void LoadDeveloperMode(const std::string& settingsIni) {
+  std::error_code ec;
+  if (settingsIni.empty() || !std::filesystem::is_regular_file(settingsIni, ec)) {
+    g_developerMode = false;
+    return;
+  }
+  g_developerMode = IniFile(settingsIni).ReadInteger(kDeveloperSection, kDeveloperModeKey, 0) != 0;
+}
+
 void SetDeveloperMode(bool on) { g_developerMode = on; }
 
 bool DevSourcePresent() { return g_developerMode; }

@@ -1,6 +1,6 @@
 // Developer mode and the developer switch file. Developer mode is a setting,
-// off by default, that the application reads once at start-up and hands over
-// here; it takes the place of the earlier program's tests for a development
+// off by default, that the program reads once at start-up from its settings
+// file; it takes the place of the earlier program's tests for a development
 // machine. The switch file is an INI file of the developer build whose path is
 // a setting too (empty by default, and then no file exists); it is read only in
 // developer mode.
@@ -9,6 +9,15 @@
 #include <string>
 
 namespace zqt {
+
+// Where the setting is kept: a whole number (0 off, anything else on) under
+// this key and section of the program's settings file, k8t.ini.
+inline constexpr const char* kDeveloperSection = "Developer";
+inline constexpr const char* kDeveloperModeKey = "DeveloperMode";
+
+// Reads the setting from the settings file (off when the file, the section,
+// the key or a number is missing); the program calls it once at start-up.
+void LoadDeveloperMode(const std::string& settingsIni);
 
 void SetDeveloperMode(bool on);
 bool DevSourcePresent();

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/DesktopHostQt.h"
+#include "common/text/Messages.h"
 #include "common/ui/Clipboard.h"
+#include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
 #include "support/TestNames.h"
 
@@ -97,13 +101,54 @@ TEST(DesktopHostQt, OpensFoldersAndDocumentsButNeverPrograms) {
   EXPECT_EQ(recorder.opened[1], QUrl::fromLocalFile(QString::fromStdString(page.string())));
 }
 
+// Without the desktop's opener nothing opens: the user is told what, and
+// finds it on the clipboard. A new mail that does not open stays quiet.
 TEST(DesktopHostQt, ReportsWhenTheDesktopCouldNotOpen) {
   Recorder recorder;
   recorder.answer = false;
   DesktopHostQt host(recorder.Opener());
-  EXPECT_FALSE(host.OpenLink("https://example.com/"));
-  EXPECT_FALSE(host.OpenLocal(test::TestHome().string()));
-  EXPECT_EQ(recorder.opened.size(), 2u);
+  const fs::path page = test::TestHome() / "help" / "inputs.html";
+  fs::create_directories(page.parent_path());
+  std::ofstream(page) << "<p>page</p>";
+  ::chmod(page.c_str(), 0644);
+
+  test::Boxes().Expect(MsgDlgType::Error, "https://example.com/a%20b");
+  EXPECT_FALSE(host.OpenLink("https://example.com/a b"));
+  EXPECT_EQ(ClipboardText(), "https://example.com/a%20b");
+
+  test::Boxes().Expect(MsgDlgType::Error, page.string());
+  EXPECT_FALSE(host.OpenLocal(page.string()));
+  EXPECT_EQ(ClipboardText(), page.string());
+  ASSERT_EQ(test::Boxes().Shown().size(), 2u);
+  EXPECT_NE(test::Boxes().Shown()[1].text.find("xdg-utils"), std::string::npos) << "names what is missing";
+
+  EXPECT_FALSE(host.OpenLink("mailto:support@example.com"));
+  EXPECT_EQ(test::Boxes().Shown().size(), 2u);
+  EXPECT_EQ(recorder.opened.size(), 3u);
+}
+
+// The program's set-up installs the desktop's opener with the other packages:
+// its dependency step, run with stand-ins for the package tools, asks for
+// xdg-utils when it is missing.
+TEST(DesktopHostQt, SetUpInstallsTheDesktopsOpener) {
+  const fs::path bin = test::TestHome() / "bin";
+  const fs::path asked = test::TestHome() / "asked.txt";
+  fs::create_directories(bin);
+  const auto tool = [&bin](const char* name, const std::string& body) {
+    std::ofstream(bin / name) << "#!/bin/sh\n" << body << "\n";
+    ::chmod((bin / name).c_str(), 0755);
+  };
+  tool("dpkg-query", "exit 1");  // nothing is installed
+  tool("apt-get", "echo \"$@\" >> \"" + asked.string() + "\"");
+  tool("sudo", "exec \"$@\"");
+  const std::string command = "PATH=\"" + bin.string() +
+                              ":$PATH\" bash -c '. \"" ZQT_SOURCE_DIR
+                              "/scripts/deps.sh\" && zqt_install_deps' > /dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream in(asked);
+  const std::string calls((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(calls.find("install"), std::string::npos) << calls;
+  EXPECT_NE(calls.find(" xdg-utils"), std::string::npos) << calls;
 }
 
 TEST(DesktopHostQt, GlobalsReachTheDesktopThroughTheInstalledHost) {

@@ -7,11 +7,13 @@
 #include <QCursor>
 #include <QDate>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -678,6 +680,30 @@ TEST_F(FZopalTest, TheRepaymentPlanOpensOnTheDefaultsWithInterestOnPaymentDays) 
     EXPECT_TRUE(interestThatDay) << "payment line " << l->LineNo;
   }
   EXPECT_GE(payments, 8);  // fortnightly for sixteen weeks
+}
+
+// ---- Placement ----
+
+// The window opens centred on the screen and wholly on it, at its own size
+// and at one Qt leaves to the desktop's placement (over eight-ninths of the
+// screen); shown again later, it stays where the user put it.
+TEST_F(FZopalTest, OpensCentredAndWhollyOnTheScreen) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const QSize designed = window->size();
+  for (const QSize& size : {designed, QSize(area.width() - 10, area.height() - 10)}) {
+    SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
+    window = std::make_unique<TFZopal>();
+    window->resize(size);
+    window->show();
+    const QRect frame = window->frameGeometry();
+    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y();
+    EXPECT_EQ(frame.left() - area.left(), (area.width() - frame.width()) / 2);
+    EXPECT_EQ(frame.top() - area.top(), (area.height() - frame.height()) / 2);
+  }
+  window->move(area.topLeft() + QPoint(7, 9));
+  window->hide();
+  window->show();
+  EXPECT_EQ(window->frameGeometry().topLeft(), area.topLeft() + QPoint(7, 9));
 }
 
 // ---- Frequency captions ----

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QToolButton>
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DesktopHostQt.h"
 #include "app/FZopal.h"
 #include "app/MainHelp.h"
 #include "app/MainSettings.h"
@@ -26,6 +28,8 @@
 #include "app/globals/AppGlobals.h"
 #include "app/globals/DesktopHost.h"
 #include "app/globals/GlobalsTestSupport.h"
+#include "app/globals/ProductRecord.h"
+#include "app/support/HelpRouter.h"
 #include "calc/IntRecords.h"
 #include "calc/ui/ExtraCalcs.h"
 #include "calc/ui/FTax.h"
@@ -35,8 +39,10 @@
 #include "common/packed/PackedFile.h"
 #include "common/system/DeveloperMode.h"
 #include "common/table/MemTable.h"
+#include "common/ui/Clipboard.h"
 #include "common/ui/DateField.h"
 #include "common/ui/NumericField.h"
+#include "common/ui/datamodules/LocCtrls.h"
 #include "platform/IniFile.h"
 #include "support/DesktopRecorder.h"
 #include "support/FixedClock.h"
@@ -328,6 +334,27 @@ TEST_F(MainHelpTest, AskBrenmorWritesToTheContactAddressAboutTheProduct) {
 
 // ---- Calculator tools ----
 
+// The wish list goes to the product record's contact address; without the
+// user's name or address the draft has no "Sender:" line.
+TEST_F(MainHelpTest, WishListGoesToTheProductsContactAddress) {
+  const test::DesktopRecorder desktop({"file", "mailto"});
+  Help().SetExtraCalcRunner([](TFExtraCalcs& calcs) {
+    auto* pages = calcs.findChild<QTabWidget*>("PageControl1");
+    pages->setCurrentWidget(calcs.findChild<QWidget*>("tsOther"));
+    calcs.findChild<QPlainTextEdit*>("meWish")->setPlainText("A leap-year calculator");
+    calcs.findChild<QPushButton*>("btnSend")->click();
+  });
+  test::Boxes().Expect(MsgDlgType::Information, "Thank you for your comments.");
+  Help().RunExtraTool(1);
+  ASSERT_EQ(desktop.opened.size(), 1u);
+  ASSERT_TRUE(desktop.opened[0].isLocalFile());
+  const std::string draft = ReadAll(desktop.opened[0].toLocalFile().toStdString());
+  EXPECT_NE(draft.find("To: " + Product().ContactAddress + "\r\n"), std::string::npos) << draft;
+  EXPECT_EQ(draft.find("feedback@"), std::string::npos);
+  EXPECT_EQ(draft.find("Sender:"), std::string::npos) << draft;
+  EXPECT_NE(draft.find("A leap-year calculator"), std::string::npos);
+}
+
 TEST_F(MainHelpTest, CalculatorToolsFollowTheCalculateMenusSeparator) {
   const std::vector<std::string> captions = {"Date Calculator...", "Loan Calculator...",
                                              "Mortgage Calculator...", "Present/Future Value...",
@@ -393,6 +420,7 @@ TEST_F(MainHelpTest, ChosenSkinIsKeptOnlyWhenItLoadsAndIsSavedWithTheSettings) {
   });
   Help().SetSkinLoader([](const std::string&) { return false; });
   window->Stored().Skin = "Light.skn";
+  test::Boxes().Expect(MsgDlgType::Warning, skins + "/Dark.skn");
   Help().SelectSkin();
   EXPECT_EQ(window->Stored().Skin, "Light.skn");
   EXPECT_FALSE(fs::exists(ini));
@@ -412,6 +440,69 @@ TEST_F(MainHelpTest, ChosenSkinIsKeptOnlyWhenItLoadsAndIsSavedWithTheSettings) {
   EXPECT_EQ(loaded.size(), 1u);
   EXPECT_EQ(folders.size(), 2u);
   AppGlobals().SettingsIni = before;
+}
+
+// A file that is no skin is refused with the reason, and the skin in force,
+// its name and the settings stay as they were.
+TEST_F(MainHelpTest, AChosenFileThatIsNoSkinIsRefusedWithTheReason) {
+  Tloctrls skins(nullptr, (test::TestHome() / "skins").string());
+  const QString sheetBefore = qApp->styleSheet();
+  const fs::path file = test::TestHome() / "skins" / "Notes.skn";
+  fs::create_directories(file.parent_path());
+  std::ofstream(file) << "QWidget { color: red; }\n";
+  const std::string ini = (test::TestHome() / "k8t.ini").string();
+  const std::string before = AppGlobals().SettingsIni;
+  AppGlobals().SettingsIni = ini;
+  Help().SetSkinAsker([&file](const std::string&) { return file.string(); });
+  window->Stored().Skin = "Light.skn";
+
+  test::Boxes().Expect(MsgDlgType::Warning, "is not a skin of this program");
+  Help().SelectSkin();
+  ASSERT_EQ(test::Boxes().Shown().size(), 1u);
+  EXPECT_NE(test::Boxes().Shown()[0].text.find(file.string()), std::string::npos) << "names the file";
+  EXPECT_NE(test::Boxes().Shown()[0].text.find("The current skin stays in use."), std::string::npos);
+  EXPECT_EQ(qApp->styleSheet(), sheetBefore);
+  EXPECT_EQ(window->Stored().Skin, "Light.skn");
+  EXPECT_FALSE(fs::exists(ini));
+  AppGlobals().SettingsIni = before;
+}
+
+// Without the desktop's opener, help and the maker's pages say what could not
+// be opened and leave it on the clipboard.
+TEST_F(MainHelpTest, HelpAndPagesThatNothingOpensAreNamed) {
+  const fs::path book = test::TestHome() / "help";
+  fs::create_directories(book);
+  for (const char* page : {"index.html", "inputs.html"}) std::ofstream(book / page) << "<p>page</p>";
+  ASSERT_EQ(SetupHelpFile((book / "zopal.hlp").string(), (book / "zopal.chm").string()), 0);
+  std::vector<QUrl> handed;
+  const auto previous = SetDesktopHost(std::make_shared<DesktopHostQt>([&handed](const QUrl& url) {
+    handed.push_back(url);
+    return false;
+  }));
+  Help().SetTopicOpener({});
+  window->show();
+  Ctl<TNumericField>("edPrincipal")->setFocus();
+
+  const std::string page = (book / "inputs.html").string();
+  test::Boxes().Expect(MsgDlgType::Error, page);
+  Ctl<QAction>("Help1")->trigger();
+  EXPECT_EQ(ClipboardText(), page);
+
+  MemTable links;
+  links.AddField("sKey", FieldKind::String, 64);
+  links.AddField("link", FieldKind::String, 255);
+  links.Open();
+  links.AppendRow({{}, std::string(kLinkHomePage), std::string("https://brenmor.example.com/home/")});
+  const fs::path linksFile = test::TestHome() / "links.memz";
+  ASSERT_EQ(SaveMemDataToPacked(links, linksFile), "");
+  AppGlobals().Links.Create(linksFile);
+  test::Boxes().Expect(MsgDlgType::Error, "https://brenmor.example.com/home/");
+  Ctl<QAction>("miHomePage")->trigger();
+  EXPECT_EQ(ClipboardText(), "https://brenmor.example.com/home/");
+
+  SetDesktopHost(previous);
+  ReleaseHelpRouter();
+  EXPECT_EQ(handed.size(), 2u);
 }
 
 TEST_F(MainHelpTest, MinimisingSendsTheWindowToTheNotificationArea) {

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -178,7 +179,7 @@ TEST_F(MainReportsTest, MenuOffersTheDestinationsInOrderWithTheirCodesHintsAndSh
   const std::vector<MenuRow> rows = {
       {"miPreview", "P&rint Preview\tF9", "Hint", 2, "", true},
       {"miPrinter", "to &Printer", "Send report directly to Printer", 1, "Ctrl+P", true},
-      {"toEmail1", "to Outlook (Drafts folder)", "", 7, "", true},
+      {"toEmail1", "to E-mail draft", "Open the report as a draft email in your email program", 7, "", true},
       {"toWebpage1", "to Web page", "", 8, "", true},
       {"toMsWord1", "to MsWord", "", 9, "", false},
       {"miPrintSetup", "Pr&int Setup", "Hint", 3, "", true},
@@ -212,7 +213,7 @@ TEST_F(MainReportsTest, MenuOffersTheDestinationsInOrderWithTheirCodesHintsAndSh
   EXPECT_TRUE(ask->isChecked());
   EXPECT_FALSE(ask->isVisible());
   ASSERT_NE(abbreviate, nullptr);
-  EXPECT_EQ(abbreviate->text(), "&Replace repeated amounts with \"");
+  EXPECT_EQ(abbreviate->text(), "R&eplace repeated amounts with \"");
   EXPECT_TRUE(abbreviate->isCheckable());
   EXPECT_EQ(Reports().ReportMenu()->actions().back(), abbreviate);
   EXPECT_EQ(ReportButton()->menu(), Reports().ReportMenu());
@@ -222,6 +223,23 @@ TEST_F(MainReportsTest, MenuOffersTheDestinationsInOrderWithTheirCodesHintsAndSh
   for (QAction* a : window->findChildren<QAction*>())
     if (a->shortcut() == QKeySequence(Qt::Key_F9)) ++f9;
   EXPECT_EQ(f9, 1);
+}
+
+// Every item the Report menu shows runs from the keyboard: no two share the
+// letter after their "&", else the menu only moves between them.
+TEST_F(MainReportsTest, EveryShownItemOfTheReportMenuHasALetterOfItsOwn) {
+  std::map<QChar, std::vector<std::string>> byLetter;
+  for (QAction* a : Reports().ReportMenu()->actions()) {
+    if (a->isSeparator() || !a->isVisible()) continue;
+    const QString caption = a->text().section(QLatin1Char('\t'), 0, 0);
+    const qsizetype amp = caption.indexOf(QLatin1Char('&'));
+    if (amp < 0 || amp + 1 >= caption.size()) continue;
+    byLetter[caption[amp + 1].toLower()].push_back(caption.toStdString());
+  }
+  EXPECT_GE(byLetter.size(), 5u);
+  for (const auto& [letter, captions] : byLetter)
+    EXPECT_EQ(captions.size(), 1u) << "\"" << QString(letter).toStdString() << "\" is shared by "
+                                   << ::testing::PrintToString(captions);
 }
 
 // ---- The changed-settings question ----
@@ -488,7 +506,7 @@ TEST(MainReportsPicturesTest, ButtonTakesThePictureOfItsDefault) {
   EXPECT_NE(button->icon().pixmap(16).toImage(), sheet->icon().pixmap(16).toImage());
 }
 
-TEST_F(MainReportsTest, OutlookAndWebPageNeverBecomeTheDefault) {
+TEST_F(MainReportsTest, EmailDraftAndWebPageNeverBecomeTheDefault) {
   CalculateYear();
   AnswerStyle(kTextStyle);
   Item(kReportToPrinter)->trigger();

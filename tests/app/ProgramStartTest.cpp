@@ -1,22 +1,29 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/FZopal.h"
+#include "app/MainHelp.h"
 #include "app/ProgramStart.h"
 #include "app/globals/AccessSelfTest.h"
 #include "app/globals/AppGlobals.h"
+#include "app/globals/ProductRecord.h"
 #include "app/store/SysEdRun.h"
 #include "app/sysfile/ShippedSystemFile.h"
 #include "common/dates/Dates.h"
 #include "common/files/Paths.h"
+#include "common/system/DeveloperMode.h"
 #include "common/system/KeyFile.h"
+#include "common/ui/adapters/ApplicationTitle.h"
 #include "platform/IniFile.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedMessages.h"
@@ -142,6 +149,56 @@ TEST_F(ProgramStartTest, AFailingHandlerIsReportedAndLogsTheInputs) {
   EXPECT_NE(written.find("IntInput.Startdate=01/07/2012 (41091)"), std::string::npos) << written;
   // A handler that does not throw is passed through.
   EXPECT_TRUE(DeliverGuarded([] { return true; }));
+}
+
+// Each window shows exactly its own caption: Qt's application display name,
+// which the desktop would add behind every caption, is left unset, so it
+// follows the application's name; the program's title is kept on its own.
+TEST_F(ProgramStartTest, WindowsShowTheirOwnCaptionsOnly) {
+  auto program = StartProgram();
+  const ProductRecord& product = Product();
+  EXPECT_EQ(program->MainWindow()->windowTitle().toStdString(),
+            product.ShortName + " " + product.VersionText);
+  EXPECT_EQ(ApplicationTitle().toStdString(), product.ShortName + " - " + product.VersionText);
+
+  const QString name = QCoreApplication::applicationName();
+  QCoreApplication::setApplicationName(QStringLiteral("probe"));
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), "probe") << "a display name was set";
+  QCoreApplication::setApplicationName(name);
+}
+
+struct DeveloperSettingCase {
+  const char* name;
+  const char* settings;  // the settings file's text; null: no file
+  bool developer;
+};
+
+TEST_F(ProgramStartTest, DeveloperModeIsReadFromTheSettingsFileAtStart) {
+  const std::vector<DeveloperSettingCase> cases = {
+      {"no settings file", nullptr, false},
+      {"no key", "[Zopal61]\nRate=10\n", false},
+      {"switched off", "[Developer]\nDeveloperMode=0\n", false},
+      {"switched on", "[Developer]\nDeveloperMode=1\n", true},
+      {"in another section", "[Zopal61]\nDeveloperMode=1\n", false},
+  };
+  const fs::path ini = fs::path(GetCommonVukCommonFolder()) / "k8t.ini";
+  for (const DeveloperSettingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(ini);
+    if (c.settings) {
+      fs::create_directories(ini.parent_path());
+      std::ofstream(ini) << c.settings;
+    }
+    SetDeveloperMode(!c.developer);
+    auto program = StartProgram();
+    EXPECT_EQ(DevSourcePresent(), c.developer);
+    EXPECT_EQ(AppGlobals().SettingsIni, ini.string()) << "the file the window keeps its settings in";
+    // The help menu's developer items, opened with Alt held.
+    THelpMenu& help = program->MainWindow()->HelpMenu();
+    help.SetAltHeldHook([] { return true; });
+    help.HelpMenuPopup();
+    EXPECT_EQ(program->MainWindow()->findChild<QAction*>("miTestDocLinks")->isVisible(), c.developer);
+  }
 }
 
 }  // namespace

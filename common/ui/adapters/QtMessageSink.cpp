@@ -9,6 +9,8 @@
 #include <map>
 #include <memory>
 
+#include "common/ui/adapters/ApplicationTitle.h"
+
 namespace zqt {
 namespace {
 
@@ -41,7 +43,7 @@ QString CaptionOf(MsgDlgType type) {
     case MsgDlgType::Custom:
       break;
   }
-  return QApplication::applicationDisplayName();
+  return ApplicationTitle();
 }
 
 struct ButtonKind {

@@ -28,6 +28,7 @@
 #include "common/ui/ControlTag.h"
 #include "common/ui/DateField.h"
 #include "common/ui/MyRed.h"
+#include "common/ui/adapters/ApplicationTitle.h"
 #include "common/ui/adapters/QtDateFormat.h"
 #include "common/ui/datamodules/RichEditorDialogs.h"
 #include "common/ui/datamodules/SharedPictures.h"
@@ -485,7 +486,7 @@ void Tdmc::StyleRichEdit(TMyRed& red, int tag) {
   if (RichEd20Ok()) red.setProperty("popupJustifyButton", true);
   if (tag < 0) return;
   try {
-    if (IsKitJobName(red.PrintJobName())) red.setPrintJobName(QGuiApplication::applicationDisplayName());
+    if (IsKitJobName(red.PrintJobName())) red.setPrintJobName(ApplicationTitle());
     red.setProperty("popupCaption", QString::fromLatin1(kPopupEditorCaption));
     QFont font = red.font();
     font.setFamily(fontName_.isEmpty() ? QString::fromLatin1(kSharedFontName) : fontName_);

@@ -199,6 +199,11 @@ std::vector<std::string> MissingSkinParts(const QString& sheet) {
   return missing;
 }
 
+std::string SkinNotLoadedText(const std::string& file, const std::string& why) {
+  return "The skin could not be loaded:\r\n" + (why.empty() ? file : why) +
+         "\r\n\r\nThe current skin stays in use.";
+}
+
 QString HintLines(const QString& hint) {
   QString lines = hint;
   lines.replace(u'@', u'\n');

@@ -47,6 +47,10 @@ std::string WriteSkinFile(const std::string& path, const QString& sheet, bool pa
 // sheet gives no rule for.
 std::vector<std::string> MissingSkinParts(const QString& sheet);
 
+// The warning when a skin the user chose could not be loaded: why (the file
+// when no reason is known), and that the current skin stays.
+std::string SkinNotLoadedText(const std::string& file, const std::string& why);
+
 // The hint text shown for a control's hint: '@' separates lines.
 QString HintLines(const QString& hint);
 

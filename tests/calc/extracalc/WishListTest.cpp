@@ -28,11 +28,29 @@ TEST(WishListTest, DraftToTheMakerWithACopyToTheUser) {
   EXPECT_TRUE(d.Html.empty());
 }
 
-TEST(WishListTest, WithoutTheUsersAddressNoCopy) {
-  const TMailDraft d = WishListDraft(TWishListSender{}, "x");
+// Nothing known of the user: no copy, no sender and no "Sender:" line with
+// nothing behind it.
+TEST(WishListTest, WithoutTheUsersNameAndAddressNoSenderLine) {
+  TWishListSender sender;
+  sender.ProductTitle = "Zopal Interest Calculator V4.0.0";
+  sender.FeedbackAddress = "support@brenmor.example.com";
+  const TMailDraft d = WishListDraft(sender, "x");
   EXPECT_TRUE(d.Cc.empty());
   EXPECT_TRUE(d.From.empty());
-  EXPECT_EQ(d.To.size(), 1u);
+  EXPECT_EQ(d.To, std::vector<std::string>{"support@brenmor.example.com"});
+  EXPECT_EQ(d.Text,
+            "Current program version and installed options:\r\n"
+            "Zopal Interest Calculator V4.0.0\r\n"
+            "\r\n"
+            "******************************\r\n"
+            "\r\n"
+            "x");
+}
+
+// No address is made up: without the maker's address the user fills one in.
+TEST(WishListTest, WithoutAFeedbackAddressNoRecipient) {
+  EXPECT_TRUE(WishListDraft(TWishListSender{}, "x").To.empty());
+  EXPECT_TRUE(TWishListSender{}.FeedbackAddress.empty());
 }
 
 TEST(WishListTest, SentText) {

@@ -152,6 +152,43 @@ TEST_F(ReportDestinationsQtTest, InjectedOpenerReceivesTheFile) {
   EXPECT_TRUE(std::filesystem::is_regular_file(answer_));
 }
 
+// A file or page written but not opened by the desktop (no opener there) is
+// named in an error box and left on the clipboard; the e-mail draft keeps its
+// own fallback and no such box.
+TEST_F(ReportDestinationsQtTest, WrittenFilesThatNothingOpensAreNamed) {
+  struct Case {
+    const char* name;
+    std::uint8_t destination;
+    std::string file;  // the file written and named
+  };
+  const std::vector<Case> cases = {
+      {"web page", rdWebPage, Home("pages/webpage.html")},
+      {"spreadsheet file", rdSpreadsheet, Home("out/interest.csv")},
+      {"document file", rdDocument, Home("out/interest.doc")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReportFixture fx(ReportExample::OneYear);
+    fx.Request().WebPage = c.file;
+    answer_ = c.file;
+    std::vector<std::string> tried;
+    Boxes().Expect(MsgDlgType::Error, c.file);
+    Produce(fx, c.destination, [&tried](const std::string& target) {
+      tried.push_back(target);
+      return false;
+    });
+    Boxes().VerifyAllShown();
+    EXPECT_EQ(tried, std::vector<std::string>{c.file});
+    EXPECT_TRUE(std::filesystem::is_regular_file(c.file));
+    EXPECT_EQ(ClipboardText(), c.file);
+  }
+
+  ReportFixture fx(ReportExample::OneYear);
+  Boxes().Expect(MsgDlgType::Error, "copied to the clipboard\r\nso that you can use Ctrl+V");
+  Produce(fx, rdEmail, [](const std::string&) { return false; });
+  EXPECT_EQ(Boxes().Shown().size(), 4u);
+}
+
 // The draft file goes to the desktop's mail handler as a local document.
 TEST_F(ReportDestinationsQtTest, EmailDraftIsHandedToTheDesktop) {
   const test::DesktopRecorder desktop{"file", "http", "https", "mailto"};

@@ -402,6 +402,9 @@ TEST_F(ReportProducerTest, PrinterAndSetUpWithAndWithoutAPrinter) {
     ui->dialogFile = chosen;
     ui->previewFiles = {previewed};
     if (c.warned) Boxes().Expect(MsgDlgType::Warning, "No printer is installed on this computer.");
+    // Printed to a file for want of a printer: the user is told which.
+    const bool toFile = !c.hasPrinter && c.printed;
+    if (toFile) Boxes().Expect(MsgDlgType::Information, chosen);
     TRepInput rq = Request(kTableStyle);
     engine_.Produce(rq, c.destination);
     EXPECT_EQ(ui->calls, c.calls);

@@ -19,6 +19,39 @@ void WriteBytes(const std::string& file, const std::string& bytes) {
 
 // --- Developer mode ---------------------------------------------------------
 
+struct SettingCase {
+  const char* name;
+  const char* iniText;  // null: no settings file
+  bool on;
+};
+
+void PrintTo(const SettingCase& c, std::ostream* os) {
+  test::PrintFields(os, c.name, c.iniText ? c.iniText : "(no file)", c.on);
+}
+
+class LoadDeveloperModeTest : public ::testing::TestWithParam<SettingCase> {};
+
+// Read from the settings file as a whole number, off unless it is there and not 0.
+TEST_P(LoadDeveloperModeTest, ReadsTheSettingsFile) {
+  const SettingCase& c = GetParam();
+  const std::string ini = TestPath("k8t.ini");
+  if (c.iniText) WriteBytes(ini, c.iniText);
+  SetDeveloperMode(!c.on);
+  LoadDeveloperMode(ini);
+  EXPECT_EQ(DevSourcePresent(), c.on);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoadDeveloperModeTest,
+    ::testing::Values(SettingCase{"no file", nullptr, false},
+                      SettingCase{"on", "[Developer]\r\nDeveloperMode=1\r\n", true},
+                      SettingCase{"any other number", "[developer]\r\ndevelopermode=2\r\n", true},
+                      SettingCase{"off", "[Developer]\r\nDeveloperMode=0\r\n", false},
+                      SettingCase{"not a number", "[Developer]\r\nDeveloperMode=yes\r\n", false},
+                      SettingCase{"other section", "[Zopal61]\r\nDeveloperMode=1\r\n", false},
+                      SettingCase{"no key", "[Developer]\r\nOther=1\r\n", false}),
+    test::TestNames());
+
 struct DevCase {
   const char* name;
   bool developerMode;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/text/CursorStack.h"
+#include "common/ui/adapters/ApplicationTitle.h"
 #include "common/ui/adapters/QtCursorHook.h"
 #include "common/ui/adapters/QtMessageSink.h"
 #include "support/ScriptedMessages.h"
@@ -124,6 +125,21 @@ TEST(QtMessageSinkTest, BoxShowsTypeTextAndButtons) {
     EXPECT_EQ(seen.text, QString("line one\nline two"));
     EXPECT_EQ(seen.buttons, std::vector<QString>{"OK"});
   }
+}
+
+// A box of no particular kind carries the program's title, which is not Qt's
+// display name (the desktop would add that to every window's caption).
+TEST(QtMessageSinkTest, BoxOfNoKindCarriesTheProgramsTitle) {
+  const QString displayName = QGuiApplication::applicationDisplayName();
+  SetApplicationTitle(QStringLiteral("Zopal - V4.0.0"));
+  QtMessageSink sink;
+  Seen seen;
+  AnswerNextBox(seen, Click(QMessageBox::Ok));
+  sink.ShowMessage({"Note", MsgDlgType::Custom, mbOK});
+  EXPECT_EQ(seen.title, QStringLiteral("Zopal - V4.0.0"));
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), displayName);
+  SetApplicationTitle({});
+  EXPECT_EQ(ApplicationTitle(), QCoreApplication::applicationName());
 }
 
 TEST(QtMessageSinkTest, PositionedBoxGoesWhereAsked) {
