@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
@@ -74,10 +75,46 @@ class Fd {
   int fd_;
 };
 
+// Day numbers of 0001-01-01 and 9999-12-31: a start day outside them is no date.
+constexpr double kFirstCalendarDay = -693593;
+constexpr double kLastCalendarDay = 2958465;
+
+bool IsCalendarDay(double day) {
+  if (!std::isfinite(day)) return false;
+  const double whole = std::trunc(day);
+  return whole >= kFirstCalendarDay && whole <= kLastCalendarDay;
+}
+
+// Reads the `count` tiers behind the header a slice at a time and checks each.
+// A start day that is no date matches no day, so a file of such tiers would be
+// calculated with its default rate; a rate that is no number gives no result.
+// With `keep` the bytes read are kept for the loader.
+std::string CheckTiers(int fd, const std::string& name, std::int64_t count, std::vector<std::uint8_t>* keep) {
+  constexpr std::int64_t kSlice = 512;
+  std::vector<std::uint8_t> slice;
+  if (keep) keep->reserve(static_cast<std::size_t>(count) * kRateTierSize);
+  for (std::int64_t first = 0; first < count; first += kSlice) {
+    const std::int64_t n = std::min(kSlice, count - first);
+    slice.resize(static_cast<std::size_t>(n * kRateTierSize));
+    if (!ReadAt(fd, slice.data(), slice.size(), static_cast<off_t>(kRateHeaderSize + first * kRateTierSize)))
+      return "File cannot be read:\r\n" + name;
+    for (std::int64_t i = 0; i < n; ++i) {
+      const std::uint8_t* tier = slice.data() + i * kRateTierSize;
+      const char* fault = !IsCalendarDay(GetDoubleLE(tier + kOffDFrom))  ? " date"
+                          : !std::isfinite(GetDoubleLE(tier + kOffRate)) ? " rate"
+                                                                         : nullptr;
+      if (fault) return "Tier " + std::to_string(first + i + 1) + fault + " incorrect in:\r\n" + name;
+    }
+    if (keep) keep->insert(keep->end(), slice.begin(), slice.end());
+  }
+  return {};
+}
+
 // The check of an open file. On success `fileSize` and `header` hold what the
-// loader needs; the message is '' then.
+// loader needs, and `tierBytes` (when given) the tiers; the message is '' then.
 std::string CheckOpenFile(int fd, const std::string& name, std::int64_t& fileSize,
-                          std::array<std::uint8_t, kRateHeaderSize>& header) {
+                          std::array<std::uint8_t, kRateHeaderSize>& header,
+                          std::vector<std::uint8_t>* tierBytes = nullptr) {
   const std::string unreadable = "File cannot be read:\r\n" + name;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return unreadable;
@@ -97,7 +134,9 @@ std::string CheckOpenFile(int fd, const std::string& name, std::int64_t& fileSiz
     return "Tier size incorrect in:\r\n" + name;
   const std::int64_t count = GetLE<std::int32_t>(header.data() + kOffCount);
   if (fileSize != kRateHeaderSize + kRateTierSize * count) return "Wrong tier count in file:\r\n" + name;
-  return {};
+  if (!std::isfinite(GetDoubleLE(header.data() + kOffDefaultRate)))
+    return "Default rate incorrect in:\r\n" + name;
+  return CheckTiers(fd, name, count, tierBytes);
 }
 
 // Opens a file for the check: '' and an open descriptor, or the message.
@@ -214,14 +253,11 @@ TIntFileImagePtr LoadRateFile(const std::string& fileName, const std::string& ma
   Fd fd(raw);
   std::int64_t size = 0;
   std::array<std::uint8_t, kRateHeaderSize> head{};
-  if (!CheckOpenFile(fd.get(), name, size, head).empty()) return nullptr;
-
-  // Read everything before building the image, so that an image is never
-  // partly filled: a file that shrinks under us gives none.
+  // The check reads every tier before the image is built, so that an image is
+  // never partly filled: a file that shrinks under us gives none.
+  std::vector<std::uint8_t> tierBytes;
+  if (!CheckOpenFile(fd.get(), name, size, head, &tierBytes).empty()) return nullptr;
   const std::size_t count = static_cast<std::size_t>((size - kRateHeaderSize) / kRateTierSize);
-  std::vector<std::uint8_t> tierBytes(count * kRateTierSize);
-  if (!tierBytes.empty() && !ReadAt(fd.get(), tierBytes.data(), tierBytes.size(), kRateHeaderSize))
-    return nullptr;
 
   auto image = std::make_unique<TIntFileImage>();
   image->header = DecodeRateHeader(head.data());

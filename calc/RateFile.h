@@ -120,7 +120,10 @@ std::vector<std::uint8_t> RateFileBytes(const InterestFileHeader& header,
                                         const std::vector<InterestTier>& tiers);
 
 // '' when the file is a valid rate file, else a message ending with the file's
-// name. A file that exists but cannot be read fails with a message too.
+// name. A file that exists but cannot be read fails with a message too. Beside
+// its sizes, a valid file's default rate and tier rates are numbers and every
+// tier starts on a date from 0001-01-01 to 9999-12-31: a file whose tiers were
+// overwritten must not pass for one whose days all get the default rate.
 std::string CheckRateFile(const std::string& fileName);
 
 // Expands a path macro in the name with the given macro list, checks the file

@@ -13,8 +13,11 @@
 #include <utility>
 #include <vector>
 
+#include "calc/IntObj.h"
 #include "calc/RateFile.h"
 #include "platform/AtomicFile.h"
+#include "support/CalcFixtures.h"
+#include "support/ScriptedMessages.h"
 #include "support/TestDates.h"
 #include "support/TestEnv.h"
 
@@ -56,6 +59,17 @@ void PutInt32(Bytes& b, std::size_t off, std::int32_t value) {
   auto v = static_cast<std::uint32_t>(value);
   for (std::size_t i = 0; i < 4; ++i) b[off + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
+
+void PutDouble(Bytes& b, std::size_t off, double value) {
+  std::uint64_t v = 0;
+  std::memcpy(&v, &value, sizeof v);
+  for (std::size_t i = 0; i < 8; ++i) b[off + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+// Offsets of the first tier's start day and rate, and of the second tier.
+constexpr std::size_t kTier1 = 1024;
+constexpr std::size_t kTier2 = 1024 + 128;
+constexpr std::size_t kRateOffset = 8;
 
 InterestFileHeader SampleHeader() {
   InterestFileHeader h;
@@ -238,6 +252,45 @@ TEST(CheckRateFile, FirstFailingTestGivesItsMessageWithTheFileName) {
        ""},
       {"tiers unsorted and odd values pass",
        [](Bytes& b) { std::swap_ranges(b.begin() + 1024, b.begin() + 1152, b.begin() + 1152); }, ""},
+      {"tier records overwritten with 0xFF",
+       [](Bytes& b) { std::fill(b.begin() + kTier1, b.begin() + kTier2 + 128, 0xFF); },
+       "Tier 1 date incorrect in:\r\n"},
+      {"second start day not a number",
+       [](Bytes& b) { PutDouble(b, kTier2, std::numeric_limits<double>::quiet_NaN()); },
+       "Tier 2 date incorrect in:\r\n"},
+      {"start day after 9999-12-31", [](Bytes& b) { PutDouble(b, kTier1, 2958466); },
+       "Tier 1 date incorrect in:\r\n"},
+      {"start day before 0001-01-01", [](Bytes& b) { PutDouble(b, kTier2, -693594); },
+       "Tier 2 date incorrect in:\r\n"},
+      {"start day infinite", [](Bytes& b) { PutDouble(b, kTier1, std::numeric_limits<double>::infinity()); },
+       "Tier 1 date incorrect in:\r\n"},
+      {"first and last calendar days pass",
+       [](Bytes& b) {
+         PutDouble(b, kTier1, -693593);
+         PutDouble(b, kTier2, 2958465.75);
+       },
+       ""},
+      {"rate not a number",
+       [](Bytes& b) { PutDouble(b, kTier1 + kRateOffset, std::numeric_limits<double>::quiet_NaN()); },
+       "Tier 1 rate incorrect in:\r\n"},
+      {"rate infinite",
+       [](Bytes& b) { PutDouble(b, kTier2 + kRateOffset, -std::numeric_limits<double>::infinity()); },
+       "Tier 2 rate incorrect in:\r\n"},
+      {"negative and huge rates are numbers",
+       [](Bytes& b) {
+         PutDouble(b, kTier1 + kRateOffset, -3.5);
+         PutDouble(b, kTier2 + kRateOffset, 1e300);
+       },
+       ""},
+      {"default rate not a number",
+       [](Bytes& b) { PutDouble(b, 344, std::numeric_limits<double>::quiet_NaN()); },
+       "Default rate incorrect in:\r\n"},
+      {"size is checked before the tiers",
+       [](Bytes& b) {
+         std::fill(b.begin() + kTier1, b.end(), 0xFF);
+         b.push_back(0);
+       },
+       "Wrong tier count in file:\r\n"},
   };
   for (const auto& c : cases) {
     const std::string file = PathIn("case.ci2");
@@ -248,6 +301,60 @@ TEST(CheckRateFile, FirstFailingTestGivesItsMessageWithTheFileName) {
     EXPECT_EQ(CheckRateFile(file), want) << c.what;
     EXPECT_EQ(LoadRateFile(file, "") != nullptr, c.wantPrefix.empty()) << c.what;
   }
+}
+
+TEST(CheckRateFile, EveryTierOfALongFileIsCheckedAndLoaded) {
+  // Long enough that the tiers are read in several slices.
+  std::vector<InterestTier> tiers;
+  for (int i = 0; i < 1500; ++i) tiers.push_back({D(1900, 1, 1) + i, 1 + i / 100.0, std::to_string(i)});
+  const std::string file = PathIn("long.ci2");
+  ASSERT_TRUE(WriteRateFile(file, SampleHeader(), tiers, kRateBackupExt, true));
+  EXPECT_EQ(CheckRateFile(file), "");
+  const TIntFileImagePtr image = LoadRateFile(file, "");
+  ASSERT_NE(image, nullptr);
+  ASSERT_EQ(image->tiers.size(), tiers.size());
+  for (std::size_t i = 0; i < tiers.size(); ++i) {
+    ASSERT_EQ(image->tiers[i].DFrom, tiers[i].DFrom) << i;
+    ASSERT_EQ(image->tiers[i].Rate, tiers[i].Rate) << i;
+    ASSERT_EQ(image->tiers[i].Comments, tiers[i].Comments) << i;
+  }
+
+  for (const std::size_t bad : {511u, 512u, 1499u}) {
+    Bytes b = ReadAll(file);
+    PutDouble(b, 1024 + 128 * bad, std::numeric_limits<double>::quiet_NaN());
+    const std::string damaged = PathIn("long-damaged.ci2");
+    WriteRaw(damaged, b);
+    EXPECT_EQ(CheckRateFile(damaged),
+              "Tier " + std::to_string(bad + 1) + " date incorrect in:\r\n" + damaged);
+    EXPECT_EQ(LoadRateFile(damaged, ""), nullptr) << bad;
+  }
+}
+
+TEST(CheckRateFile, TheEngineRefusesADamagedCopyInsteadOfUsingItsDefaultRate) {
+  // 5 % then 7 % from 1 July; the default of 4 % applies to no day of 2005.
+  const std::string good = PathIn("good.ci2");
+  InterestFileHeader header = SampleHeader();
+  header.defaultRate = 4;
+  ASSERT_TRUE(WriteRateFile(good, header, {{D(2000, 1, 1), 5, "five"}, {D(2005, 7, 1), 7, "seven"}},
+                            kRateBackupExt, true));
+  Bytes b = ReadAll(good);
+  std::fill(b.begin() + kTier1, b.begin() + kTier2 + 128, 0xFF);
+  const std::string damaged = PathIn("damaged copy.ci2");
+  WriteRaw(damaged, b);
+
+  TIntInput in = test::SingleRateInput(10000, 0, D(2005, 1, 1), D(2005, 12, 31), yd365);
+  in.RateStyle = rsFileRate;
+  in.IntRateFilename = good;
+  TIntObj engine;
+  ASSERT_EQ(engine.Calculate(&in), 0);
+  ASSERT_NE(engine.Image, nullptr);
+  EXPECT_GT(engine.Lines.Count(), 0);
+
+  in.IntRateFilename = damaged;
+  test::Boxes().Expect(MsgDlgType::Warning, "Invalid file: <" + damaged + ">");
+  EXPECT_EQ(engine.Calculate(&in), -1);
+  EXPECT_EQ(engine.Image, nullptr);
+  EXPECT_EQ(engine.Lines.Count(), 0);
 }
 
 TEST(CheckRateFile, MissingOrUnreadableFilesAreReportedNotThrown) {
