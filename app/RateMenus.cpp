@@ -94,6 +94,15 @@ void AttachFolderStubs(QMenu* menu) {
   }
 }
 
+// A file chosen by the user that fails the rate-file check is refused with the
+// check's message, so that nobody believes it is in use.
+bool PassesRateFileCheck(const std::string& name) {
+  const std::string message = CheckRateFile(ExpandPathMacros(name));
+  if (message.empty()) return true;
+  MsgWarning(message);
+  return false;
+}
+
 bool FileExists(const std::string& name) {
   std::error_code ec;
   return std::filesystem::is_regular_file(name, ec);
@@ -259,7 +268,9 @@ void TRateMenus::RefreshRateFolders() {
   options.fileImageIndex = kRateFileImage;
   options.namePrefix = kRatePrefix;
   // A file that cannot even be looked at is left out; the others are still listed.
+  // The separator line that ends the section is kept.
   options.filter = [](const std::string& fullPath) {
+    if (fullPath == "-") return true;
     try {
       return CheckRateFile(fullPath).empty();
     } catch (const std::exception&) {
@@ -267,6 +278,7 @@ void TRateMenus::RefreshRateFolders() {
     }
   };
   options.caption = [](const std::string& fullPath, int) {
+    if (fullPath == "-") return fullPath;
     try {
       return RateCaption(fullPath);
     } catch (const std::exception&) {
@@ -287,12 +299,13 @@ void TRateMenus::RefreshMru() {
 }
 
 void TRateMenus::ChooseFile(QAction* item) {
-  if (const auto stub = StubOf(item)) LoadCurrentRateFile(stub->fileName);
+  const auto stub = StubOf(item);
+  if (stub && PassesRateFileCheck(stub->fileName)) LoadCurrentRateFile(stub->fileName);
 }
 
 void TRateMenus::ChooseRecent(QAction* item) {
   const auto stub = StubOf(item);
-  if (!stub) return;
+  if (!stub || !PassesRateFileCheck(stub->fileName)) return;
   LoadCurrentRateFile(stub->fileName);
   if (const TIntFileImage* current = window_.Inputs().CurrentRateFile()) AddToMru(current->header.fileName);
 }
@@ -302,7 +315,7 @@ void TRateMenus::OtherFile() {
   const QString chosen = openDialog_ ? openDialog_(&window_, folder, openFilter_) : QString();
   if (chosen.isEmpty()) return;
   const std::string name = chosen.toStdString();
-  if (!CheckRateFile(name).empty()) return;
+  if (!PassesRateFileCheck(name)) return;
   otherFolder_ = Q(std::filesystem::path(name).parent_path().string());
   LoadCurrentRateFile(name);
   AddToMru(name);

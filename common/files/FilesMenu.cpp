@@ -37,6 +37,22 @@ struct Builder {
   int anchorIndex;
   int insertedIntoParent = 0;
   int made = 0;
+  // The folder items this build made, by the menu that holds them. Only these
+  // are shared by the files of a folder: an item of another section (a recent
+  // file, a command) that happens to read like a folder or a file is no folder
+  // of ours, and two files of the same caption are two items.
+  struct MadeFolder {
+    FilesMenuTarget::Menu holder;
+    std::string caption;
+    FilesMenuTarget::Menu folder;
+  };
+  std::vector<MadeFolder> folders;
+
+  FilesMenuTarget::Menu FolderMadeIn(FilesMenuTarget::Menu holder, std::string_view caption) const {
+    for (const MadeFolder& f : folders)
+      if (f.holder == holder && SameText(f.caption, caption)) return f.folder;
+    return nullptr;
+  }
 
   std::string NextName(FilesMenuTarget::Menu owner) {
     for (;;) {
@@ -69,8 +85,8 @@ struct Builder {
       item.caption =
           isFile ? (options.caption ? options.caption(fullPath, 0) : parts[i]) : ProperCaseName(parts[i]);
       item.tag = (isFile && options.tag) ? options.tag(fullPath, item.caption) : 0;
-      if (options.submenus) {
-        if (FilesMenuTarget::Menu existing = target.FindItemByCaption(current, item.caption)) {
+      if (options.submenus && !isFile) {
+        if (FilesMenuTarget::Menu existing = FolderMadeIn(current, item.caption)) {
           current = existing;
           continue;
         }
@@ -87,7 +103,10 @@ struct Builder {
         ++insertedIntoParent;
       }
       ++made;
-      if (options.submenus) current = made_item;
+      if (options.submenus && !isFile) {
+        folders.push_back({current, item.caption, made_item});
+        current = made_item;
+      }
     }
   }
 };

@@ -4,7 +4,9 @@
 // menu tree (FilesMenuTarget) so it can be tested without a window; the Qt menu
 // side is common/ui/PathListMenu.h. Items are named by a prefix and a program-wide
 // counter; a later build first removes every item whose name begins with the
-// prefix, so building twice gives the same menu, not a doubled one.
+// prefix, so building twice gives the same menu, not a doubled one. The files of
+// one sub-folder share its submenu; every file gets an item of its own, even
+// when another item of the menu reads the same.
 #pragma once
 
 #include <cstdint>
@@ -40,9 +42,6 @@ class FilesMenuTarget {
   virtual void RemoveItemsWithPrefix(std::string_view prefix) = 0;
   // Hot keys of the parent are not assigned automatically from here on.
   virtual void SetManualHotkeys() = 0;
-  // The item of `menu` with this caption (case ignored), as a menu that can hold
-  // items; nullptr when there is none.
-  virtual Menu FindItemByCaption(Menu menu, std::string_view caption) = 0;
   // True when an item of this name already exists where `owner` would hold it.
   virtual bool NameTaken(Menu owner, std::string_view name) = 0;
   // Makes an item in `menu`: inserted at `position`, or appended when position

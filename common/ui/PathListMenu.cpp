@@ -70,21 +70,6 @@ void QtFilesMenuTarget::SetManualHotkeys() {
   // Qt assigns no hot keys of its own; captions are escaped so none appear.
 }
 
-FilesMenuTarget::Menu QtFilesMenuTarget::FindItemByCaption(Menu menu, std::string_view caption) {
-  auto* m = static_cast<QMenu*>(menu);
-  if (m == nullptr) return nullptr;
-  const QString wanted = Q(caption);
-  for (QAction* a : m->actions()) {
-    if (a->isSeparator() || MenuCaptionOf(a).compare(wanted, Qt::CaseInsensitive) != 0) continue;
-    if (QMenu* sub = a->menu()) return sub;
-    // An item of that caption that holds nothing yet is given a submenu to hold.
-    auto* sub = new QMenu(m);
-    a->setMenu(sub);
-    return sub;
-  }
-  return nullptr;
-}
-
 bool QtFilesMenuTarget::NameTaken(Menu owner, std::string_view name) {
   const QString n = Q(name);
   if (parent_ && NameUnder(parent_, n)) return true;

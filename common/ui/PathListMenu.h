@@ -32,7 +32,6 @@ class QtFilesMenuTarget : public FilesMenuTarget {
   int AnchorIndex() override;
   void RemoveItemsWithPrefix(std::string_view prefix) override;
   void SetManualHotkeys() override;
-  Menu FindItemByCaption(Menu menu, std::string_view caption) override;
   bool NameTaken(Menu owner, std::string_view name) override;
   Menu AddItem(Menu menu, int position, const FilesMenuItem& item) override;
 

@@ -74,6 +74,16 @@ std::string ReadBytes(const fs::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// A copy of a rate file whose tier records are overwritten with 0xFF bytes:
+// its sizes still agree, its tiers hold no dates and no rates.
+std::string DamagedCopy(const fs::path& from, const fs::path& to) {
+  std::string bytes = ReadBytes(from);
+  EXPECT_GT(bytes.size(), 1024u);
+  std::fill(bytes.begin() + 1024, bytes.end(), '\xFF');
+  WriteBytes(to, bytes);
+  return to.string();
+}
+
 // The items of a menu as "caption" or "Folder/caption" lines, sub-menus
 // walked, separators left out, for the items whose name has the prefix.
 void ListItems(const QMenu* menu, const QString& prefix, const QString& path, std::vector<std::string>& out) {
@@ -273,24 +283,101 @@ TEST_F(RateMenusTest, RecentFileThatIsGoneKeepsItsEntryButGetsNoItem) {
   EXPECT_EQ(Items("miMru"), (std::vector<std::string>{"B rates"}));
 }
 
-TEST_F(RateMenusTest, OtherOnAShortFileDoesNothingAndSaysNothing) {
+TEST_F(RateMenusTest, OtherOnAShortFileSaysWhyAndKeepsTheCurrentFile) {
   const std::string good = WriteRate(Lib() / "good.ci2", "Good rates");
   ChooseOther(good);
   const QString folderBefore = menus().OtherFolder();
   const fs::path shortFile = test::TestHome() / "elsewhere" / "short.ci2";
-  WriteBytes(shortFile, std::string(1000, '\0'));
+  WriteBytes(shortFile, std::string("\x02", 2) + std::string(998, '\0'));
 
+  Boxes().Expect(MsgDlgType::Warning,
+                 "File has incorrect format.\r\nShould be at least 1024 bytes, but is only 1000:\r\n" +
+                     shortFile.string());
   ChooseOther(shortFile.string());
+  ASSERT_EQ(Boxes().Shown().size(), 1u);
   ASSERT_NE(current(), nullptr);
   EXPECT_EQ(current()->header.Menu, "Good rates");
   EXPECT_EQ(menus().CurrentRateFileName(), good);
   EXPECT_EQ(menus().Mru(), (std::vector<std::string>{good}));
   EXPECT_EQ(menus().OtherFolder(), folderBefore);
-  EXPECT_TRUE(Boxes().Shown().empty());
 
   // Cancel ends the command too.
   ChooseOther("");
   EXPECT_EQ(current()->header.Menu, "Good rates");
+}
+
+TEST_F(RateMenusTest, ADamagedCopyIsNeitherListedNorTakenFromOtherOrTheRecentFiles) {
+  const std::string good = WriteRate(Lib() / "court.ci2", "Court rates");
+  const std::string copy = DamagedCopy(good, Lib() / "court copy.ci2");
+  const std::string message = "Tier 1 date incorrect in:\r\n" + copy;
+  menus().SetSearchPathForTest({Lib().string()});
+  menus().RateMenuPopup();
+  EXPECT_EQ(Items("miRate"), (std::vector<std::string>{"Court rates"}));
+
+  ChooseOther(good);
+  Boxes().Expect(MsgDlgType::Warning, message);
+  ChooseOther(copy);
+  ASSERT_NE(current(), nullptr);
+  ASSERT_EQ(current()->header.fileName, good);
+  EXPECT_EQ(menus().CurrentRateFileName(), good);
+  EXPECT_EQ(menus().Mru(), (std::vector<std::string>{good}));
+
+  // A recent file damaged since it was chosen: its item says why and changes nothing.
+  const std::string later = WriteRate(Lib() / "later.ci2", "Later rates");
+  ChooseOther(later);
+  ChooseOther(good);
+  DamagedCopy(later, later);
+  menus().RateMenuPopup();
+  QAction* recent = Named(menu(), "miMru2");
+  ASSERT_NE(recent, nullptr);
+  const auto recentStub = TRateMenus::StubOf(recent);
+  ASSERT_TRUE(recentStub.has_value());
+  ASSERT_EQ(recentStub->fileName, later);
+  Boxes().Expect(MsgDlgType::Warning, "Tier 1 date incorrect in:\r\n" + later);
+  recent->trigger();
+  ASSERT_NE(current(), nullptr);
+  EXPECT_EQ(current()->header.fileName, good);
+  EXPECT_EQ(menus().Mru(), (std::vector<std::string>{good, later}));
+  EXPECT_EQ(Boxes().Shown().size(), 2u);
+}
+
+TEST_F(RateMenusTest, AFolderFileChosenStaysInTheFolderSectionBesideItsRecentItem) {
+  const std::string a = WriteRate(Lib() / "a.ci2", "A rates");
+  WriteRate(Lib() / "b.ci2", "B rates");
+  menus().SetSearchPathForTest({Lib().string()});
+  menus().RateMenuPopup();
+  QAction* folderItem = FindItem(menu(), "A rates");
+  ASSERT_NE(folderItem, nullptr);
+  folderItem->trigger();
+  for (int opening = 0; opening < 2; ++opening) {
+    menus().RateMenuPopup();
+    std::vector<std::string> found = Items("miRate");
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::string>{"A rates", "B rates"})) << opening;
+    EXPECT_EQ(Items("miMru"), (std::vector<std::string>{"A rates"})) << opening;
+  }
+  // Each item stands for its file, and neither was made into a submenu.
+  for (QAction* item : menu()->actions()) {
+    if (MenuCaptionOf(item) != "A rates") continue;
+    EXPECT_EQ(item->menu(), nullptr) << item->objectName().toStdString();
+    const auto stub = TRateMenus::StubOf(item);
+    ASSERT_TRUE(stub.has_value()) << item->objectName().toStdString();
+    EXPECT_EQ(stub->fileName, a);
+  }
+}
+
+TEST_F(RateMenusTest, ASeparatorStandsBetweenTheFilesFoundAndOther) {
+  WriteRate(Lib() / "a.ci2", "A rates");
+  menus().SetSearchPathForTest({Lib().string()});
+  for (int opening = 0; opening < 2; ++opening) {
+    menus().RateMenuPopup();
+    const QList<QAction*> actions = menu()->actions();
+    const qsizetype other = actions.indexOf(Named(menu(), "OtherFile1"));
+    ASSERT_GE(other, 2);
+    EXPECT_TRUE(actions[other - 1]->isSeparator()) << opening;
+    EXPECT_EQ(MenuCaptionOf(actions[other - 2]), "A rates") << opening;
+    EXPECT_EQ(actions.indexOf(Named(menu(), "_miAboveBarFolder")), other - 3) << opening;
+  }
 }
 
 TEST_F(RateMenusTest, OtherStartsInTheLibraryThenInTheLastChosenFolder) {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "common/files/FilesMenu.h"
-#include "common/text/Strings.h"
 #include "support/TestEnv.h"
 #include "support/TestNames.h"
 
@@ -53,11 +52,6 @@ class FakeMenu : public FilesMenuTarget {
     });
   }
   void SetManualHotkeys() override { hotkeysManual = true; }
-  Menu FindItemByCaption(Menu menu, std::string_view caption) override {
-    for (auto& c : static_cast<Node*>(menu)->children)
-      if (SameText(c->item.caption, caption)) return c.get();
-    return nullptr;
-  }
   static bool Has(const Node& n, std::string_view name) {
     if (n.item.name == name) return true;
     for (const auto& c : n.children)
@@ -199,6 +193,33 @@ TEST_F(FilesMenuTest, AFolderListedTwiceListsEachFileOnce) {
   std::string found;
   BuildFilesMenu(menu, lib + ";" + lib, "ci2", found, MainWindowOptions());
   EXPECT_EQ(menu.Shape(), "Open...|Rate files|Commonwealth.ci2|Tax Rates{nsw.ci2|Old{x.CI2}|qld.ci2}|-|Exit");
+}
+
+TEST_F(FilesMenuTest, ItemsOfTheSameCaptionAreEachShownAndOtherItemsAreLeftAlone) {
+  // The menu already shows a recent file "Commonwealth rates" and a command
+  // "Tax Rates": a file and a sub-folder reading the same are items of their own.
+  FakeMenu menu;
+  FakeMenu::Add(&menu.root, "miMru1", "Commonwealth rates");
+  FakeMenu::Add(&menu.root, "miTax", "TAX RATES");
+  FilesMenuOptions o = MainWindowOptions();
+  // Every file of the tax folder has the same menu name.
+  o.caption = [](const std::string& p, int) {
+    if (p == "-") return std::string("-");
+    return p.find("TAX RATES") != std::string::npos ? std::string("State rates")
+                                                    : fs::path(p).stem().string() + " rates";
+  };
+  std::string found;
+  EXPECT_EQ(BuildFilesMenu(menu, lib, "ci2", found, o), 7);
+  EXPECT_EQ(
+      menu.Shape(),
+      "Open...|Rate files|Commonwealth rates|Tax Rates{State rates|Old{State rates}|State rates}|-|Exit|"
+      "Commonwealth rates|TAX RATES");
+  // Built again: the same, and the other items still hold nothing.
+  BuildFilesMenu(menu, lib, "ci2", found, o);
+  EXPECT_EQ(
+      menu.Shape(),
+      "Open...|Rate files|Commonwealth rates|Tax Rates{State rates|Old{State rates}|State rates}|-|Exit|"
+      "Commonwealth rates|TAX RATES");
 }
 
 TEST_F(FilesMenuTest, NamesAlreadyTakenAreSkippedAndTheCounterWraps) {
