@@ -1,7 +1,5 @@
 #include "calc/rateeditor/RateFileNames.h"
 
-#include <cctype>
-
 #include "calc/RateFile.h"
 #include "common/files/FileCopy.h"
 #include "platform/SafePath.h"
@@ -35,9 +33,8 @@ std::string EditorBackupName(const std::string& fileName) {
 }
 
 std::string RateEditorCaption(const std::string& fileName) {
-  std::string lower = fileName;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return "Interest Rates (" + lower + ")";
+  // The name as it is on disk: another case names another file here.
+  return "Interest Rates (" + fileName + ")";
 }
 
 std::string RateFileFolder(const std::string& fileName) {

@@ -19,7 +19,7 @@ std::string ProposedOpenPattern(const std::string& ratesFolder);
 // The name an existing file is moved to before it is saved over (".~nt").
 std::string EditorBackupName(const std::string& fileName);
 
-// "Interest Rates (" + the file name in lower case + ")".
+// "Interest Rates (" + the file name, its case kept, + ")".
 std::string RateEditorCaption(const std::string& fileName);
 
 // The folder of a file name (without its trailing separator); empty for a bare name.

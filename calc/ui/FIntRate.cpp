@@ -11,11 +11,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaProperty>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
@@ -76,6 +78,35 @@ class TTitleBreaks : public QIdentityProxyModel {
   }
 };
 
+// The grid's editors hand their text to the tier table only once the grid has
+// closed them. A new start day re-sorts the table, which takes the row out of
+// the grid and puts it in again at its place: done while the editor was still
+// open, the grid let go of the editor as the row went and was then asked to
+// close an editor it no longer had.
+class TCommitAfterClose : public QStyledItemDelegate {
+ public:
+  using Commit = std::function<void(const QPersistentModelIndex& cell, const QVariant& value)>;
+  TCommitAfterClose(Commit commit, QObject* parent)
+      : QStyledItemDelegate(parent), commit_(std::move(commit)) {}
+
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    const QMetaProperty value = editor->metaObject()->userProperty();
+    if (!value.isValid()) {
+      QStyledItemDelegate::setModelData(editor, model, index);
+      return;
+    }
+    QMetaObject::invokeMethod(
+        parent(),
+        [commit = commit_, cell = QPersistentModelIndex(index), text = value.read(editor)] {
+          commit(cell, text);
+        },
+        Qt::QueuedConnection);
+  }
+
+ private:
+  Commit commit_;
+};
+
 }  // namespace
 
 void SetRateEditorPageFolder(const std::string& folder) { PageFolderSetting() = folder; }
@@ -100,6 +131,9 @@ TFIntRate::TFIntRate(const TRunParams_2& params, int mode, QWidget* parent)
   grid_ = std::make_unique<TTitleBreaks>();
   grid_->setSourceModel(model_.get());
   ui_->dbgInt->setModel(grid_.get());
+  ui_->dbgInt->setItemDelegate(new TCommitAfterClose(
+      [this](const QPersistentModelIndex& cell, const QVariant& value) { CommitTierCell(cell, value); },
+      ui_->dbgInt));
 
   // The page text is read-only here: editing pages belongs to the page authors.
   wizard_ = std::make_unique<TWizCtrl>(
@@ -419,9 +453,19 @@ void TFIntRate::DeleteTierRow() {
   t.Delete();
 }
 
+void TFIntRate::CommitTierCell(const QPersistentModelIndex& cell, const QVariant& value) {
+  // The row may have gone meanwhile (deleted, or the file replaced).
+  if (!cell.isValid() || cell.model() != grid_.get()) return;
+  committedColumn_ = cell.column();
+  grid_->setData(cell, value, Qt::EditRole);
+  committedColumn_ = -1;
+}
+
 void TFIntRate::TierEditRefused(const QString& message) {
+  // The grid may have moved on to another cell since the editor closed.
   const QModelIndex current = ui_->dbgInt->currentIndex();
-  if (current.isValid() && current.column() == model_->ColumnOf("DFrom")) {
+  const int column = committedColumn_ >= 0 ? committedColumn_ : current.isValid() ? current.column() : -1;
+  if (column >= 0 && column == model_->ColumnOf("DFrom")) {
     MsgError(kTierDateError);
   } else {
     MsgError(message.toStdString());

@@ -16,6 +16,8 @@
 class QAction;
 class QIdentityProxyModel;
 class QMenuBar;
+class QPersistentModelIndex;
+class QVariant;
 
 namespace Ui {
 class FIntRate;
@@ -98,6 +100,8 @@ class TFIntRate : public QDialog {
   void AddTierRow();
   void DeleteTierRow();
   void MoveTierCursor(int where);
+  // The text of a grid editor the grid has closed, into its cell.
+  void CommitTierCell(const QPersistentModelIndex& cell, const QVariant& value);
   void TierEditRefused(const QString& message);
   void ShowContents();
   std::string ChooseOpen(const std::string& proposed);
@@ -118,6 +122,7 @@ class TFIntRate : public QDialog {
   bool stepping_ = false;    // a page change is under way
   bool stretching_ = false;  // the grid's columns are being stretched
   bool closeAgreed_ = false;
+  int committedColumn_ = -1;  // the column of the cell being committed; -1: none
 };
 
 // Shows the editor modally on a copy of `params` (mode 2 new file, 3 open

@@ -48,8 +48,9 @@ TEST(RateFileNames, BackupReplacesTheExtension) {
   EXPECT_EQ(EditorBackupName("/r.d/rates"), "/r.d/rates.~nt");
 }
 
-TEST(RateFileNames, CaptionIsLowerCased) {
-  EXPECT_EQ(RateEditorCaption("/R/Home.CI2"), "Interest Rates (/r/home.ci2)");
+TEST(RateFileNames, CaptionShowsTheFileNameInItsOwnCase) {
+  // /R/Home.CI2 and /r/home.ci2 are two different files.
+  EXPECT_EQ(RateEditorCaption("/R/Home.CI2"), "Interest Rates (/R/Home.CI2)");
   EXPECT_EQ(RateEditorCaption(""), "Interest Rates ()");
 }
 

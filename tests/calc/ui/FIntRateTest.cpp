@@ -11,6 +11,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <filesystem>
@@ -149,7 +150,7 @@ TEST_F(FIntRateTest, NewFileEditedInTheGridIsSaved) {
   ASSERT_TRUE(form->SaveFile(false));
   EXPECT_TRUE(saveProposals_.empty());
   EXPECT_FALSE(form->Editor().Changed());
-  EXPECT_EQ(form->windowTitle(), "Interest Rates (" + QString::fromStdString(expected).toLower() + ")");
+  EXPECT_EQ(form->windowTitle(), "Interest Rates (" + QString::fromStdString(expected) + ")");
 
   const TIntFileImagePtr image = LoadRateFile(expected, {});
   ASSERT_TRUE(image);
@@ -340,6 +341,83 @@ TEST_F(FIntRateTest, ChoosingAnEmptyStyleItemKeepsTheRule) {
   ASSERT_TRUE(form->SaveFile(false));
   EXPECT_EQ(LoadRateFile(params_.RateFile, {})->header.rateRule, 5);
   EXPECT_TRUE(form->close());
+}
+
+// What Qt reports through its message handler while a test runs.
+QStringList g_qtWarnings;
+
+void RecordQtWarnings(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type != QtDebugMsg && type != QtInfoMsg) g_qtWarnings << text;
+}
+
+struct GridEditCase {
+  const char* name;
+  const char* field;
+  const char* typed;
+  Qt::Key key;
+  std::vector<std::string> comments;  // the tiers in order afterwards
+  const char* box;                    // the error box expected, or nullptr
+};
+
+TEST_F(FIntRateTest, TypingIntoTheGridClosesEachEditorOnceWhereverTheRowGoes) {
+  const GridEditCase cases[] = {
+      {"start day moved past the next tier, Enter",
+       "DFrom",
+       "01/01/2010",
+       Qt::Key_Return,
+       {"b", "a", "c"},
+       nullptr},
+      {"start day moved to the end, Tab", "DFrom", "01/01/2040", Qt::Key_Tab, {"b", "c", "a"}, nullptr},
+      {"rate, row stays, Enter", "Rate", "9", Qt::Key_Return, {"a", "b", "c"}, nullptr},
+      {"unreadable start day, Enter", "DFrom", "99/99/9999", Qt::Key_Return, {"a", "b", "c"}, kTierDateError},
+      {"unreadable start day, Tab to the comment",
+       "DFrom",
+       "99/99/9999",
+       Qt::Key_Tab,
+       {"a", "b", "c"},
+       kTierDateError},
+  };
+  for (const GridEditCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    params_.RateFile =
+        test::WriteTestRates({{D(2001, 1, 1), 1, "a"}, {D(2002, 1, 1), 2, "b"}, {D(2030, 1, 1), 3, "c"}}, 3,
+                             rrFloating, "Grid", "grid.ci2");
+    auto form = Shown(kRateEditOpen);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->Form().btnNext->click();
+    form->Form().btnNext->click();
+    ASSERT_EQ(form->Step(), 3);
+    QTableView* grid = form->Form().dbgInt;
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, form->TierModel().ColumnOf(c.field)));
+
+    g_qtWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(RecordQtWarnings);
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (editor != nullptr) {
+      editor->selectAll();
+      QTest::keyClicks(editor, c.typed);
+      if (c.box) Boxes().Expect(MsgDlgType::Error, c.box);
+      QTest::keyClick(editor, c.key);
+      // The editor commits and closes through queued calls, and goes itself
+      // with a deferred delete: a few turns of the event loop see them all.
+      for (int turn = 0; turn < 5; ++turn) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      }
+    }
+    qInstallMessageHandler(previous);
+    ASSERT_NE(editor, nullptr) << "F2 opened no editor";
+
+    EXPECT_TRUE(g_qtWarnings.isEmpty()) << g_qtWarnings.join("\n").toStdString();
+    std::vector<std::string> comments;
+    for (const InterestTier& t : form->Editor().Tiers().Tiers()) comments.push_back(t.Comments);
+    EXPECT_EQ(comments, c.comments);
+    Boxes().VerifyAllShown();
+    form->Editor().SetChanged(false);
+    form->close();
+  }
 }
 
 TEST_F(FIntRateTest, GridTitlesBreakWhereTheLabelSays) {
