@@ -88,6 +88,23 @@ TEST(RateEditor, OpenOfABadFileLeavesNoCurrentFile) {
   EXPECT_FALSE(editor.Changed());
 }
 
+TEST(RateEditor, OpenOfAFileWithOverwrittenTiersGivesTheChecksMessage) {
+  const std::string good = test::WriteTestRates({{D(2001, 1, 1), 5, "a"}, {D(2002, 1, 1), 7, "b"}}, 4,
+                                                rrFloating, "Good", "good.ci2");
+  std::vector<char> bytes = FileBytes(good);
+  ASSERT_EQ(bytes.size(), 1024u + 2 * 128u);
+  std::fill(bytes.begin() + 1024, bytes.end(), '\xFF');
+  const std::string damaged = (test::TestHome() / "damaged.ci2").string();
+  std::ofstream(damaged, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+
+  TRateEditor editor(Params());
+  std::string message;
+  ASSERT_EQ(editor.Open(good, message), 0);
+  EXPECT_EQ(editor.Open(damaged, message), -2);
+  EXPECT_EQ(message, "Tier 1 date incorrect in:\r\n" + damaged);
+  EXPECT_EQ(editor.FileName(), "");
+}
+
 TEST(RateEditor, SaveRoundTripsEveryFieldItWrites) {
   TRateEditor editor(Params());
   editor.New();
