@@ -380,7 +380,10 @@ TEST_F(SysEdRunTest, SnippetsAreFoundByKeyWithoutCaseOrByNumber) {
   EXPECT_TRUE(store->KeyValue("HomePage", value, memo));
   EXPECT_EQ(value, "https://www.example.com/brenmor");
   EXPECT_TRUE(store->KeyValue(std::int32_t{11}, value, memo));
-  EXPECT_EQ(memo, "The agreement below sets out how you may use this program.");
+  EXPECT_EQ(
+      memo,
+      "This agreement sets out the terms on which you may use %LONGFORMALNAME%. Please read it before you "
+      "use the program.");
   EXPECT_TRUE(value.empty());
   EXPECT_FALSE(store->KeyValue("nothing", value, memo));
   EXPECT_TRUE(value.empty());
