@@ -127,9 +127,11 @@ int BuildFilesMenu(FilesMenuTarget& target, std::string_view folderList, std::st
   entries.reserve(found.size());
   for (const auto& f : found) entries.push_back(FoundFileEntry(f));
   foundText = JoinCsvDefault(entries);
+  // The items of an earlier build go even when nothing is found now: they
+  // would stand for files that are gone.
+  if (!options.namePrefix.empty()) target.RemoveItemsWithPrefix(options.namePrefix);
   if (count == 0) return 0;
 
-  if (!options.namePrefix.empty()) target.RemoveItemsWithPrefix(options.namePrefix);
   // Taken after the removal, so earlier items standing before the anchor cannot
   // shift where the new ones go.
   Builder b{target, options, parent, target.AnchorIndex()};

@@ -247,6 +247,19 @@ TEST_F(FilesMenuTest, NothingIsMadeWithoutAParentOrWithoutFiles) {
   EXPECT_TRUE(found.empty());
 }
 
+TEST_F(FilesMenuTest, ItemsOfFilesThatAreGoneAreRemovedWhenNoFileIsLeft) {
+  const std::string folder = (zqt::test::TestHome() / "emptied").string();
+  fs::create_directories(folder);
+  std::ofstream(folder + "/only.ci2") << "x";
+  FakeMenu menu;
+  std::string found;
+  EXPECT_EQ(BuildFilesMenu(menu, folder, "ci2", found, MainWindowOptions()), 2);
+  EXPECT_EQ(menu.Shape(), "Open...|Rate files|only.ci2|-|Exit");
+  fs::remove(folder + "/only.ci2");
+  EXPECT_EQ(BuildFilesMenu(menu, folder, "ci2", found, MainWindowOptions()), 0);
+  EXPECT_EQ(menu.Shape(), "Open...|Rate files|Exit");
+}
+
 TEST_F(FilesMenuTest, FilesOfOtherExtensionsStillCountAsFound) {
   // Only notes.txt-like files: the walk finds files, the list has none that fit,
   // so only the separator is added.
