@@ -9,8 +9,9 @@
 // footnote text written with plain formatting). "x_floor" is the engine's CPU
 // time over the floor's. The tier sweep reports how a calculation's cost grows
 // with the tiers of its rate file ("x_1000", against the same period with
-// 1,000 tiers) beside the n log n bound ("nlogn_1000"), and the repayment
-// search its passes and its time over one plain pass ("x_pass").
+// 1,000 tiers) beside the n log n bound ("nlogn_1000"), a 300-year daily series
+// of 100,000 tiers its cost over 10,000 ("x_10000"), and the repayment search
+// its passes and its time over one plain pass ("x_pass").
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
@@ -266,10 +267,15 @@ double TimePerRun(Fn&& fn) {
 // ---- Engine cases ----
 
 // Times whole calculations of `input` and sets the counters; the seconds per
-// calculation come back.
-double RunCalculations(benchmark::State& state, const TIntInput& input) {
+// calculation come back. With `warm`, one calculation first reads the rate
+// file, untimed, so that the times are those of calculating alone.
+double RunCalculations(benchmark::State& state, const TIntInput& input, bool warm = false) {
   test::InstallAustralianIntlSettings();
   TIntObj engine;
+  if (warm) {
+    TIntInput in = input;
+    engine.Calculate(&in);
+  }
   double spent = 0;
   std::int64_t runs = 0;
   for (auto _ : state) {
@@ -376,6 +382,50 @@ void BM_TierSweep80Years(benchmark::State& state) {
   state.counters["nlogn_1000"] = (n * std::log(static_cast<double>(n))) / (1000 * std::log(1000.0));
 }
 BENCHMARK(BM_TierSweep80Years)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A daily series of 300 years: 10,000 or 100,000 tiers spread over the whole
+// period, each rate a step of a random walk in hundredths of a percent, so
+// that nearly every tier brings a rate of its own. Each run also times the
+// 10,000-tier file, so "x_10000" is this size's cost over that one beside the
+// bound n log n sets for it ("nlogn_10000"); the target for ten times the
+// tiers is 15x.
+std::vector<InterestTier> DailySeries(double first, double last, int count) {
+  std::vector<InterestTier> tiers = SpreadTiers(first, last, count);
+  std::uint64_t seed = 0x2545F4914F6CDD1Dull;
+  double rate = 6;
+  for (InterestTier& tier : tiers) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    const auto step = static_cast<double>(static_cast<int>(seed >> 57) - 64) / 100;  // -0.64 .. 0.63
+    rate = std::clamp(rate + step, 0.5, 25.0);
+    tier.Rate = std::round(rate * 100) / 100 + static_cast<double>(seed >> 60) / 10000;
+  }
+  return tiers;
+}
+
+void BM_DailySeries300Years(benchmark::State& state) {
+  const auto n = static_cast<int>(state.range(0));
+  const double first = D(1725, 1, 1);
+  const double last = D(2024, 12, 31);
+  const RateFixtureFile file("daily" + std::to_string(n) + ".ci2", DailySeries(first, last, n));
+  const RateFixtureFile reference("daily10000.ci2", DailySeries(first, last, 10000));
+  TIntInput in = Daily(first, last, ydCalYr);
+  in.RateStyle = rsFileRate;
+  in.IntRateFilename = file.Path();
+  const double own = RunCalculations(state, in, true);
+  TIntInput ref = in;
+  ref.IntRateFilename = reference.Path();
+  TIntObj engine;
+  TIntInput once = ref;
+  engine.Calculate(&once);  // reads the file
+  const double base = TimePerRun([&] {
+    TIntInput copy = ref;
+    engine.Calculate(&copy);
+  });
+  state.counters["tiers"] = n;
+  if (base > 0) state.counters["x_10000"] = own / base;
+  state.counters["nlogn_10000"] = (n * std::log(static_cast<double>(n))) / (10000 * std::log(10000.0));
+}
+BENCHMARK(BM_DailySeries300Years)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // 30 years of fortnightly payments on a 250,000.00 loan, interest worked out
 // on every payment day.

@@ -31,23 +31,24 @@ TTextPool::TTextPool() { Clear(); }
 std::size_t TTextPool::SlotOf(std::string_view text, std::uint64_t hash) const {
   const std::size_t mask = slots_.size() - 1;
   std::size_t slot = static_cast<std::size_t>(hash) & mask;
+  const std::uint32_t tag = TagOf(hash);
   for (;;) {
-    const std::int32_t at = slots_[slot];
-    if (at < 0) return slot;
-    const auto index = static_cast<std::size_t>(at);
-    if (hashes_[index] == hash && texts_[index] == text) return slot;
+    const Slot& s = slots_[slot];
+    if (s.index < 0) return slot;
+    const auto index = static_cast<std::size_t>(s.index);
+    if (s.tag == tag && hashes_[index] == hash && texts_[index] == text) return slot;
     slot = (slot + 1) & mask;
   }
 }
 
 void TTextPool::Grow() const {
-  std::vector<std::int32_t> slots(slots_.size() * 2, -1);
+  std::vector<Slot> slots(slots_.size() * 2);
   const std::size_t mask = slots.size() - 1;
   for (std::size_t index = 0; index < hashes_.size(); ++index) {
     if (owner_[index] != static_cast<std::int32_t>(index)) continue;  // stored elsewhere, or put off
     std::size_t slot = static_cast<std::size_t>(hashes_[index]) & mask;
-    while (slots[slot] >= 0) slot = (slot + 1) & mask;
-    slots[slot] = static_cast<std::int32_t>(index);
+    while (slots[slot].index >= 0) slot = (slot + 1) & mask;
+    slots[slot] = {static_cast<std::int32_t>(index), TagOf(hashes_[index])};
   }
   slots_.swap(slots);
 }
@@ -62,9 +63,9 @@ void TTextPool::MakeRoom() const {
 std::int32_t TTextPool::CountString(std::string_view text) {
   const std::uint64_t hash = Hash(text);
   std::size_t slot = SlotOf(text, hash);
-  if (slots_[slot] >= 0) {
-    ++counts_[static_cast<std::size_t>(slots_[slot])];
-    return slots_[slot];
+  if (slots_[slot].index >= 0) {
+    ++counts_[static_cast<std::size_t>(slots_[slot].index)];
+    return slots_[slot].index;
   }
   // Room first, so that a failure leaves the pool as it was.
   const std::size_t size = slots_.size();
@@ -75,7 +76,7 @@ std::int32_t TTextPool::CountString(std::string_view text) {
   counts_.push_back(1);
   hashes_.push_back(hash);
   owner_.push_back(index);
-  slots_[slot] = index;
+  slots_[slot] = {index, TagOf(hash)};
   bytes_ += text.size();
   ++stored_;
   return index;
@@ -119,9 +120,9 @@ void TTextPool::PlaceMade(std::int32_t index, std::string_view text) const {
   const auto at = static_cast<std::size_t>(index);
   const std::uint64_t hash = Hash(text);
   std::size_t slot = SlotOf(text, hash);
-  if (slots_[slot] >= 0) {
-    owner_[at] = slots_[slot];
-    ++counts_[static_cast<std::size_t>(slots_[slot])];
+  if (slots_[slot].index >= 0) {
+    owner_[at] = slots_[slot].index;
+    ++counts_[static_cast<std::size_t>(slots_[slot].index)];
     return;
   }
   const std::size_t size = slots_.size();
@@ -131,7 +132,7 @@ void TTextPool::PlaceMade(std::int32_t index, std::string_view text) const {
   counts_[at] = 1;
   hashes_[at] = hash;
   owner_[at] = index;
-  slots_[slot] = index;
+  slots_[slot] = {index, TagOf(hash)};
   bytes_ += text.size();
   ++stored_;
 }
@@ -194,16 +195,16 @@ void TTextPool::Clear() {
   deferredBytes_ = 0;
   bytes_ = 0;
   if (slots_.empty())
-    slots_.assign(64, -1);
+    slots_.assign(64, Slot{});
   else
-    std::fill(slots_.begin(), slots_.end(), -1);
+    std::fill(slots_.begin(), slots_.end(), Slot{});
   // The empty text is always index 0, so zero-filled line fields read as "no text".
   const std::uint64_t hash = Hash({});
   texts_.emplace_back();
   counts_.push_back(0);
   hashes_.push_back(hash);
   owner_.push_back(0);
-  slots_[SlotOf({}, hash)] = 0;
+  slots_[SlotOf({}, hash)] = {0, TagOf(hash)};
   stored_ = 1;
 }
 
@@ -212,7 +213,7 @@ void TTextPool::Release() {
   std::vector<std::int32_t>().swap(counts_);
   std::vector<std::uint64_t>().swap(hashes_);
   std::vector<std::int32_t>().swap(owner_);
-  std::vector<std::int32_t>().swap(slots_);
+  std::vector<Slot>().swap(slots_);
   std::vector<Deferred>().swap(deferred_);
   Clear();
 }
@@ -243,26 +244,51 @@ void TEventList::Release() { std::vector<std::int32_t>().swap(days_); }
 
 // ---- TRateTextList ----
 
-std::int32_t TRateTextList::Add(std::string_view text) {
-  if (last_ < texts_.size() && texts_[last_] == text) return static_cast<std::int32_t>(last_);
-  auto it = std::lower_bound(texts_.begin(), texts_.end(), text,
-                             [](const std::string& a, std::string_view b) { return a < b; });
-  if (it == texts_.end() || *it != text) it = texts_.emplace(it, text);
-  last_ = static_cast<std::size_t>(it - texts_.begin());
-  return static_cast<std::int32_t>(last_);
+void TRateTextList::Add(std::string_view text) {
+  if (texts_.size() > sorted_ && texts_.back() == text) return;
+  texts_.emplace_back(text);
+}
+
+void TRateTextList::Settle() const {
+  if (sorted_ == texts_.size()) return;
+  const auto middle = texts_.begin() + static_cast<std::ptrdiff_t>(sorted_);
+  std::sort(middle, texts_.end());
+  texts_.erase(std::unique(middle, texts_.end()), texts_.end());
+  std::inplace_merge(texts_.begin(), texts_.begin() + static_cast<std::ptrdiff_t>(sorted_), texts_.end());
+  texts_.erase(std::unique(texts_.begin(), texts_.end()), texts_.end());
+  sorted_ = texts_.size();
+}
+
+std::int32_t TRateTextList::Count() const {
+  Settle();
+  return static_cast<std::int32_t>(texts_.size());
+}
+
+const std::string& TRateTextList::Text(std::int32_t index) const {
+  Settle();
+  return texts_[static_cast<std::size_t>(index)];
+}
+
+void TRateTextList::Clear() {
+  texts_.clear();
+  sorted_ = 0;
+  ++generation_;
 }
 
 void TRateTextList::Release() {
   std::vector<std::string>().swap(texts_);
-  last_ = 0;
+  sorted_ = 0;
   ++generation_;
 }
 
 // ---- TIntLineList ----
 
 TIntLine* TIntLineList::Make() {
-  nodes_.emplace_back();
-  return &nodes_.back();
+  if (count_ == blocks_.size() * kBlockLines) blocks_.push_back(std::make_unique<TIntLine[]>(kBlockLines));
+  TIntLine& line = Node(count_);
+  line = TIntLine{};
+  ++count_;
+  return &line;
 }
 
 void TIntLineList::LinkLast(TIntLine* line) {
@@ -276,7 +302,7 @@ void TIntLineList::LinkLast(TIntLine* line) {
 }
 
 void TIntLineList::DropUnlinked(TIntLine* line) {
-  if (!nodes_.empty() && &nodes_.back() == line && line != last_) nodes_.pop_back();
+  if (count_ > 0 && &Node(count_ - 1) == line && line != last_) --count_;
 }
 
 void TIntLineList::FreeAfter(TIntLine* line) {
@@ -285,8 +311,8 @@ void TIntLineList::FreeAfter(TIntLine* line) {
     return;
   }
   // Nodes are kept in list order, so the lines after `line` are the tail.
-  while (!nodes_.empty() && &nodes_.back() != line) nodes_.pop_back();
-  if (nodes_.empty()) {
+  while (count_ > 0 && &Node(count_ - 1) != line) --count_;
+  if (count_ == 0) {
     first_ = last_ = nullptr;
     return;
   }
@@ -295,13 +321,16 @@ void TIntLineList::FreeAfter(TIntLine* line) {
 }
 
 void TIntLineList::Clear() {
-  nodes_.clear();
+  // The blocks the cleared lines took are kept for the next calculation, any
+  // more go: a long calculation's memory is not held after a short one.
+  blocks_.resize(std::min(blocks_.size(), (count_ + kBlockLines - 1) / kBlockLines));
+  count_ = 0;
   first_ = last_ = nullptr;
 }
 
 void TIntLineList::Release() {
-  std::deque<TIntLine>().swap(nodes_);
-  first_ = last_ = nullptr;
+  std::vector<std::unique_ptr<TIntLine[]>>().swap(blocks_);
+  Clear();
 }
 
 }  // namespace zqt

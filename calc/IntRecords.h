@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -180,6 +181,9 @@ class TTextPool {
   bool Within(std::size_t more, std::size_t limit) const;
   // Makes every text put off.
   void Settle() const;
+  // The texts put off and not made yet, and the bound on their bytes.
+  std::size_t Waiting() const { return deferred_.size(); }
+  std::size_t WaitingBytes() const { return deferredBytes_; }
   // Drops every text; the empty text is index 0 again.
   void Clear();
   // Clear, and gives the memory back.
@@ -212,9 +216,15 @@ class TTextPool {
   // Where each index's text is stored: itself, an earlier index that holds
   // the same text, or -1 while it is put off.
   mutable std::vector<std::int32_t> owner_;
-  // Open addressing, probed one slot after another: a text's index, or -1 for
-  // an empty slot. Never more than half full.
-  mutable std::vector<std::int32_t> slots_;
+  // Open addressing, probed one slot after another: a text's index (-1 for an
+  // empty slot) with the high half of its hash, so that a probe passes over
+  // other texts without reading them. Never more than half full.
+  struct Slot {
+    std::int32_t index = -1;
+    std::uint32_t tag = 0;
+  };
+  static std::uint32_t TagOf(std::uint64_t hash) noexcept { return static_cast<std::uint32_t>(hash >> 32); }
+  mutable std::vector<Slot> slots_;
   mutable std::size_t bytes_ = 0;
   mutable std::size_t stored_ = 0;  // the texts stored (the slots in use)
   mutable std::vector<Deferred> deferred_;
@@ -242,26 +252,29 @@ class TEventList {
   std::vector<std::int32_t> days_;
 };
 
-// The distinct rate texts of a calculation, sorted, each at most once.
+// The distinct rate texts of a calculation, sorted, each at most once. A
+// daily rate series can bring a new rate nearly every day, so adding a text
+// only appends it; the list is sorted and rid of repeats when it is read.
 class TRateTextList {
  public:
-  // Adds the text unless it is listed; returns its index.
-  std::int32_t Add(std::string_view text);
-  std::int32_t Count() const { return static_cast<std::int32_t>(texts_.size()); }
-  const std::string& Text(std::int32_t index) const { return texts_[static_cast<std::size_t>(index)]; }
-  void Clear() {
-    texts_.clear();
-    last_ = 0;
-    ++generation_;
-  }
+  // Adds the text unless it is the one added last (repeats further back go
+  // when the list is read).
+  void Add(std::string_view text);
+  std::int32_t Count() const;
+  // The text at `index` in sorted order.
+  const std::string& Text(std::int32_t index) const;
+  void Clear();
   void Release();
   // Changes each time the list is emptied, so that a caller can know a text
   // it added is still listed.
   std::uint32_t Generation() const { return generation_; }
 
  private:
-  std::vector<std::string> texts_;
-  std::size_t last_ = 0;  // the text found or added last: rates repeat day after day
+  // Sorts the texts added since the last read and merges them in, once each.
+  void Settle() const;
+
+  mutable std::vector<std::string> texts_;  // sorted and distinct up to sorted_
+  mutable std::size_t sorted_ = 0;
   std::uint32_t generation_ = 0;
 };
 
@@ -274,7 +287,7 @@ class TIntLineList {
 
   TIntLine* First() const { return first_; }
   TIntLine* Last() const { return last_; }
-  std::int32_t Count() const { return static_cast<std::int32_t>(nodes_.size()); }
+  std::int32_t Count() const { return static_cast<std::int32_t>(count_); }
 
   // A zero-filled node, not yet linked (throws std::bad_alloc when memory runs out).
   TIntLine* Make();
@@ -284,11 +297,19 @@ class TIntLineList {
   void DropUnlinked(TIntLine* line);
   // Frees every line after `line` (every line when it is null).
   void FreeAfter(TIntLine* line);
+  // Frees every line; the storage they took is kept for the next calculation.
   void Clear();
+  // Frees every line and gives the storage back.
   void Release();
 
  private:
-  std::deque<TIntLine> nodes_;  // in list order; a deque keeps nodes in place
+  // Nodes live in blocks of a fixed size, in list order, so that they stay in
+  // place and a long calculation asks for memory once per block.
+  static constexpr std::size_t kBlockLines = 1024;
+  TIntLine& Node(std::size_t index) const { return blocks_[index / kBlockLines][index % kBlockLines]; }
+
+  std::vector<std::unique_ptr<TIntLine[]>> blocks_;
+  std::size_t count_ = 0;  // the nodes in use, the first ones of the blocks
   TIntLine* first_ = nullptr;
   TIntLine* last_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -858,6 +859,10 @@ std::size_t TLineTexts::TemplateAt(int textId) {
         break;
       default:
         t.maxBytes += kValueMaxBytes;
+        if (p.token == tR || p.token == tDpy)
+          ++t.numberSlots;
+        else
+          ++t.moneySlots;
         break;
     }
     if (p.token == tDpy) t.usesDaysPerYear = true;
@@ -872,6 +877,12 @@ void TLineTexts::StartWalk() {
   // A '%' in a value would let the token-by-token replacement decide.
   plainIntl_ = !HoldsPercent(now.CurrencySymbol) && !HoldsPercent(now.DecimalSeparator) &&
                !HoldsPercent(now.ThousandSeparator);
+  // An amount below 1e15 rounds to at most 16 digits: its text is no longer
+  // than that of 1e16 of the same sign, as digits and separators only grow
+  // with the amount. A number below 1e12 is cut to at most 12 digits, the
+  // separator and 4 decimals, with its sign.
+  moneyBytes_ = std::max(FormatMoney(1e16, now).size(), FormatMoney(-1e16, now).size());
+  numberBytes_ = std::min(kValueMaxBytes, 1 + 12 + std::max<std::size_t>(1, now.DecimalSeparator.size()) + 4);
 }
 
 std::int32_t TLineTexts::Defer(TTextPool& pool, int textId, double daysPerYear, const TIntLine& line) {
@@ -880,6 +891,19 @@ std::int32_t TLineTexts::Defer(TTextPool& pool, int textId, double daysPerYear, 
   const Template& t = templates_[at];
   if (!t.deferrable) return -1;
   std::size_t maxBytes = t.maxBytes;
+  // Texts of ordinary amounts and rates are short: a bound from the values'
+  // sizes keeps a long calculation's texts from being made early only to
+  // learn that they fit.
+  if (t.numberSlots > 0 && line.RateText != lastRateText_) {
+    // The rate with 6 decimals, grouped, in at most 20 characters: below 1e10.
+    lastRateText_ = line.RateText;
+    lastRateSmall_ = pool.Text(line.RateText).size() <= 20;
+  }
+  auto small = [](double amount) { return std::fabs(amount) < 1e15; };
+  if ((t.numberSlots == 0 || lastRateSmall_) && daysPerYear >= 0 && daysPerYear < 1e12 &&
+      small(line.OpenPrincipal) && small(line.Amount) && small(line.Principal) && small(line.Accrued))
+    maxBytes = maxBytes - (t.moneySlots + t.numberSlots) * kValueMaxBytes + t.moneySlots * moneyBytes_ +
+               t.numberSlots * numberBytes_;
   if (t.commentSlots > 0) {
     if (line.Comment != lastComment_) {
       const std::string& comment = pool.Text(line.Comment);
@@ -901,6 +925,7 @@ void TLineTexts::Clear() {
   lines_.clear();
   intl_.clear();
   lastComment_ = -1;
+  lastRateText_ = -1;
 }
 
 void TLineTexts::Release() {

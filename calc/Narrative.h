@@ -141,6 +141,8 @@ class TLineTexts final : public TTextSource {
     std::vector<Piece> pieces;
     std::size_t maxBytes = 0;  // bound on the text, less its comment slots
     std::size_t commentSlots = 0;
+    std::size_t moneySlots = 0;   // amounts
+    std::size_t numberSlots = 0;  // the rate's percent and the days per year
     bool usesDaysPerYear = false;
   };
   struct Line {
@@ -168,6 +170,12 @@ class TLineTexts final : public TTextSource {
   std::int32_t lastComment_ = -1;  // the comment looked at last
   bool lastCommentPlain_ = false;  // it holds no '%'
   std::size_t lastCommentBytes_ = 0;
+  // Bounds on the texts of the walk's amounts below 1e15 and of its numbers
+  // below 1e12, far below the bound on any value.
+  std::size_t moneyBytes_ = 0;
+  std::size_t numberBytes_ = 0;
+  std::int32_t lastRateText_ = -1;  // the rate text looked at last
+  bool lastRateSmall_ = false;      // its percent is below 1e12
 };
 
 // kind 1: "Footnote N. " and the daily list of every line with an interest

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -206,7 +209,42 @@ TEST(RateTextListTest, KeepsEachRateOnceInOrder) {
   EXPECT_EQ(list.Text(0), "0.050000");
   EXPECT_EQ(list.Text(1), "0.075000");
   EXPECT_EQ(list.Text(2), "0.100000");
-  EXPECT_EQ(list.Add("0.075000"), 1);
+  list.Add("0.075000");
+  list.Add("0.060000");
+  list.Add("0.060000");
+  EXPECT_EQ(list.Count(), 4);
+  EXPECT_EQ(list.Text(1), "0.060000");
+  const std::uint32_t generation = list.Generation();
+  list.Clear();
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_NE(list.Generation(), generation);
+  list.Add("0.100000");
+  EXPECT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.Text(0), "0.100000");
+}
+
+TEST(RateTextListTest, ReadsBackSortedWhateverTheOrderOfAdding) {
+  // Texts added in a scrambled order, some twice, with reads between the
+  // additions, against the same texts sorted by the standard library.
+  TRateTextList list;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 5000; ++i) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0.%06d", (i * 7919) % 4001);
+    list.Add(text);
+    if (std::find(expected.begin(), expected.end(), text) == expected.end()) expected.push_back(text);
+    if (i % 997 == 0) {
+      std::vector<std::string> sorted = expected;
+      std::sort(sorted.begin(), sorted.end());
+      ASSERT_EQ(list.Count(), static_cast<std::int32_t>(sorted.size()));
+      for (std::size_t k = 0; k < sorted.size(); ++k)
+        ASSERT_EQ(list.Text(static_cast<std::int32_t>(k)), sorted[k]);
+    }
+  }
+  std::sort(expected.begin(), expected.end());
+  ASSERT_EQ(list.Count(), static_cast<std::int32_t>(expected.size()));
+  for (std::size_t k = 0; k < expected.size(); ++k)
+    EXPECT_EQ(list.Text(static_cast<std::int32_t>(k)), expected[k]);
 }
 
 TEST(IntLineListTest, LinesAreLinkedInOrderAndStayInPlace) {
@@ -264,6 +302,55 @@ TEST(IntLineListTest, FreeAfterCutsTheTailOff) {
     EXPECT_EQ(made[static_cast<std::size_t>(c.keep - 1)]->Next, added);
     EXPECT_EQ(added->Prev->LineNo, c.keep);
   }
+}
+
+TEST(IntLineListTest, ManyLinesStayInPlaceAndAClearedListMakesZeroFilledLines) {
+  // Thousands of lines, cut back in the middle and grown again, then cleared
+  // and made afresh: every line stays where it was made and a new line holds
+  // nothing of the one made before at its place.
+  TIntLineList lines;
+  std::vector<TIntLine*> made;
+  for (int i = 1; i <= 5000; ++i) {
+    TIntLine* l = lines.Make();
+    l->LineNo = i;
+    l->Amount = i;
+    lines.LinkLast(l);
+    made.push_back(l);
+  }
+  lines.FreeAfter(made[2999]);
+  ASSERT_EQ(lines.Count(), 3000);
+  made.resize(3000);
+  for (int i = 3001; i <= 4500; ++i) {
+    TIntLine* l = lines.Make();
+    EXPECT_EQ(l->Amount, 0.0) << i;
+    l->LineNo = i;
+    lines.LinkLast(l);
+    made.push_back(l);
+  }
+  int expected = 1;
+  for (TIntLine* l = lines.First(); l; l = l->Next, ++expected) {
+    ASSERT_EQ(l, made[static_cast<std::size_t>(expected - 1)]);
+    EXPECT_EQ(l->LineNo, expected);
+    EXPECT_EQ(l->Amount, expected <= 3000 ? expected : 0.0);
+  }
+  EXPECT_EQ(expected, 4501);
+  for (std::size_t k = 0; k < 2; ++k) {
+    lines.Clear();
+    EXPECT_EQ(lines.Count(), 0);
+    EXPECT_EQ(lines.First(), nullptr);
+    for (int i = 0; i < 2000; ++i) {
+      TIntLine* l = lines.Make();
+      ASSERT_EQ(l->LineNo, 0);
+      ASSERT_EQ(l->Next, nullptr);
+      l->LineNo = i + 1;
+      lines.LinkLast(l);
+    }
+    EXPECT_EQ(lines.Count(), 2000);
+    EXPECT_EQ(lines.Last()->LineNo, 2000);
+  }
+  lines.Release();
+  EXPECT_EQ(lines.Count(), 0);
+  EXPECT_NE(lines.Make(), nullptr);
 }
 
 TEST(IntLineListTest, AnUnlinkedLineCanBeDropped) {
