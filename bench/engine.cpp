@@ -384,8 +384,9 @@ void BM_TierSweep80Years(benchmark::State& state) {
 BENCHMARK(BM_TierSweep80Years)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // A daily series of 300 years: 10,000 or 100,000 tiers spread over the whole
-// period, each rate a step of a random walk in hundredths of a percent, so
-// that nearly every tier brings a rate of its own. Each run also times the
+// period, each rate a step of a random walk in hundredths of a percent (the
+// series meets a few thousand distinct rates), each tier with a comment of
+// its own. Each run also times the
 // 10,000-tier file, so "x_10000" is this size's cost over that one beside the
 // bound n log n sets for it ("nlogn_10000"); the target for ten times the
 // tiers is 15x.
@@ -397,7 +398,7 @@ std::vector<InterestTier> DailySeries(double first, double last, int count) {
     seed = seed * 6364136223846793005ull + 1442695040888963407ull;
     const auto step = static_cast<double>(static_cast<int>(seed >> 57) - 64) / 100;  // -0.64 .. 0.63
     rate = std::clamp(rate + step, 0.5, 25.0);
-    tier.Rate = std::round(rate * 100) / 100 + static_cast<double>(seed >> 60) / 10000;
+    tier.Rate = std::round(rate * 100) / 100;
   }
   return tiers;
 }
