@@ -83,29 +83,31 @@ class Calculation {
   double LevyRate(int k, bool privateHealth, double n, double y) const {
     double r = b_.levyRate;
     if (privateHealth) return r;
-    const double increment = b_.surcharge.familyIncrement;
+    // The family surcharge threshold covers the first dependent child; it rises only for each
+    // child after the first (Medicare Levy Act 1986, s 3A).
+    const double childRaise = b_.surcharge.familyIncrement * std::max(0.0, n - 1);
     if (IsSingleKind(k)) {
       if (b_.year >= 2013) {
         for (const SurchargeTier& tier : b_.surchargeTiers) {
-          const double threshold = n != 0 ? tier.family + n * increment : tier.single;
+          const double threshold = n != 0 ? tier.family + childRaise : tier.single;
           if (threshold >= y) {
             r += tier.rate;
             break;
           }
         }
       } else if (b_.surcharge.single > 0) {
-        const double threshold = n != 0 ? b_.surcharge.family + n * increment : b_.surcharge.single;
+        const double threshold = n != 0 ? b_.surcharge.family + childRaise : b_.surcharge.single;
         if (y > threshold) r = b_.levyRate + 0.01;
       }
     } else if (k == TMedFamily) {
       if (b_.year >= 2013) {
         for (const SurchargeTier& tier : b_.surchargeTiers) {
-          if (tier.family + n * increment >= y) {
+          if (tier.family + childRaise >= y) {
             r += tier.rate;
             break;
           }
         }
-      } else if (b_.surcharge.family > 0 && y > b_.surcharge.family + n * increment) {
+      } else if (b_.surcharge.family > 0 && y > b_.surcharge.family + childRaise) {
         r = b_.levyRate + 0.01;
       }
     }

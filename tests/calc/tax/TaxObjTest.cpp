@@ -107,7 +107,7 @@ const TaxCase kCases[] = {
     {"example_2012_flood_levy_150000", 2012, 150000, 2, 0, 0, true, 0, 0, 43450, 750, 0, 2250, 0, 46450},
     // Dependants of a Single become 0: the single surcharge threshold 84000 is passed, the
     // 97000 tier adds 0.00999999: 90000 x 0.02499999 = 2249.9991 -> 2250.00 (with the two
-    // dependants the family threshold 171000 would leave 1350). 17547 + 10000 x 0.37 = 21247.
+    // dependants the family threshold 169500 would leave 1350). 17547 + 10000 x 0.37 = 21247.
     {"example_2013_single_two_dependants_no_cover", 2013, 90000, 2, 2, 0, false, 0, 0, 21247, 0, 0, 2250, 0,
      23497},
     // 183 of 365 days: 750 x cut(183 / 365 = 0.501369...) = 750 x 0.501369 = 376.02675 -> 376.03.
@@ -196,6 +196,23 @@ const TaxCase kCases[] = {
     // each spouse's own income: 80000 x 0.025 = 2000 each. Tax 17850; no offset above 63750.
     {"family_2010_surcharge_above_the_family_threshold", 2010, 80000, 9, 0, 80000, false, 0, 0, 17850, 0, 0,
      2000, 2000, 19850},
+    // The family surcharge threshold covers the first dependent child and rises by 1500 only for
+    // each child after the first (Medicare Levy Act 1986, s 3A; ATO: "increased by $1,500 for each
+    // dependent child after the first"). One child, FI 169000 above 168000: the 97000/194000 tier
+    // adds 0.00999999: 85000 x 0.02499999 = 2124.99915 -> 2125.00 and 84000 x 0.02499999 ->
+    // 2100.00 (once 168000 + 1500 = 169500 left the family without surcharge: 1275 and 1260).
+    // Tax 17547 + 5000 x 0.37 = 19397; no offset above 66667.
+    {"family_2013_surcharge_threshold_covers_the_first_child", 2013, 85000, 9, 1, 84000, false, 0, 0, 19397, 0,
+     0, 2125, 2100, 21522},
+    // Two children: 168000 + 1500 = 169500, FI 170000 above it: 85000 x 0.02499999 -> 2125.00
+    // each (once 168000 + 2 x 1500 = 171000: 1275 each).
+    {"family_2013_surcharge_threshold_rises_from_the_second_child", 2013, 85000, 9, 2, 85000, false, 0, 0,
+     19397, 0, 0, 2125, 2125, 21522},
+    // 2009-10, the same rule: two children, FI 148000 above 146000 + 1500 = 147500: 1 % surcharge,
+    // 74000 x 0.025 = 1850 each (once 146000 + 2 x 1500 = 149000: 74000 x 0.015 = 1110 each).
+    // Tax 4350 + 39000 x 0.30 = 16050; the offset is spent by 63750.
+    {"family_2010_surcharge_threshold_rises_from_the_second_child", 2010, 74000, 9, 2, 74000, false, 0, 0,
+     16050, 0, 0, 1850, 1850, 17900},
     // 1990 married with children, 3 dependants: lower 19500 + 2 x 2100 = 23700, upper 20799 + 2 x 2240
     // = 25279; FI 24500, code YYYY: levy cut(0.2 x 12000 / 24500 x 800) = 78.367346, spouse
     // cut(12500 / 24500 x 0.2 x 800) = 81.632653. Tax 6900 x 0.21 = 1449.
