@@ -124,6 +124,30 @@ TEST_P(ShippedSkinTest, TheClearButtonsCrossShows) {
   EXPECT_GE(test::InkContrast(image, image.rect()), 3.0);
 }
 
+TEST_P(ShippedSkinTest, TheClearButtonsCrossFollowsASkinChange) {
+  // A skin chosen from the menu while the window is open: the cross drawn for
+  // the skin before (light ink on a dark skin, dark on a light one) must not
+  // stay on this skin's button.
+  for (const Skin& before : ShippedSkins()) {
+    if (before.name == GetParam().name) continue;
+    SCOPED_TRACE(before.name.empty() ? "after the stored skin" : "after " + before.name);
+    if (before.name.empty()) {
+      skins_->UseStoredSkin();
+    } else {
+      ASSERT_TRUE(skins_->LoadNamedSkin(before.name)) << skins_->LastError();
+    }
+    TFZopal window;
+    window.show();
+    QApplication::processEvents();
+    UseSkin();
+    QToolButton* clear = window.Form().sbClr;
+    const QImage image = window.grab(QRect(clear->mapTo(&window, QPoint(0, 0)), clear->size()))
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    EXPECT_GE(test::InkContrast(image, image.rect()), 3.0);
+  }
+}
+
 TEST_P(ShippedSkinTest, TheRateEditorsStepPagesAreLegible) {
   SetRateEditorPageFolder((fs::path(ZQT_SOURCE_DIR) / "resources" / "wizard").string());
   UseSkin();
