@@ -20,4 +20,8 @@ std::string Utf8ToCp1252(std::string_view utf8);
 // Windows-1252 bytes to UTF-8 text; never fails.
 std::string Cp1252ToUtf8(std::string_view bytes);
 
+// True when the UTF-8 text comes back unchanged from Windows-1252: a writer
+// that must not store a '?' in its place refuses the text otherwise.
+bool FitsCp1252(std::string_view utf8);
+
 }  // namespace zqt

@@ -23,14 +23,6 @@
 #include "common/text/Strings.h"
 #include "platform/Cp1252.h"
 
-namespace {
-
-// True when the text comes back unchanged from Windows-1252, the bytes the
-// table stores.
-bool FitsCp1252(const std::string& text) { return zqt::Cp1252ToUtf8(zqt::Utf8ToCp1252(text)) == text; }
-
-}  // namespace
-
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::cerr << "usage: make_links SOURCE OUTPUT\n";
@@ -60,7 +52,7 @@ int main(int argc, char** argv) {
       std::cerr << "make_links: " << argv[1] << ":" << lineNo << ": empty key\n";
       return 1;
     }
-    if (!FitsCp1252(key) || !FitsCp1252(link)) {
+    if (!zqt::FitsCp1252(key) || !zqt::FitsCp1252(link)) {
       std::cerr << "make_links: " << argv[1] << ":" << lineNo
                 << ": a character that the links table cannot hold (Windows-1252 only)\n";
       return 1;

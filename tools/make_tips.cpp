@@ -63,13 +63,12 @@ std::vector<SourceTip> ReadSource(std::istream& in, std::string& error) {
         error = "line " + std::to_string(number) + ": a tip without a title";
         return {};
       }
-      const std::string stored = zqt::Utf8ToCp1252(title);
-      if (zqt::Cp1252ToUtf8(stored) != title) {
+      if (!zqt::FitsCp1252(title)) {
         error = "line " + std::to_string(number) +
                 ": a title holding a character that the tips table cannot hold (Windows-1252 only)";
         return {};
       }
-      if (stored.size() > kTitleMax) {
+      if (zqt::Utf8ToCp1252(title).size() > kTitleMax) {
         error = "line " + std::to_string(number) + ": a title longer than " + std::to_string(kTitleMax) +
                 " characters";
         return {};

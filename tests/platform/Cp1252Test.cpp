@@ -51,6 +51,16 @@ TEST_P(Utf8ToCp1252Lossy, ReplacesWhatCannotBeHeld) {
   EXPECT_EQ(Utf8ToCp1252(GetParam().utf8), GetParam().cp1252);
 }
 
+TEST_P(Utf8ToCp1252Lossy, DoesNotFit) { EXPECT_FALSE(FitsCp1252(GetParam().utf8)); }
+
+TEST(Cp1252, TextThatWindows1252HoldsFits) {
+  // A '?' of its own, the euro sign and the C1 stand-ins all come back as they were.
+  EXPECT_TRUE(FitsCp1252(""));
+  EXPECT_TRUE(
+      FitsCp1252("Why? Caf\xC3\xA9 \xE2\x82\xAC"
+                 "5 \xC2\x81"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, Utf8ToCp1252Lossy,
                          ::testing::Values(OneWayCase{"cjk",
                                                       "a\xE4\xB8\xAD"
