@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "common/dates/Dates.h"
 #include "common/files/PathMacros.h"
 #include "common/streams/LittleEndian.h"
 
@@ -75,10 +76,7 @@ class Fd {
   int fd_;
 };
 
-// Day numbers of 0001-01-01 and 9999-12-31: a start day outside them is no date.
-constexpr double kFirstCalendarDay = -693593;
-constexpr double kLastCalendarDay = 2958465;
-
+// A start day whose whole day lies outside the calendar is no date.
 bool IsCalendarDay(double day) {
   if (!std::isfinite(day)) return false;
   const double whole = std::trunc(day);

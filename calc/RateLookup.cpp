@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "calc/RateFile.h"
+#include "common/dates/Dates.h"
 #include "common/dates/FreqDates.h"
 
 namespace zqt {
@@ -13,9 +14,6 @@ namespace {
 // Days that the calendar routines can take apart: 0001-01-01 .. 9999-12-31.
 // A day outside (or not a number at all) is never stepped or rolled; it only
 // meets the tiers' start days, where any comparison is safe.
-constexpr double kFirstCalendarDay = -693593;
-constexpr double kLastCalendarDay = 2958465;
-
 bool IsCalendarDay(double day) {
   return std::isfinite(day) && day >= kFirstCalendarDay && day <= kLastCalendarDay;
 }

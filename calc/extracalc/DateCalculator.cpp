@@ -9,8 +9,6 @@ namespace {
 
 // 1 January 1600: earlier dates are taken as not entered yet.
 constexpr double kEarliestDate = -109571;
-// 31 December 9999, the calendar's last day.
-constexpr double kLatestDate = 2958465;
 
 // The unit with an "s" unless the number shown is exactly one.
 std::string Unit(const char* unit, bool one) { return one ? std::string(unit) : std::string(unit) + "s"; }
@@ -19,7 +17,8 @@ std::string Unit(const char* unit, bool one) { return one ? std::string(unit) : 
 
 TDateCalcResult DateCalculation(double first, double last, bool includeFirst, bool includeLast) {
   TDateCalcResult result;
-  if (!(first > kEarliestDate && last > kEarliestDate && first < kLatestDate + 1 && last < kLatestDate + 1))
+  if (!(first > kEarliestDate && last > kEarliestDate && first < kLastCalendarDay + 1 &&
+        last < kLastCalendarDay + 1))
     return result;
   const TDateSpan span = CountedSpan(first, last, includeFirst, includeLast, ydCalYr);
   result.Worked = true;

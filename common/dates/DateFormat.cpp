@@ -5,15 +5,13 @@
 #include <cmath>
 #include <cstdint>
 
+#include "common/dates/Dates.h"
 #include "common/text/Strings.h"
 #include "platform/Utf8.h"
 
 namespace zqt {
 namespace {
 
-// Day numbers of 0001-01-01 and 9999-12-31, counted from 1899-12-30.
-constexpr int64_t kFirstDay = -693593;
-constexpr int64_t kLastDay = 2958465;
 // Days from 1899-12-30 to 1970-01-01, the epoch of std::chrono::sys_days.
 constexpr int64_t kUnixEpochDay = 25569;
 
@@ -124,7 +122,7 @@ void AppendDateParts(std::string& out, const std::vector<DateFormatPart>& parts,
                      std::string_view dateSeparator) {
   if (!std::isfinite(date)) return;
   const double whole = std::trunc(date);
-  if (whole < static_cast<double>(kFirstDay) || whole > static_cast<double>(kLastDay)) return;
+  if (whole < kFirstCalendarDay || whole > kLastCalendarDay) return;
   const auto serial = static_cast<int64_t>(whole);
   const std::chrono::sys_days sd{std::chrono::days{serial - kUnixEpochDay}};
   const std::chrono::year_month_day ymd{sd};
@@ -250,7 +248,7 @@ bool ParseDateText(std::string_view format, std::string_view text, std::string_v
 
   const double todayWhole = std::isfinite(today) ? std::trunc(today) : 0.0;
   int64_t thisYear = 2000;
-  if (todayWhole >= static_cast<double>(kFirstDay) && todayWhole <= static_cast<double>(kLastDay)) {
+  if (todayWhole >= kFirstCalendarDay && todayWhole <= kLastCalendarDay) {
     const std::chrono::sys_days sd{std::chrono::days{static_cast<int64_t>(todayWhole) - kUnixEpochDay}};
     thisYear = static_cast<int>(std::chrono::year_month_day{sd}.year());
   }

@@ -15,8 +15,6 @@ namespace zqt {
 namespace {
 
 // Day numbers of 0001-01-01 and 9999-12-31, counted from 1899-12-30.
-constexpr int64_t kFirstDay = -693593;
-constexpr int64_t kLastDay = 2958465;
 // Days from 1899-12-30 to 1970-01-01, the epoch of std::chrono::sys_days.
 constexpr int64_t kUnixEpochDay = 25569;
 
@@ -159,7 +157,7 @@ void SafeDecodeDate(double date, int& year, int& month, int& day) {
   year = month = day = 1;
   if (!std::isfinite(date)) return;
   const double whole = std::trunc(date);
-  if (whole < static_cast<double>(kFirstDay) || whole > static_cast<double>(kLastDay)) return;
+  if (whole < kFirstCalendarDay || whole > kLastCalendarDay) return;
   const std::chrono::sys_days sd{std::chrono::days{static_cast<int64_t>(whole) - kUnixEpochDay}};
   const std::chrono::year_month_day ymd{sd};
   year = static_cast<int>(ymd.year());
@@ -405,7 +403,7 @@ double MonthsAfter(double start, int64_t months) {
 // True when a span may start on `start` and end on `end`: the first counted
 // day is a date of years 1-9999 and the end at most the day after 31 December 9999.
 bool SpanInCalendar(double start, double end) {
-  return start >= static_cast<double>(kFirstDay) && end <= static_cast<double>(kLastDay + 1) && start <= end;
+  return start >= kFirstCalendarDay && end <= kLastCalendarDay + 1 && start <= end;
 }
 
 // The calendar span from `start` to `end` (whole days, start < end): the most
@@ -441,7 +439,7 @@ TDateSpan CountedSpan(double first, double last, bool includeFirst, bool include
   TDateSpan span;
   double a = Whole(first), b = Whole(last);
   OrderDates(a, b);
-  if (!(a >= static_cast<double>(kFirstDay) && b <= static_cast<double>(kLastDay))) return span;
+  if (!(a >= kFirstCalendarDay && b <= kLastCalendarDay)) return span;
   double start = a, end = b + 1.0;  // a single day counts whatever the flags say
   if (a != b) {
     start = a + (includeFirst ? 0.0 : 1.0);

@@ -29,6 +29,11 @@ enum TY2D : uint8_t {
   ydDefault = 5  // and above: no basis (0 days)
 };
 
+// The day numbers of 0001-01-01 and 9999-12-31, the first and last days the
+// calendar routines can take apart.
+inline constexpr double kFirstCalendarDay = -693593;
+inline constexpr double kLastCalendarDay = 2958465;
+
 // Today's date (whole days) as the installed clock (Clock.h) gives it.
 double Today();
 // The year of today.

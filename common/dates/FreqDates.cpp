@@ -9,10 +9,6 @@
 namespace zqt {
 namespace {
 
-// Day numbers of 0001-01-01 and 9999-12-31: no series date lies outside them.
-constexpr double kFirstRealDay = -693593.0;
-constexpr double kLastRealDay = 2958465.0;
-
 // The date `months` months on, on its own day clamped to the new month; false
 // when the new month falls outside the years 1-9999 (the snap would otherwise
 // be made from the neutral date 0, a real day in 1899).
@@ -141,8 +137,8 @@ void ForEachFrequencyDate(uint8_t kind, int32_t n, double first, double last, do
   // Kinds that do not move dates have no series to walk.
   if (kind == fqNone || kind > fqHalfYearStart) return;
   // A range reaching beyond the calendar is walked over its real days only.
-  if (first < kFirstRealDay) first = kFirstRealDay;
-  if (last > kLastRealDay) last = kLastRealDay;
+  if (first < kFirstCalendarDay) first = kFirstCalendarDay;
+  if (last > kLastCalendarDay) last = kLastCalendarDay;
   const int32_t step =
       n == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : (n < 0 ? -n : n);
   bool firstHit = false;
