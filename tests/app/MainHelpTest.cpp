@@ -85,6 +85,17 @@ class MainHelpTest : public ::testing::Test {
   void TearDown() override { window.reset(); }
 
   THelpMenu& Help() { return window->HelpMenu(); }
+  // A links table that names the maker's home page, as the program's globals use it.
+  void UseLinksWithHomePage() {
+    MemTable links;
+    links.AddField("sKey", FieldKind::String, 64);
+    links.AddField("link", FieldKind::String, 255);
+    links.Open();
+    links.AppendRow({{}, std::string(kLinkHomePage), std::string("https://brenmor.example.com/home/")});
+    const fs::path linksFile = test::TestHome() / "links.memz";
+    ASSERT_EQ(SaveMemDataToPacked(links, linksFile), "");
+    AppGlobals().Links.Create(linksFile);
+  }
   template <typename T>
   T* Ctl(const char* name) {
     T* w = window->findChild<T*>(QString::fromLatin1(name));
@@ -300,14 +311,7 @@ TEST(SitePageTest, PagesLieOnTheHomePagesSite) {
 }
 
 TEST_F(MainHelpTest, MakersPagesOpenOnTheSiteTheLinksTableNames) {
-  MemTable links;
-  links.AddField("sKey", FieldKind::String, 64);
-  links.AddField("link", FieldKind::String, 255);
-  links.Open();
-  links.AppendRow({{}, std::string(kLinkHomePage), std::string("https://brenmor.example.com/home/")});
-  const fs::path linksFile = test::TestHome() / "links.memz";
-  ASSERT_EQ(SaveMemDataToPacked(links, linksFile), "");
-  AppGlobals().Links.Create(linksFile);
+  ASSERT_NO_FATAL_FAILURE(UseLinksWithHomePage());
   {
     test::DesktopRecorder desktop({"http", "https", "mailto"});
     Ctl<QAction>("QuickStartReadthisfirst1")->trigger();
@@ -488,14 +492,7 @@ TEST_F(MainHelpTest, HelpAndPagesThatNothingOpensAreNamed) {
   Ctl<QAction>("Help1")->trigger();
   EXPECT_EQ(ClipboardText(), page);
 
-  MemTable links;
-  links.AddField("sKey", FieldKind::String, 64);
-  links.AddField("link", FieldKind::String, 255);
-  links.Open();
-  links.AppendRow({{}, std::string(kLinkHomePage), std::string("https://brenmor.example.com/home/")});
-  const fs::path linksFile = test::TestHome() / "links.memz";
-  ASSERT_EQ(SaveMemDataToPacked(links, linksFile), "");
-  AppGlobals().Links.Create(linksFile);
+  ASSERT_NO_FATAL_FAILURE(UseLinksWithHomePage());
   test::Boxes().Expect(MsgDlgType::Error, "https://brenmor.example.com/home/");
   Ctl<QAction>("miHomePage")->trigger();
   EXPECT_EQ(ClipboardText(), "https://brenmor.example.com/home/");

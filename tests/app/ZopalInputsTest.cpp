@@ -196,6 +196,27 @@ class ZopalInputsTest : public ::testing::Test {
     return false;
   }
 
+  // Calculate after a change of dates: with `refusal` the warning names the
+  // field, which gets the focus, nothing is calculated and the previous result
+  // is gone; without, the narrative holds `shown` and the inputs are settled.
+  void ExpectDatesCheckedAtCalculate(const char* refusal, TZopalDate focused, const std::string& shown) {
+    inputs.LogModifyPlain();
+    if (refusal) test::Boxes().Expect(MsgDlgType::Warning, refusal, mrOk);
+    inputs.Recalculate();
+    if (refusal) {
+      ASSERT_EQ(test::Boxes().Shown().size(), 1u);
+      EXPECT_EQ(test::Boxes().Shown()[0].text, refusal);
+      EXPECT_EQ(view.focused, std::vector<TZopalDate>{focused});
+      EXPECT_TRUE(view.memo.empty());
+      EXPECT_EQ(engine.Lines.Count(), 0);
+      EXPECT_TRUE(inputs.Changed());
+    } else {
+      EXPECT_TRUE(view.focused.empty());
+      EXPECT_NE(view.memo.find(shown), std::string::npos) << view.memo;
+      EXPECT_FALSE(inputs.Changed());
+    }
+  }
+
   PlainView view;
   TRepInt engine;
   TZopalInputs inputs{view, engine};
@@ -293,23 +314,7 @@ TEST_P(ZopalDateCheckTest, UnreadableDatesAreRefusedWhereTheyCount) {
   view.controls.ComUnits = 1;
   view.unreadable = c.unreadable;
   if (c.lastDayEmpty) view.controls.LastDay = 0;
-  inputs.LogModifyPlain();
-  if (c.refusal) test::Boxes().Expect(MsgDlgType::Warning, c.refusal, mrOk);
-  inputs.Recalculate();
-
-  if (c.refusal) {
-    ASSERT_EQ(test::Boxes().Shown().size(), 1u);
-    EXPECT_EQ(test::Boxes().Shown()[0].text, c.refusal);
-    EXPECT_EQ(view.focused, std::vector<TZopalDate>{c.focused});
-    // Nothing was calculated and the previous result is gone.
-    EXPECT_TRUE(view.memo.empty());
-    EXPECT_EQ(engine.Lines.Count(), 0);
-    EXPECT_TRUE(inputs.Changed());
-  } else {
-    EXPECT_TRUE(view.focused.empty());
-    EXPECT_NE(view.memo.find("The total amount owing is"), std::string::npos) << view.memo;
-    EXPECT_FALSE(inputs.Changed());
-  }
+  ExpectDatesCheckedAtCalculate(c.refusal, c.focused, "The total amount owing is");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -406,21 +411,7 @@ TEST_P(ZopalLateDateTest, NoDayAfterThePeriodIsRefusedByName) {
   ASSERT_FALSE(view.memo.empty());
   view.controls.FirstDay = c.firstDay;
   view.controls.LastDay = c.lastDay;
-  inputs.LogModifyPlain();
-  if (c.refusal) test::Boxes().Expect(MsgDlgType::Warning, c.refusal, mrOk);
-  inputs.Recalculate();
-  if (c.refusal) {
-    ASSERT_EQ(test::Boxes().Shown().size(), 1u);
-    EXPECT_EQ(test::Boxes().Shown()[0].text, c.refusal);
-    EXPECT_EQ(view.focused, std::vector<TZopalDate>{c.focused});
-    EXPECT_TRUE(view.memo.empty());
-    EXPECT_EQ(engine.Lines.Count(), 0);
-    EXPECT_TRUE(inputs.Changed());
-  } else {
-    EXPECT_TRUE(view.focused.empty());
-    EXPECT_NE(view.memo.find(c.closing), std::string::npos) << view.memo;
-    EXPECT_FALSE(inputs.Changed());
-  }
+  ExpectDatesCheckedAtCalculate(c.refusal, c.focused, c.closing ? c.closing : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
