@@ -27,17 +27,15 @@ struct Levies {
 };
 
 // The levy rate L and the rate difference D of the family reduction L x T - D x (income - T).
+// D is the shading-in rate less L, so the reduction is spent where the shaded family levy
+// reaches the full levy. Each version of the levy act's family formula has that shape: 0.1875
+// beside 1.25 %, 0.18855 beside 1.145 % (1986-87), 0.183 beside 1.7 % (1996-97).
 struct ReductionRates {
   double levy;
   double difference;
 };
 
-ReductionRates ReductionRatesOf(int year) {
-  if (year < 1994) return {0.0125, 0.1875};
-  if (year < 1996) return {0.014, 0.186};
-  if (year < 2007) return {0.015, 0.185};
-  return {0.015, 0.085};
-}
+ReductionRates ReductionRatesOf(double levyRate, double shadeIn) { return {levyRate, shadeIn - levyRate}; }
 
 bool IsSingleKind(int category) {
   return category == TMedSingle || category == TMedSingleSenior || category == TMedPensioner;
@@ -99,7 +97,7 @@ class Calculation {
         const double threshold = n != 0 ? b_.surcharge.family + childRaise : b_.surcharge.single;
         if (y > threshold) r = b_.levyRate + 0.01;
       }
-    } else if (k == TMedFamily) {
+    } else if (IsFamilyCategory(k)) {
       if (b_.year >= 2013) {
         for (const SurchargeTier& tier : b_.surchargeTiers) {
           if (tier.family + childRaise >= y) {
@@ -118,9 +116,12 @@ class Calculation {
     Levies out;
     const MedicareRecord& own = b_.Record(k);
     // Each person's own thresholds: a senior's or a pensioner's are those of the
-    // category's record. A family's record holds the family base; each spouse's
-    // individual thresholds there are a single person's.
-    const MedicareRecord& individual = k == TMedFamily ? b_.Record(TMedSingle) : own;
+    // category's record. A family record holds the family base; each spouse's
+    // individual thresholds there are a single person's, or a senior's in a
+    // senior family.
+    const MedicareRecord& individual = !IsFamilyCategory(k)    ? own
+                                       : k == TMedFamilySenior ? b_.Record(TMedSingleSenior)
+                                                               : b_.Record(TMedSingle);
     const double p = individual.lower;
     const double q = individual.upper;
     const double sh = own.shadeIn;
@@ -135,20 +136,21 @@ class Calculation {
       out.spouse = shaded(s, r);
       return out;
     }
-    if (k != TMedFamily) return out;
+    if (!IsFamilyCategory(k)) return out;
 
     // Each spouse pays the levy on his or her own income. A family whose
     // income lies in its shading range has that levy reduced by L x T - D x
     // (income - T), shared in proportion to the incomes; a share larger than
-    // its spouse's levy passes to the other spouse.
+    // its spouse's levy passes to the other spouse. The married kinds of the
+    // years before 1998 take the same rule, each with its own record.
     const double fi = y + s;
     const double t = own.familyBase + n * b_.dependants.lower;
     if (fi <= t) return out;
     const double r = LevyRate(k, privateHealth, n, fi);
     double fy = shaded(y, r);
     double fs = shaded(s, r);
-    if (fi <= FamilyShadingUpperEnd(b_.year, t)) {
-      const ReductionRates lr = ReductionRatesOf(b_.year);
+    if (fi <= FamilyShadingUpperEnd(b_.levyRate, sh, t)) {
+      const ReductionRates lr = ReductionRatesOf(b_.levyRate, sh);
       const double w = lr.levy * t - lr.difference * (fi - t);
       double wy = RoundMoney(y / fi * w);
       double ws = w - wy;
@@ -170,7 +172,7 @@ class Calculation {
     const double fi = y + s;
     const double r = b_.levyRate;
     const MedicareRecord& own = b_.Record(k);
-    const double sh = own.shadeIn;
+    double sh = own.shadeIn;
     double lower = own.lower;
     double upper = own.upper;
     if (n > 1) {
@@ -178,24 +180,27 @@ class Calculation {
       lower += (n - 1) * b_.dependants.lower;
       upper += (n - 1) * b_.dependants.upper;
     }
-    const double p = b_.Record(TMedSingle).lower;
-    const double q = b_.Record(TMedSingle).upper;
+    const MedicareRecord& single = b_.Record(TMedSingle);
+    const double p = single.lower;
+    const double q = single.upper;
+    const bool family = IsFamilyCategory(k);
 
-    if (IsFamilyCategory(k) && lower < fi && fi <= upper) {
+    if (family && lower < fi && fi <= upper) {
+      // The year's own rates: the levy of 1984-85 to 1986-87 and of 1993-94 to
+      // 1996-97 was not 1.25 %.
+      const ReductionRates lr = ReductionRatesOf(r, sh);
+      const double w = std::max(0.0, Cut(lower * lr.levy - (fi - lower) * lr.difference));
       std::string code;
       for (bool above : {y > p, s > p, y > q, s > q}) code += above ? 'Y' : 'N';
       if (code == "YYYY") {
         out.levy = Cut(sh * y / fi * (fi - lower));
         out.spouse = Cut(s / fi * sh * (fi - lower));
       } else if (code == "YNYN" || code == "YNNN" || code == "NYNY" || code == "NYNN") {
-        const double w = std::max(0.0, Cut(lower * 0.0125 - (fi - lower) * 0.1875));
         if (y > s)
           out.levy = Cut(y * r - w);
         else
           out.spouse = Cut(s * r - w);
       } else if (code == "YYYN" || code == "YYNY") {
-        const ReductionRates lr = ReductionRatesOf(b_.year);
-        const double w = std::max(0.0, Cut(lower * lr.levy - (fi - lower) * lr.difference));
         double wy = Cut(y / fi * w);
         double ws = w - wy;
         double fy = 0;
@@ -217,6 +222,13 @@ class Calculation {
       }
       return out;
     }
+    if (family && fi > upper) {
+      // Above the family's upper end there is no family reduction: each
+      // spouse's levy on his or her own income is a single person's.
+      sh = single.shadeIn;
+      lower = p;
+      upper = q;
+    }
     if (y > upper)
       out.levy = CutDecimals(2, y * r);
     else if (y > lower)
@@ -229,7 +241,18 @@ class Calculation {
   }
 
   // A share of the reduction never exceeds that spouse's levy: the excess goes to the other.
+  // Nor is a share below 0, which only the rounding of the other share to cents can
+  // make: it would charge that spouse a cent more and the other a cent less, also a
+  // spouse with no income at all.
   static void SettleShares(double fy, double fs, double& wy, double& ws) {
+    if (ws < 0) {
+      wy += ws;
+      ws = 0;
+    }
+    if (wy < 0) {
+      ws += wy;
+      wy = 0;
+    }
     if (wy > fy) {
       ws += std::fabs(fy - wy);
       wy = fy;
@@ -305,14 +328,15 @@ int ResolveMedicareCategory(int year, int category, double spouseSni, double& de
   return TMedSingle;
 }
 
-double FamilyShadingUpperEnd(int year, double lowerEnd) {
+double FamilyShadingUpperEnd(double levyRate, double shadeIn, double lowerEnd) {
   // The reduction falls as the income rises, so stepping up by 100, 10 and 1
   // from T + 1 ends on the last whole dollar T + 1 + j where it is not
   // negative; j is found directly and settled against the same test.
-  const ReductionRates lr = ReductionRatesOf(year);
+  const ReductionRates lr = ReductionRatesOf(levyRate, shadeIn);
   const double t = lowerEnd;
   auto passes = [&](double candidate) { return lr.levy * t - lr.difference * (candidate - t) >= 0; };
-  if (!std::isfinite(t) || !passes(t + 1)) return t;
+  // A shading-in rate not above the levy rate leaves no range to end.
+  if (!std::isfinite(t) || !(lr.difference > 0) || !passes(t + 1)) return t;
   double j = std::floor((lr.levy * t) / lr.difference - 1);
   if (j < 0) j = 0;
   while (j > 0 && !passes(t + 1 + j)) --j;
@@ -424,10 +448,12 @@ bool TTaxObj::Calculate(int year, std::int32_t taxableIncome, TaxResult& result,
   lines.emplace_back("Total credits applied ", FormatMoney(applied));
   lines.emplace_back("* Net Assessment ", FormatMoney(remainder));
   lines.emplace_back("", "(" + FormatMoney(liabilities) + " - " + FormatMoney(applied) + ")");
-  lines.emplace_back(std::string("Marginal Rate of Tax") + (c > 0 ? " (before Credits)" : "") + " ",
+  // The rate is the assessment over the whole taxable income: an average, not
+  // the rate on the next dollar, and labelled so.
+  lines.emplace_back(std::string("Average Rate of Tax") + (c > 0 ? " (before Credits)" : "") + " ",
                      FloatToGroupedText(1, rateBefore) + "%");
   if (creditsUsed > 0)
-    lines.emplace_back("Marginal Rate of Tax (after Credits) ", FloatToGroupedText(1, rateAfter) + "%");
+    lines.emplace_back("Average Rate of Tax (after Credits) ", FloatToGroupedText(1, rateAfter) + "%");
   if (levies.spouse > 0) {
     lines.emplace_back("Spouse SNI ", FormatMoney(s));
     lines.emplace_back("Spouse Medicare Levy ", FormatMoney(levies.spouse));

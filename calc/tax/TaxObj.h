@@ -56,9 +56,10 @@ int ResolveMedicareCategory(int year, int category, double spouseSni, double& de
 
 // The upper end of a family's shading-in range (from 1998) for the lower end T:
 // the highest whole-dollar family income above T at which the family reduction
-// L x T - D x (income - T) is not negative; T itself when T + 1 already makes it
-// negative (a family threshold of 0).
-double FamilyShadingUpperEnd(int year, double lowerEnd);
+// L x T - D x (income - T) is not negative, L being the year's levy rate and D
+// the shading-in rate less L; T itself when T + 1 already makes it negative (a
+// family threshold of 0).
+double FamilyShadingUpperEnd(double levyRate, double shadeIn, double lowerEnd);
 
 class TTaxObj {
  public:

@@ -38,16 +38,15 @@ namespace {
 // base, which no rule reads, holds the year's tax-free threshold, as the table
 // has always held it.
 // Where the figures of a year were read:
-// - 1977-78: the explanatory memorandum of the Income Tax (Rates) Amendment Bill
-//   (No. 2) 1977 (the seven-step scale with its general rebate of $676 to
-//   31 January 1978, which freed the first $3,153; from 1 February 1978 nil to
-//   $3,750, 32 %, 46 % from $16,000 and 60 % from $32,000) and the Treasurer's
-//   press release No. 94 of 1977 (the year's composite scale is seven-twelfths
-//   of the one and five-twelfths of the other). The seven steps are the 1976-77
-//   steps indexed by 1.109: the factor whose steps give both the $3,153 and the
-//   published tax of $2,085.93 on $10,000 (1.108 gives $2,086.29). Its rates
-//   are the exact composite ones, not cut to two decimals, which would miss
-//   that figure.
+// - 1977-78: the ATO's historical rates of personal income tax, "averaged rates
+//   of tax for 1977-78": nine steps from $3,402, each with the tax at the step
+//   as printed there (to four decimals) and the rate above it. The workbook
+//   prints the upper end of the $31,329 step as "3200", a slip for $32,000,
+//   where the next step begins. The steps are the 1976-77 steps indexed by
+//   1.109 (6,266, 12,532, 18,798, 25,063, 31,329) beside those of 1 February
+//   1978 (3,750, 16,000, 32,000); each rate from $3,750 is 0.583 of the rate
+//   before 1 February and 0.417 of the rate after, seven and five twelfths to
+//   three places (Treasurer's press release No. 94 of 1977).
 // - 1979-80: Hansard of 19 August 1980 (the steps) and the 1979-80 Budget (the
 //   surcharge imposed at 2.57 % and removed from 1 December 1979: five-twelfths
 //   of it, 1.07 points on every rate, 33.07 % and 47.07 % giving $5,801.46 on
@@ -66,9 +65,6 @@ namespace {
 // 0.416 % was levied from 1 February 1984.
 // The 1981-82 top step 35,788 is the 1980-81 step indexed as the lower steps
 // were, and the one the 1983-84 table still shows.
-
-// A rate of 1977-78: seven months of the rate before 1 February 1978 and five of the rate after.
-constexpr double Blend(double before, double after) { return (7 * before + 5 * after) / 12; }
 
 // clang-format off
 const std::array<TaxYearBlock, kLastTaxYear - kFirstTaxYear + 1> kTaxYears = {{
@@ -94,14 +90,11 @@ const std::array<TaxYearBlock, kLastTaxYear - kFirstTaxYear + 1> kTaxYears = {{
      {0, 0, 0},
      {},
      {}},
-    // 1978: seven months of the seven-step scale less its $676 rebate, five of the
-    // three-step scale from 1 February 1978; the tax at each step to the micro-dollar
+    // 1978: the averaged scale of 1977-78 as published, nil up to 3,401
     {1978,
-     {{{32000, 12571.908333, Blend(0.65, 0.6)}, {31329, 12188.879167, Blend(0.65, 0.46)},
-       {25063, 8794.795833, Blend(0.6, 0.46)}, {18798, 5583.983333, Blend(0.55, 0.46)},
-       {16000, 4313.225, Blend(0.45, 0.46)}, {12532, 2940.475, Blend(0.45, 0.32)},
-       {6266, 825.7, Blend(0.35, 0.32)}, {3750, 93.963333, Blend(0.27, 0.32)},
-       {2506 + (676 - 2506 * 0.2) / 0.27, 0, Blend(0.27, 0)}}},
+     {{{32000, 12571.2204, 0.62915}, {31329, 12188.2337, 0.57077}, {25063, 8794.4428, 0.54162},
+       {18798, 5583.8183, 0.51247}, {16000, 4313.0506, 0.45417}, {12532, 2940.4509, 0.39579},
+       {6266, 825.7386, 0.33749}, {3750, 93.96, 0.29085}, {3402, 0, 0.27}}},
      0,
      {},
      {0, 0},

@@ -4,6 +4,7 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/tax/TaxObj.h"
@@ -218,6 +219,39 @@ const TaxCase kCases[] = {
     // cut(12500 / 24500 x 0.2 x 800) = 81.632653. Tax 6900 x 0.21 = 1449.
     {"family_1990_both_above_single_upper", 1990, 12000, 3, 3, 12500, true, 0, 0, 1449, 0, 0, 78.367346,
      81.632653, 1527.367346},
+    // The family reduction with the year's own rates (the levy act's A - D x (B - C), A the levy
+    // rate of the family threshold C, D the shading-in rate less the levy rate).
+    // 1984-85, 1 % shaded in at 20 %: married without children, T 11803, FI 12000; code YNYN:
+    // w = 118.03 - 0.19 x 197 = 80.60; levy 120 - 80.60 = 39.40 = 0.2 x 197 (1.25 % and 0.1875
+    // gave 9.40). Tax 7405 x 0.2667 = 1974.9135.
+    {"family_1985_no_spouse_income", 1985, 12000, 4, 0, 0, true, 0, 0, 1974.9135, 0, 0, 39.4, 0, 2014.3135},
+    // Spouse income 100, FI 12100: w = 118.03 - 0.19 x 297 = 61.60; levy 120 - 61.60 = 58.40 (once 28.15).
+    {"family_1985_spouse_income_100", 1985, 12000, 4, 0, 100, true, 0, 0, 1974.9135, 0, 0, 58.4, 0,
+     2033.3135},
+    // 1986-87, the Act as made (1.145 % and 0.18855): T 13370, FI 14100: w = 153.0865 - 0.18855 x 730
+    // = 15.445; levy 160.30 - 15.445 = 144.855 (once 130.05). Tax 1884.862 + 1400 x
+    // 0.2942 = 2296.742.
+    {"family_1987_spouse_income_100", 1987, 14000, 4, 0, 100, true, 0, 0, 2296.742, 0, 0, 144.855, 0,
+     2441.597},
+    // 1996-97, 1.7 % and 0.183 (Medicare Levy Amendment Act 1996, s 8(2)): T 22152, FI 23000:
+    // w = 376.584 - 0.183 x 848 = 221.40; levy 391 - 221.40 = 169.60 = 0.2 x 848 (once 273.10).
+    // Tax 3060 + 2300 x 0.34 = 3842; offset 150 - 2300 x 0.04 = 58.
+    {"family_1997_no_spouse_income", 1997, 23000, 4, 0, 0, true, 0, 0, 3842, 0, 58, 169.6, 0, 3953.6},
+    // 1994-95, FI 40000 above the family's upper end 22974: no reduction, each spouse pays as a
+    // single person at 20000: 20000 x 0.014 = 280 each (the family thresholds gave none).
+    // Tax 14600 x 0.2 = 2920; offset 150.
+    {"family_1995_above_upper_end", 1995, 20000, 4, 0, 20000, true, 0, 0, 2920, 0, 150, 280, 280, 3050},
+    // 2012-13, married without children, FI 50000 above the upper end 39638: 25000 x 0.015 = 375
+    // each, as "Family" gives (the married kinds once paid no levy from 1998). Tax 6800 x 0.19 = 1292.
+    {"family_2013_married_no_children", 2013, 25000, 4, 0, 25000, true, 0, 0, 1292, 0, 445, 375, 375, 1222},
+    // No spouse income, FI 33697: W = 505.395 - 0.085 x 4 = 505.055, whose rounding to cents
+    // (505.06) once left -0.005 as the spouse's share: the spouse with no income paid 0.01 and the
+    // taxpayer a cent less. Levy 505.455 - 505.055 = 0.40 = 0.1 x 4. Tax 15497 x 0.19 = 2944.43.
+    {"family_2013_no_cent_for_a_spouse_without_income", 2013, 33697, 9, 0, 0, true, 0, 0, 2944.43, 0, 445, 0.4,
+     0, 2499.83},
+    // A senior family, T 46000: 47000 x 0.015 - (690 - 0.085 x 1000) = 100 = 0.1 x 1000 above the
+    // senior individual's 37975. Tax 3572 + 10000 x 0.325 = 6822; offset 445 - 10000 x 0.015 = 295.
+    {"family_2013_senior_family", 2013, 47000, 7, 0, 0, true, 0, 0, 6822, 0, 295, 100, 0, 6627},
 
     // Other years checked by hand against the published tables.
     // 1976-77, the 1975-76 steps raised by 13 %: 2260 x 0.2 + 3390 x 0.27 + 5650 x 0.35 + 700 x 0.45
@@ -255,11 +289,16 @@ const TaxCase kCases[] = {
     {"published_2011_45000", 2011, 45000, 2, 0, 0, true, 0, 0, 7050, 0, 900, 675, 0, 6825},
 
     // Years read again against their published figures, each row with its source.
-    // 1977-78 (published tax $2,085.93 on $10,000; the composite of the explanatory
-    // memorandum of the Income Tax (Rates) Amendment Bill (No. 2) 1977): 7/12 x (2506 x 0.2 +
-    // 3760 x 0.27 + 3734 x 0.35 - 676) + 5/12 x 6250 x 0.32 = 1252.591667 + 833.333333 = 2085.925.
-    // The 1975-76 scale once kept gave 2960.
-    {"published_1978_10000", 1978, 10000, 2, 0, 0, true, 0, 0, 2085.925, 0, 0, 0, 0, 2085.925},
+    // 1977-78, the ATO's averaged scale (nil to 3401; from 3402 27 %, from 3750 93.96 + 29.085 %,
+    // from 6266 825.7386 + 33.749 %, ..., from 18798 5583.8183 + 51.247 %): the published checks.
+    // 3401 is below the tax-free threshold (a scale fitted to $10,000 gave 39.00).
+    {"published_1978_3401", 1978, 3401, 2, 0, 0, true, 0, 0, 0, 0, 0, 0, 0, 0},
+    // 93.96 + 1 x 0.29085 = 94.25085, published $94.25.
+    {"published_1978_3751", 1978, 3751, 2, 0, 0, true, 0, 0, 94.25085, 0, 0, 0, 0, 94.25085},
+    // 825.7386 + 3734 x 0.33749 = 825.7386 + 1260.18766 = 2085.92626, published $2,085.93.
+    {"published_1978_10000", 1978, 10000, 2, 0, 0, true, 0, 0, 2085.92626, 0, 0, 0, 0, 2085.92626},
+    // 5583.8183 + 1202 x 0.51247 = 5583.8183 + 615.98894 = 6199.80724, published $6,199.81.
+    {"published_1978_20000", 1978, 20000, 2, 0, 0, true, 0, 0, 6199.80724, 0, 0, 0, 0, 6199.80724},
     // 1984-85 (shaded in at 20 %, full levy from 7485): (7300 - 7110) x 0.2 = 38.00; 25 % gave 47.50.
     // Tax 2705 x 0.2667 = 721.4235.
     {"published_1985_7300", 1985, 7300, 2, 0, 0, true, 0, 0, 721.4235, 0, 0, 38, 0, 759.4235},
@@ -293,7 +332,7 @@ TEST_F(TaxTest, StatementOfThe2013Example) {
       "Taxable Income $50,000.00",     "Gross Tax $7,797.00",         "Medicare Levy $750.00",
       "Low Income Tax Offset $250.00", "Total liabilities $8,547.00", "Total credits applied $250.00",
       "* Net Assessment $8,297.00",    "($8,547.00 - $250.00)",
-      "Marginal Rate of Tax 16.6%",  // 8297 x 100 / 50000 = 16.594
+      "Average Rate of Tax 16.6%",  // 8297 x 100 / 50000 = 16.594
   };
   EXPECT_EQ(Lines(r), expected);
   EXPECT_TRUE(r.statement2.empty());
@@ -311,8 +350,8 @@ TEST_F(TaxTest, StatementWithCreditsAboveTheTax) {
       "Total credits applied $8,547.00",
       "* Net Assessment $0.00",
       "($8,547.00 - $8,547.00)",
-      "Marginal Rate of Tax (before Credits) 16.6%",
-      "Marginal Rate of Tax (after Credits) 0.0%",
+      "Average Rate of Tax (before Credits) 16.6%",
+      "Average Rate of Tax (after Credits) 0.0%",
   };
   EXPECT_EQ(Lines(r), expected);
 }
@@ -324,14 +363,19 @@ TEST_F(TaxTest, StatementOfAnOffsetNotWhollyUsed) {
   ASSERT_EQ(lines.size(), 9u);
   EXPECT_EQ(lines[3], "Low Income Tax Offset $152.00 (used, of $445.00 available)");
   EXPECT_EQ(lines[5], "Total credits applied $152.00");
-  EXPECT_EQ(lines[8], "Marginal Rate of Tax 0.0%");
+  EXPECT_EQ(lines[8], "Average Rate of Tax 0.0%");
 }
 
-// The 1977-78 composite's tax on 10000 is 2085.925: shown, as published, as $2,085.93.
+// The statement shows the 1977-78 tax as the published checks give it.
 TEST_F(TaxTest, StatementOf1978ShowsThePublishedTax) {
-  const std::vector<std::string> lines = Lines(Calculated(Case("published_1978_10000")));
-  ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ(lines[1], "Gross Tax $2,085.93");
+  for (const auto& [name, shown] : {std::pair<const char*, const char*>{"published_1978_3401", "$0.00"},
+                                    {"published_1978_3751", "$94.25"},
+                                    {"published_1978_10000", "$2,085.93"},
+                                    {"published_1978_20000", "$6,199.81"}}) {
+    const std::vector<std::string> lines = Lines(Calculated(Case(name)));
+    ASSERT_GE(lines.size(), 2u) << name;
+    EXPECT_EQ(lines[1], std::string("Gross Tax ") + shown) << name;
+  }
 }
 
 TEST_F(TaxTest, StatementShowsTheFloodLevyOnlyWhenThereIsOne) {
@@ -351,8 +395,8 @@ TEST_F(TaxTest, StatementOfCreditsWithoutAnOffset) {
   EXPECT_EQ(lines[3], "Credits allowed $100.00");
   EXPECT_EQ(lines[4], "Total liabilities $3,567.00");
   EXPECT_EQ(lines[5], "Total credits applied $100.00");
-  EXPECT_EQ(lines[8], "Marginal Rate of Tax (before Credits) 17.8%");
-  EXPECT_EQ(lines[9], "Marginal Rate of Tax (after Credits) 17.3%");
+  EXPECT_EQ(lines[8], "Average Rate of Tax (before Credits) 17.8%");
+  EXPECT_EQ(lines[9], "Average Rate of Tax (after Credits) 17.3%");
 }
 
 TEST_F(TaxTest, StatementEndsWithTheSpouseLevy) {
@@ -376,7 +420,7 @@ TEST_F(TaxTest, StatementAsHtmlRows) {
 TEST_F(TaxTest, NoIncomeGivesRatesOfZero) {
   const TaxResult r = Calculated({"none", 2013, 0, 2, 0, 0, true, 0, 50, 0, 0, 445, 0, 0, 0});
   const std::vector<std::string> lines = Lines(r);
-  EXPECT_EQ(lines.back(), "Marginal Rate of Tax (before Credits) 0.0%");
+  EXPECT_EQ(lines.back(), "Average Rate of Tax (before Credits) 0.0%");
   EXPECT_EQ(r.statement1.find("nan"), std::string::npos);
 }
 
@@ -458,10 +502,9 @@ TEST_F(TaxTest, InvalidInputsGiveTheFailureMessage) {
 // The upper end of the family shading-in range, by the stepping the rule
 // describes: from T + 1 in steps of 100 while the reduction stays not
 // negative, then 10, then 1, from the last candidate that passed; T when the
-// first candidate fails.
-double SteppedUpperEnd(int year, double t) {
-  const double l = year < 1994 ? 0.0125 : year < 1996 ? 0.014 : 0.015;
-  const double d = year < 1994 ? 0.1875 : year < 1996 ? 0.186 : year < 2007 ? 0.185 : 0.085;
+// first candidate fails. L is the levy rate, D the shading-in rate less L.
+double SteppedUpperEnd(double l, double shadeIn, double t) {
+  const double d = shadeIn - l;
   auto passes = [&](double c) { return l * t - d * (c - t) >= 0; };
   if (!passes(t + 1)) return t;
   double last = t + 1;
@@ -473,23 +516,28 @@ double SteppedUpperEnd(int year, double t) {
 
 TEST(FamilyShadingUpperEnd, KnownYears) {
   // 2013: 0.015 x 33693 = 505.395; 505.395 / 0.085 = 5945.8: the last whole dollar is 33693 + 5945.
-  EXPECT_EQ(FamilyShadingUpperEnd(2013, 33693), 39638);
+  EXPECT_EQ(FamilyShadingUpperEnd(0.015, 0.1, 33693), 39638);
   // 2000: 0.015 x 22865 / 0.185 = 1853.9: 22865 + 1853 = 24718, the published upper end.
-  EXPECT_EQ(FamilyShadingUpperEnd(2000, 22865), 24718);
+  EXPECT_EQ(FamilyShadingUpperEnd(0.015, 0.2, 22865), 24718);
+  // 1996-97 at 1.7 %: 0.017 x 22152 / 0.183 = 2057.8: 24209 (at 1.5 % it would be 23948).
+  EXPECT_EQ(FamilyShadingUpperEnd(0.017, 0.2, 22152), 24209);
 }
 
 // Without a family base the first candidate already fails: the upper end is
-// the lower end, never an unset value.
+// the lower end, never an unset value; so does a shading-in rate that is not
+// above the levy rate, which would leave the reduction never spent.
 TEST(FamilyShadingUpperEnd, NoFamilyBaseGivesTheLowerEnd) {
-  EXPECT_EQ(FamilyShadingUpperEnd(2013, 0), 0);
-  EXPECT_EQ(FamilyShadingUpperEnd(1998, 0), 0);
-  EXPECT_EQ(FamilyShadingUpperEnd(2013, 5), 5);  // 0.075 - 0.085 < 0
+  EXPECT_EQ(FamilyShadingUpperEnd(0.015, 0.1, 0), 0);
+  EXPECT_EQ(FamilyShadingUpperEnd(0.015, 0.2, 0), 0);
+  EXPECT_EQ(FamilyShadingUpperEnd(0.015, 0.1, 5), 5);  // 0.075 - 0.085 < 0
+  EXPECT_EQ(FamilyShadingUpperEnd(0.015, 0.015, 30000), 30000);
 }
 
 TEST(FamilyShadingUpperEnd, AgreesWithTheSteppingOverASweep) {
-  for (int year : {1998, 2006, 2007, 2013}) {
+  for (const auto& [l, shadeIn] : {std::pair{0.01, 0.2}, std::pair{0.01145, 0.2}, std::pair{0.0125, 0.2},
+                                   std::pair{0.014, 0.2}, std::pair{0.017, 0.2}, std::pair{0.015, 0.1}}) {
     for (double t = 0; t < 120000; t += 997) {
-      EXPECT_EQ(FamilyShadingUpperEnd(year, t), SteppedUpperEnd(year, t)) << year << " " << t;
+      EXPECT_EQ(FamilyShadingUpperEnd(l, shadeIn, t), SteppedUpperEnd(l, shadeIn, t)) << l << " " << t;
     }
   }
 }
@@ -542,20 +590,38 @@ TEST(MedicareCategory, NamesAndFamilyKinds) {
   }
 }
 
-// An exempt person pays no levy in any year; from 1998 the married categories of the earlier years pay none
-// either.
-TEST_F(TaxTest, ExemptAndEarlierFamilyKindsPayNoLevyFrom1998) {
-  for (int k : {1, 3, 4, 5, 7}) {
+// An exempt person pays no levy in any year.
+TEST_F(TaxTest, ExemptPaysNoLevy) {
+  for (int year : {1990, 2013}) {
     TTaxObj tax;
     TaxResult r;
-    ASSERT_TRUE(tax.Calculate(2013, 50000, r, 0, true, true, 1, 20000, k, 0));
-    EXPECT_EQ(r.medicareLevy, 0) << k;
-    EXPECT_EQ(r.spouseMedicareLevy, 0) << k;
+    ASSERT_TRUE(tax.Calculate(year, 50000, r, 0, true, true, 1, 20000, TMedExempt, 0));
+    EXPECT_EQ(r.medicareLevy, 0) << year;
+    EXPECT_EQ(r.spouseMedicareLevy, 0) << year;
   }
-  TTaxObj tax;
-  TaxResult r;
-  ASSERT_TRUE(tax.Calculate(1990, 50000, r, 0, true, true, 0, 0, TMedExempt, 0));
-  EXPECT_EQ(r.medicareLevy, 0);
+}
+
+// From 1998 the married kinds of the earlier years pay as a family: their
+// records hold the family's thresholds, so they pay what "Family" pays.
+TEST_F(TaxTest, MarriedKindsPayAsAFamilyFrom1998) {
+  for (int year : {1998, 2005, 2013}) {
+    for (double n : {0.0, 2.0}) {
+      for (std::int32_t spouse : {0, 5000, 20000}) {
+        TTaxObj tax;
+        TaxResult family;
+        double dependants = n;
+        ASSERT_TRUE(tax.Calculate(year, 30000, family, 0, true, true, dependants, spouse, TMedFamily, 0));
+        for (int k : {TMedSpouseWithDep, TMedSpouseWithoutDep, TMedSoleParentWithDep}) {
+          if (k == TMedSpouseWithoutDep && n > 0) continue;  // its dependants become 0
+          TaxResult r;
+          ASSERT_TRUE(tax.Calculate(year, 30000, r, 0, true, true, n, spouse, k, 0));
+          EXPECT_EQ(r.medicareLevy, family.medicareLevy) << year << " " << n << " " << spouse << " " << k;
+          EXPECT_EQ(r.spouseMedicareLevy, family.spouseMedicareLevy)
+              << year << " " << n << " " << spouse << " " << k;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(TaxTest, SelectYearClamps) {

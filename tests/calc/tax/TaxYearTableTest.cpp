@@ -36,8 +36,9 @@ TEST_P(TaxYearBlocks, ScaleIsContinuous) {
     const TaxBracket& upper = b.scale[static_cast<std::size_t>(i)];
     const TaxBracket& lower = b.scale[static_cast<std::size_t>(i + 1)];
     EXPECT_GT(upper.threshold, lower.threshold) << "bracket " << i;
+    // A published tax at a step may be cut to four decimals (1977-78), as may the one below it.
     EXPECT_NEAR(upper.taxAtThreshold, lower.taxAtThreshold + (upper.threshold - lower.threshold) * lower.rate,
-                1e-6)
+                1e-4)
         << "bracket " << i;
   }
 }

@@ -110,7 +110,7 @@ TEST_F(FTaxTest, StatementOfTheWorkedExample) {
   const std::vector<std::string> expected = {
       "Taxable Income $50,000.00",     "Gross Tax $7,797.00",         "Medicare Levy $750.00",
       "Low Income Tax Offset $250.00", "Total liabilities $8,547.00", "Total credits applied $250.00",
-      "* Net Assessment $8,297.00",    "($8,547.00 - $250.00)",       "Marginal Rate of Tax 16.6%",
+      "* Net Assessment $8,297.00",    "($8,547.00 - $250.00)",       "Average Rate of Tax 16.6%",
   };
   EXPECT_EQ(Memo(), expected);
   const TaxJobRecord& job = form_.Job();
