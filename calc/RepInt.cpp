@@ -92,6 +92,19 @@ std::string TrimTabs(std::string_view s) {
   return std::string(s.substr(a, b - a + 1));
 }
 
+// A table row as the canvas takes it: a tab before each cell. The canvas
+// starts a new cell at every tab, so a tab inside a cell (a rate comment is
+// the user's own text) shows as the blank it would be on one line of text
+// instead of pushing every later cell one column to the right.
+std::string TabbedRow(const std::vector<std::string>& cells) {
+  std::string row = "\t";
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (i) row += '\t';
+    for (char c : cells[i]) row += c == '\t' ? ' ' : c;
+  }
+  return row;
+}
+
 std::string TrimTrailingBreaks(std::string s) {
   while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.pop_back();
   return s;
@@ -442,7 +455,7 @@ void TRepInt::PrintResult(TReportCanvas& canvas) {
         PrintTextBlock(canvas, TrimTabs(LineToText(*l, kTabMode)), canvas.SectionLeft(),
                        canvas.SectionRight());
       } else {
-        canvas.PrintTabbedLine("\t" + LineToText(*l, kTabMode));
+        canvas.PrintTabbedLine(TabbedRow(LineCells(*l, kTabMode)));
       }
       canvas.RestoreFont();
     }

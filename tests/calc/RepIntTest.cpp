@@ -4,6 +4,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/Narrative.h"
@@ -761,6 +762,50 @@ TEST_F(RenderTest, RateRepeatsAcrossCompoundingLines) {
   std::vector<std::string> rates;
   for (const auto& r : rows) rates.push_back(r.cells[4]);
   EXPECT_EQ(rates, (std::vector<std::string>{"10.00%", "", "\"", "", "\"", "", "\"", "", ""}));
+}
+
+// A rate comment is the user's own text and may hold a tab. On paper a cell
+// is one line, so the tab shows as a blank inside its cell, and every later
+// cell stays in its own column: the rate under "Rate", the amounts under
+// theirs, none pushed past the table's edge.
+TEST_F(RenderTest, ATabInARateCommentStaysInItsColumn) {
+  in_ = SingleRateInput(1000, 0.99, D(2005, 1, 1), D(2005, 12, 31), yd365);
+  in_.RateStyle = rsFileRate;
+  in_.IntRateFilename =
+      WriteTestRates({{D(2000, 1, 1), 5, "Old\tstyle"}, {D(2005, 7, 1), 6, "tab\tat\tend\t"}}, 4);
+  ASSERT_EQ(engine_.Calculate(&in_), 0);
+  rq_ = RequestFor(in_, true);
+  engine_.ArrangeColumns(rq_);
+  ASSERT_EQ(engine_.ColumnOrder,
+            (std::vector<int>{rcDate, rcDescription, rcOpBal, rcDays, rcRate, rcInterest, rcClBal}));
+
+  // The left edge of each column: the section's left plus the widths of the
+  // columns before it (Date 19, Description 80, Op Bal 29, Days 10, Rate 12,
+  // Interest 20, Cl Bal 29).
+  const std::vector<double> left = {20, 39, 119, 148, 158, 170, 190};
+  // The worked example of rates from a file (5% to 30 June, 6% from 1 July),
+  // repeated rates abbreviated.
+  const std::vector<std::vector<std::string>> expected = {
+      {"01/01/2005", "Interest rate started at 5%  (Old style)", "", "", "5.00%", "", ""},
+      {"30/06/2005", "Interest ($1,000.00 x 5% ÷ 365 x 181 days )", "$1,000.00", "181", "\"", "$24.79",
+       "$1,024.79"},
+      {"01/07/2005", "Interest rate change to 6%  (tab at end )", "", "", "6.00%", "", ""},
+      {"31/12/2005", "Interest ($1,000.00 x 6% ÷ 365 x 184 days )", "$1,024.79", "184", "\"", "$30.24",
+       "$1,055.03"},
+      {"", "Total", "", "365", "", "$55.03", "$1,055.03"},
+  };
+
+  using Placed = std::pair<std::string, double>;  // a cell's text and the left edge it is drawn at
+  const auto rows = DataRows(Render(200));
+  ASSERT_EQ(rows.size(), expected.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    std::vector<Placed> drawn, wanted;
+    // A part with no tab stop left is not drawn by the canvas at all.
+    for (std::size_t k = 0; k < rows[i].cells.size(); ++k)
+      drawn.emplace_back(rows[i].cells[k], k < rows[i].tabs.size() ? rows[i].tabs[k].left : -1);
+    for (std::size_t k = 0; k < expected[i].size(); ++k) wanted.emplace_back(expected[i][k], left[k]);
+    EXPECT_EQ(drawn, wanted) << "row " << i;
+  }
 }
 
 TEST_F(RenderTest, AReportMadeTwiceStartsWithoutRepeatMarks) {
