@@ -6,7 +6,10 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "app/FRepay.h"
@@ -334,6 +337,42 @@ TEST_F(FRepayTest, ShowRepayPlanCopiesBackOnlyOnAccept) {
     EXPECT_EQ(caller.RepayStyle, c.style);
     EXPECT_DOUBLE_EQ(caller.REachRepayment, c.amount);
     EXPECT_EQ(caller.RepayFirstDay, 45001);
+  }
+}
+
+// The help page says what each choice of the plan finds, as the solvers do:
+// "What rate..." pays the debt off in whole cents and leaves Reduce to alone;
+// Reduce to is the target of "How long..." only.
+TEST(RepayHelpPageTest, ReduceToBelongsToHowLongOnly) {
+  std::ifstream in(std::filesystem::path(ZQT_SOURCE_DIR) / "resources" / "help" / "repayment-plan.html",
+                   std::ios::binary);
+  std::ostringstream read;
+  read << in.rdbuf();
+  const std::string page = read.str();
+  auto item = [&page](const std::string& caption) {
+    const std::size_t start = page.find("<li><b>" + caption + "</b>");
+    EXPECT_NE(start, std::string::npos) << caption;
+    if (start == std::string::npos) return std::string();
+    return page.substr(start, page.find("</li>", start) - start);
+  };
+  const std::string rate = item("What rate to repay by a specified date?");
+  const std::string time = item("How long to repay at a particular rate?");
+  EXPECT_NE(rate.find("pays the debt off"), std::string::npos) << rate;
+  EXPECT_NE(rate.find("whole cents"), std::string::npos) << rate;
+  EXPECT_NE(rate.find("credit"), std::string::npos) << rate;
+  EXPECT_NE(rate.find("does not use <b>Reduce to</b>"), std::string::npos) << rate;
+  EXPECT_NE(time.find("<b>Reduce to</b>"), std::string::npos) << time;
+  // Wherever else the page names Reduce to, it names the choice it belongs to.
+  constexpr std::size_t npos = std::string::npos;
+  for (std::size_t at = page.find("<b>Reduce to</b>"); at != npos;
+       at = page.find("<b>Reduce to</b>", at + 1)) {
+    const std::size_t open = page.rfind("<li>", at);
+    const std::size_t close = page.rfind("</li>", at);
+    if (open != npos && (close == npos || open > close)) continue;  // an item says whose it is
+    const std::size_t sentence = page.rfind(". ", at);
+    const std::string before =
+        page.substr(sentence == npos ? 0 : sentence, at - (sentence == npos ? 0 : sentence));
+    EXPECT_NE(before.find("How long to repay at a particular rate?"), npos) << before;
   }
 }
 
