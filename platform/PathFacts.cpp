@@ -3,12 +3,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace zqt {
 
 PathFacts StatPath(const std::string& path) {
   PathFacts facts;
   struct stat st {};
-  if (path.empty() || ::stat(path.c_str(), &st) != 0) return facts;
+  if (path.empty()) {
+    facts.error = ENOENT;
+    return facts;
+  }
+  if (::stat(path.c_str(), &st) != 0) {
+    facts.error = errno;
+    return facts;
+  }
   facts.exists = true;
   facts.isRegular = S_ISREG(st.st_mode);
   facts.isDirectory = S_ISDIR(st.st_mode);

@@ -17,10 +17,15 @@ struct PathFacts {
   bool isDirectory = false;
   unsigned mode = 0;   // the permission bits with set-id and sticky (07777)
   unsigned owner = 0;  // the owner's user id
+  // The system's reason (an errno value) when the facts could not be read;
+  // `exists` is then false and the other facts say nothing. 0 when there is
+  // none to give.
+  int error = 0;
 };
 
-// The facts of a path as stat() gives them (links followed); none when it
-// cannot be read.
+// The facts of a path as stat() gives them (links followed); none, with the
+// reason, when they cannot be read. A path whose facts cannot be read is not
+// to be trusted: it may exist and belong to anyone.
 PathFacts StatPath(const std::string& path);
 
 // Where the facts come from: StatPath, or a test's own.

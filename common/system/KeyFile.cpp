@@ -69,12 +69,26 @@ bool KeyFile::Load(const std::string& path) { return Load(path, StatPath, Curren
 bool KeyFile::Load(const std::string& path, const PathFactsSource& factsOf, unsigned user) {
   Clear();
   path_ = path.empty() ? DefaultPath() : path;
+  // Facts that could not be read say nothing of who can change the file.
+  auto unchecked = [this](int error) {
+    refused_ = true;
+    error_ = "The key file " + path_ + " cannot be checked";
+    if (error != 0) error_ += " (" + std::system_category().message(error) + ")";
+    error_ += ", so it is not used.";
+    std::cerr << error_ << std::endl;
+    return false;
+  };
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path_, ec)) {
+    // A folder on the way that cannot be searched, or links that go round, hide
+    // whether the file is there at all.
+    if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
+      return unchecked(ec.value());
     error_ = "The key file " + path_ + " does not exist.";
     return false;
   }
   const PathFacts facts = factsOf(path_);
+  if (!facts.exists) return unchecked(facts.error);
   if (!OwnedByUserOrRoot(facts, user) || WritableByOthers(facts)) {
     refused_ = true;
     error_ =

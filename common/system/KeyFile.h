@@ -9,6 +9,7 @@
 // A key file that someone other than the user can change (group or others may
 // write it, or it belongs to another user than the user or root) is not used:
 // whoever can change it could put in a rates server or passphrase of their own.
+// Nor is one whose owner and mode cannot be read: it could be such a file.
 // One that others can read is used, with a warning on stderr.
 //
 // Keys: SystemPassphrase, RatesPassphrase, LinkSecret, CipherCheck (the packed
@@ -70,9 +71,10 @@ class KeyFile {
 
   // Reads the key file (the default one when `path` is empty), replacing what
   // was held. A missing file gives an empty key set and false; so does a file
-  // that cannot be read, and one that others can change (refused, and said on
-  // stderr). errorString() says which, without any value. A file that others
-  // can read is loaded with a warning on stderr.
+  // that cannot be read, and one that others can change or whose owner and
+  // mode cannot be read (refused, and said on stderr). errorString() says
+  // which, without any value. A file that others can read is loaded with a
+  // warning on stderr.
   bool Load(const std::string& path = {});
   // Load with the file's owner and bits from `factsOf`, for the user `user`
   // (tests, which run as root, give their own).
@@ -109,7 +111,7 @@ class KeyFile {
   std::vector<std::pair<std::string, std::string>> values_;
   std::string path_;
   std::string error_;
-  bool refused_ = false;  // the file was there but others could change it
+  bool refused_ = false;  // the file was there but others could change it, or it could not be checked
 };
 
 // The program-wide key file that the start-up loads.

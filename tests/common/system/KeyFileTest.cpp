@@ -4,6 +4,8 @@
 // never a value, and the rates server's login checked as a whole.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -234,6 +236,64 @@ INSTANTIATE_TEST_SUITE_P(
         TrustCase{"writable by others", 1000, 0602, false, "can be changed by other users (mode 602)"},
         TrustCase{"another users file", 1001, 0600, false, "belongs to another user"}),
     test::TestNames());
+
+// When the file's owner and mode cannot be read, nothing says who may change
+// it: it is refused as one that others can change, with the system's reason
+// where there is one.
+struct UncheckedCase {
+  const char* name;
+  int error;  // the errno the facts come with; 0: none
+};
+void PrintTo(const UncheckedCase& c, std::ostream* os) { test::PrintFields(os, c.name, c.error); }
+
+class KeyFileUnchecked : public ::testing::TestWithParam<UncheckedCase> {};
+
+TEST_P(KeyFileUnchecked, IsNotUsed) {
+  const UncheckedCase& c = GetParam();
+  const fs::path file = WriteKeys("[Keys]\nLinkSecret=s3cret\nRatesHost=rates.example.org\n");
+  const PathFactsSource facts = [&](const std::string&) {
+    PathFacts f;  // what a failed stat gives: nothing known
+    f.error = c.error;
+    return f;
+  };
+  KeyFile keys;
+  ::testing::internal::CaptureStderr();
+  const bool loaded = keys.Load(file.string(), facts, 1000);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(loaded);
+  EXPECT_FALSE(keys.Has(keys::kLinkSecret));
+  EXPECT_FALSE(keys.Has(keys::kRatesHost));
+  const std::string reason = c.error != 0 ? std::string(" (") + std::strerror(c.error) + ")" : "";
+  const std::string expected =
+      "The key file " + file.string() + " cannot be checked" + reason + ", so it is not used.";
+  EXPECT_EQ(keys.errorString(), expected);
+  EXPECT_NE(said.find(expected), std::string::npos) << said;
+  EXPECT_EQ(said.find("s3cret"), std::string::npos) << "a value is never shown";
+  // A feature that needs a key gives the reason, not "missing".
+  EXPECT_EQ(keys.NotConfiguredMessage("The rates server", keys::kRatesHost),
+            "The rates server is not configured: " + expected);
+}
+
+// The same holds for the real path: links that go round hide whether there is a
+// file at all, and say so instead of "does not exist".
+TEST(KeyFileUncheckedPath, LinksGoingRoundAreNotTakenForAMissingFile) {
+  const fs::path loop = test::TestHome() / "keys-loop.ini";
+  fs::create_symlink(loop, loop);
+  KeyFile keys;
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(keys.Load(loop.string()));
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(keys.errorString(), "The key file " + loop.string() + " cannot be checked (" +
+                                    std::strerror(ELOOP) + "), so it is not used.");
+  EXPECT_EQ(keys.NotConfiguredMessage("The rates server", keys::kRatesHost),
+            "The rates server is not configured: " + keys.errorString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeyFileUnchecked,
+                         ::testing::Values(UncheckedCase{"permission denied", EACCES},
+                                           UncheckedCase{"too many links", ELOOP},
+                                           UncheckedCase{"no reason given", 0}),
+                         test::TestNames());
 
 }  // namespace
 }  // namespace zqt
