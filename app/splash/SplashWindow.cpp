@@ -228,7 +228,22 @@ void TSplashForm::showEvent(QShowEvent* event) {
   }
 }
 
+void TSplashForm::KeepTextsInsideMargin() {
+  const QWidget* content = ui_->paContent;
+  QLabel* notice = ui_->lbNotice;
+  QLabel* version = ui_->lbVersion;
+  // The form's fixed places put the two texts against the edges, the version's
+  // last digit under the right one.
+  const int margin = content->width() - (ui_->imAbout->x() + ui_->imAbout->width());
+  const int right = content->width() - margin;
+  const int gap = version->x() - (notice->x() + notice->width());
+  const int width = std::min(std::max(version->width(), version->sizeHint().width()), right - margin);
+  version->setGeometry(right - width, version->y(), width, version->height());
+  notice->setGeometry(margin, notice->y(), std::max(0, version->x() - gap - margin), notice->height());
+}
+
 void TSplashForm::ApplyLayout() {
+  KeepTextsInsideMargin();
   const bool about = data_.Mode == 2;
   ui_->imCSlice->setVisible(about);
   ui_->imAbout->setVisible(about);

@@ -40,6 +40,13 @@ class TSplashForm : public QDialog {
   // The picture drawn where the system data has no background.
   static QPixmap PlaceholderBackground(const QString& title);
 
+  // Puts the notice and the version wholly inside the window with the margin
+  // its About picture keeps from the right edge: the version ends at the right
+  // margin and is as wide as its text needs (at least as wide as the form gives
+  // it), the notice starts at the left margin and keeps the form's gap to the
+  // version. The first show does it; a caller that changes either text again.
+  void KeepTextsInsideMargin();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;

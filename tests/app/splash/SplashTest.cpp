@@ -262,6 +262,93 @@ TEST_F(SplashTest, TheAboutBoxShowsItsCloseControlAndTheWayToTheAgreement) {
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+// Where a label draws its text, in the coordinates of `area`: the text laid
+// out with the label's font metrics in the label's contents at the label's
+// alignment, wrapped where the label wraps.
+QRect TextPlace(const QLabel& label, const QWidget& area) {
+  const int m = label.margin();
+  const QRect inner = label.contentsRect().adjusted(m, m, -m, -m);
+  const int flags =
+      static_cast<int>(label.alignment()) | (label.wordWrap() ? static_cast<int>(Qt::TextWordWrap) : 0);
+  return label.fontMetrics()
+      .boundingRect(inner, flags, label.text())
+      .translated(label.mapTo(&area, QPoint(0, 0)));
+}
+
+// The notice and the version lie wholly inside the box's content area with
+// the box's margin (what its About picture keeps from the right edge) on both
+// sides, each inside its own label (a label cuts what runs past it), and apart.
+void ExpectTextsWithinTheMargin(Ui::FSplash& form) {
+  const QWidget& content = *form.paContent;
+  const int margin = content.width() - (form.imAbout->x() + form.imAbout->width());
+  ASSERT_GT(margin, 0);
+  for (QLabel* label : {form.lbNotice, form.lbVersion}) {
+    SCOPED_TRACE(label->objectName().toStdString() + " \"" + label->text().toStdString() + "\"");
+    ASSERT_FALSE(label->text().isEmpty());
+    ASSERT_EQ(label->parentWidget(), &content);
+    const QRect text = TextPlace(*label, content);
+    EXPECT_GE(text.left(), margin) << "text from " << text.left() << " to " << text.x() + text.width();
+    EXPECT_LE(text.x() + text.width(), content.width() - margin)
+        << "text from " << text.left() << " to " << text.x() + text.width() << " of " << content.width();
+    const QRect place = label->geometry();
+    EXPECT_GE(text.left(), place.left()) << "cut on the left";
+    EXPECT_LE(text.x() + text.width(), place.x() + place.width()) << "cut on the right";
+    EXPECT_LE(text.y() + text.height(), place.y() + place.height()) << "cut at the bottom";
+  }
+  EXPECT_FALSE(TextPlace(*form.lbNotice, content).intersects(TextPlace(*form.lbVersion, content)));
+}
+
+TEST_F(SplashTest, TheAboutBoxKeepsTheNoticeAndTheVersionInsideItsMargin) {
+  Start();
+  ShowSplashStatus("Starting program...");
+  FreeSplash();
+  bool checked = false;
+  WhenModal<TSplashForm>(&context, [&checked](TSplashForm& window) {
+    EXPECT_TRUE(window.Form().lbVersion->text().startsWith("V "));
+    ExpectTextsWithinTheMargin(window.Form());
+    checked = true;
+    window.reject();
+  });
+  ShowAboutBox(nullptr);
+  EXPECT_TRUE(checked);
+}
+
+// The start-up splash shows the same two texts in the same places.
+TEST_F(SplashTest, TheSplashKeepsTheNoticeAndTheVersionInsideItsMargin) {
+  Start();
+  ShowSplashStatus("Starting program...");
+  TSplashForm* window = Window();
+  ASSERT_NE(window, nullptr);
+  QApplication::processEvents();
+  ExpectTextsWithinTheMargin(window->Form());
+  FreeSplash();
+}
+
+TEST_F(SplashTest, TheAboutBoxKeepsAVersionOfAnyLengthInsideItsMargin) {
+  struct Case {
+    const char* name;
+    const char* version;
+  };
+  // The last row is the widest version a packed number holds: a major part up
+  // to 2147, the others below 100, and a build.
+  for (const Case& c :
+       {Case{"major only", "V 4"}, Case{"release", "V 4.0.0"}, Case{"with a build", "V 4.10.12 Build 57"},
+        Case{"widest parts", "V 2147.99.99 Build 99"}}) {
+    SCOPED_TRACE(c.name);
+    TadobesplashData10 data;
+    data.Mode = 2;
+    Tadobesplash10 about(data);
+    ASSERT_NE(about.Form(), nullptr);
+    TSplashForm& window = *about.Form();
+    window.Form().lbVersion->setText(QString::fromLatin1(c.version));
+    window.KeepTextsInsideMargin();
+    window.show();
+    QApplication::processEvents();
+    ExpectTextsWithinTheMargin(window.Form());
+    about.FreeForm();
+  }
+}
+
 TEST_F(SplashTest, ADarkSkinLeavesTheWindowsOwnColours) {
   Tloctrls skins(nullptr, (fs::path(ZQT_SOURCE_DIR) / "resources" / "skins").string());
   ASSERT_TRUE(skins.LoadNamedSkin("Midnight_V4.skn")) << skins.LastError();
