@@ -75,10 +75,23 @@ TEST_F(LineTextBoundsTest, ALineTextIsNeverLongerThanItsBound) {
       {"no decimals", "\xC2\xA5", ".", ",", 5, 0, 1},
       {"many decimals, long separators", "Fr.", "\xE2\x80\xA4\xE2\x80\xA4", "\xE2\x80\x99\xE2\x80\x99", 15, 4,
        0},
+      // A locale that groups no digits: the bound of a rate's percent text may not lean on
+      // the locale's separator.
+      {"no thousands separator", "$", ".", "", 1, 2, 0},
   };
   const double amounts[] = {0,    0.01,    -0.01, 123456.78, -98765.43, 999999999999999.9, -999999999999999.9,
                             1e15, -2.5e20, 1e49};
-  const double rates[] = {0.0525, -0.05, 0, 99999.99, 999999999.5, 1e10, 1e40};
+  // Rates of 13 digits, and the largest whose text stays within 20 characters.
+  const double rates[] = {0.0525,
+                          -0.05,
+                          0,
+                          99999.99,
+                          999999999.5,
+                          9999999999.999999,
+                          1e10,
+                          1234567890123.456789,
+                          9999999999999.999,
+                          1e40};
   const double daysPerYear[] = {365, 366, 365.25, 360};
   const int templates[] = {sInterestLine, sWholeYearLine, sRateChangeLine, sDailyCompoundLine};
   int checked = 0;
