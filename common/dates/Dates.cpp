@@ -14,7 +14,6 @@
 namespace zqt {
 namespace {
 
-// Day numbers of 0001-01-01 and 9999-12-31, counted from 1899-12-30.
 // Days from 1899-12-30 to 1970-01-01, the epoch of std::chrono::sys_days.
 constexpr int64_t kUnixEpochDay = 25569;
 

@@ -609,8 +609,7 @@ TEST_F(TaxTest, MarriedKindsPayAsAFamilyFrom1998) {
       for (std::int32_t spouse : {0, 5000, 20000}) {
         TTaxObj tax;
         TaxResult family;
-        double dependants = n;
-        ASSERT_TRUE(tax.Calculate(year, 30000, family, 0, true, true, dependants, spouse, TMedFamily, 0));
+        ASSERT_TRUE(tax.Calculate(year, 30000, family, 0, true, true, n, spouse, TMedFamily, 0));
         for (int k : {TMedSpouseWithDep, TMedSpouseWithoutDep, TMedSoleParentWithDep}) {
           if (k == TMedSpouseWithoutDep && n > 0) continue;  // its dependants become 0
           TaxResult r;

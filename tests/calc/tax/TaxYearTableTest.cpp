@@ -32,13 +32,14 @@ TEST_P(TaxYearBlocks, ScaleIsContinuous) {
     EXPECT_EQ(empty.threshold + empty.taxAtThreshold + empty.rate, 0) << "bracket " << i;
   }
   EXPECT_EQ(b.scale[static_cast<std::size_t>(used - 1)].taxAtThreshold, 0);
+  // The taxes of 1977-78 are published cut to four decimals, each step's and the one's below it.
+  const double tolerance = GetParam() == 1978 ? 1e-4 : 1e-6;
   for (int i = 0; i + 1 < used; ++i) {
     const TaxBracket& upper = b.scale[static_cast<std::size_t>(i)];
     const TaxBracket& lower = b.scale[static_cast<std::size_t>(i + 1)];
     EXPECT_GT(upper.threshold, lower.threshold) << "bracket " << i;
-    // A published tax at a step may be cut to four decimals (1977-78), as may the one below it.
     EXPECT_NEAR(upper.taxAtThreshold, lower.taxAtThreshold + (upper.threshold - lower.threshold) * lower.rate,
-                1e-4)
+                tolerance)
         << "bracket " << i;
   }
 }
