@@ -879,8 +879,10 @@ void TLineTexts::StartWalk() {
                !HoldsPercent(now.ThousandSeparator);
   // An amount below 1e15 rounds to at most 16 digits: its text is no longer
   // than that of 1e16 of the same sign, as digits and separators only grow
-  // with the amount. A number below 1e12 is cut to at most 12 digits, the
-  // separator and 4 decimals, with its sign.
+  // with the amount. The text of a number (a short rate's percent, see Defer,
+  // or days per year below 1e12 cut to 2 decimals) holds at most 15
+  // significant digits, its sign and its decimal separator: within the room
+  // of 12 whole digits and 4 decimals.
   moneyBytes_ = std::max(FormatMoney(1e16, now).size(), FormatMoney(-1e16, now).size());
   numberBytes_ = std::min(kValueMaxBytes, 1 + 12 + std::max<std::size_t>(1, now.DecimalSeparator.size()) + 4);
 }
@@ -895,7 +897,10 @@ std::int32_t TLineTexts::Defer(TTextPool& pool, int textId, double daysPerYear, 
   // sizes keeps a long calculation's texts from being made early only to
   // learn that they fit.
   if (t.numberSlots > 0 && line.RateText != lastRateText_) {
-    // The rate with 6 decimals, grouped, in at most 20 characters: below 1e10.
+    // A rate text of at most 20 characters is a rate far below 1e13: its
+    // percent's text, cut to 4 decimals, then holds at most 15 significant
+    // digits besides its sign and decimal separator, whatever the locale's
+    // separators, and numberBytes_ has room for that.
     lastRateText_ = line.RateText;
     lastRateSmall_ = pool.Text(line.RateText).size() <= 20;
   }

@@ -92,19 +92,6 @@ std::string TrimTabs(std::string_view s) {
   return std::string(s.substr(a, b - a + 1));
 }
 
-// A table row as the canvas takes it: a tab before each cell. The canvas
-// starts a new cell at every tab, so a tab inside a cell (a rate comment is
-// the user's own text) shows as the blank it would be on one line of text
-// instead of pushing every later cell one column to the right.
-std::string TabbedRow(const std::vector<std::string>& cells) {
-  std::string row = "\t";
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    if (i) row += '\t';
-    for (char c : cells[i]) row += c == '\t' ? ' ' : c;
-  }
-  return row;
-}
-
 std::string TrimTrailingBreaks(std::string s) {
   while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.pop_back();
   return s;
@@ -260,13 +247,23 @@ std::string TRepInt::CellText(const TIntLine& line, int code) const {
 }
 
 std::string TRepInt::JoinCells(const std::vector<std::string>& cells, int mode) const {
-  const std::string sep = mode == kCsvMode ? ListSeparator() : std::string("\t");
+  const bool csv = mode == kCsvMode;
+  const std::string sep = csv ? ListSeparator() : std::string("\t");
   std::string out;
   bool first = true;
   for (const std::string& cell : cells) {
     if (!first) out += sep;
     first = false;
-    out += mode == kCsvMode ? CsvCell(cell, sep) : cell;
+    if (csv) {
+      out += CsvCell(cell, sep);
+      continue;
+    }
+    // Whatever takes a tab row (the canvas, a spreadsheet the clipboard is
+    // pasted into, a tab file) starts a new cell at every tab, so a tab inside
+    // a cell (a rate comment is the user's own text) becomes the blank it
+    // would be on one line of text instead of pushing every later cell one
+    // column to the right. In a comma-separated cell it is just a character.
+    for (char c : cell) out += c == '\t' ? ' ' : c;
   }
   return out;
 }
@@ -455,7 +452,7 @@ void TRepInt::PrintResult(TReportCanvas& canvas) {
         PrintTextBlock(canvas, TrimTabs(LineToText(*l, kTabMode)), canvas.SectionLeft(),
                        canvas.SectionRight());
       } else {
-        canvas.PrintTabbedLine(TabbedRow(LineCells(*l, kTabMode)));
+        canvas.PrintTabbedLine("\t" + LineToText(*l, kTabMode));
       }
       canvas.RestoreFont();
     }

@@ -232,9 +232,10 @@ class TRepInt : public TIntObj {
   // while the report is made. An error that escapes the report system is shown.
   void Produce(TRepInput& request, std::uint8_t destination);
 
-  // The cells of one result line joined (kTabMode: tabs; kCsvMode: the list
-  // separator, cells holding it quoted), in the column order, with repeated
-  // values of columns 0 and 6-9 abbreviated in tab mode when the request asks.
+  // The cells of one result line joined (kTabMode: tabs, a tab inside a cell
+  // a blank; kCsvMode: the list separator, cells holding it quoted), in the
+  // column order, with repeated values of columns 0 and 6-9 abbreviated in
+  // tab mode when the request asks.
   std::string LineToText(const TIntLine& line, int mode);
   // The same cells one by one, before they are joined (a cell may hold the
   // separator itself, such as a rate comment holding a tab).

@@ -240,6 +240,10 @@ void TSplashForm::KeepTextsInsideMargin() {
   const int width = std::min(std::max(version->width(), version->sizeHint().width()), right - margin);
   version->setGeometry(right - width, version->y(), width, version->height());
   notice->setGeometry(margin, notice->y(), std::max(0, version->x() - gap - margin), notice->height());
+  // The status line lies under the notice: its text starts at the same margin.
+  QLabel* status = ui_->lbStatus;
+  const int statusEnd = status->x() + status->width();
+  status->setGeometry(margin, status->y(), std::max(0, statusEnd - margin), status->height());
 }
 
 void TSplashForm::ApplyLayout() {

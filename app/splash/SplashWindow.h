@@ -44,7 +44,9 @@ class TSplashForm : public QDialog {
   // its About picture keeps from the right edge: the version ends at the right
   // margin and is as wide as its text needs (at least as wide as the form gives
   // it), the notice starts at the left margin and keeps the form's gap to the
-  // version. The first show does it; a caller that changes either text again.
+  // version, and the status line starts at the left margin too, ending where
+  // the form ends it. The first show does it; a caller that changes the notice
+  // or the version again.
   void KeepTextsInsideMargin();
 
  protected:

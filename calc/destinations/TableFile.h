@@ -2,8 +2,11 @@
 // form: the spreadsheet file (a comma-separated file, cells joined by the
 // user's list separator), the document file (the report title, then the cells
 // joined by tabs) and the clipboard (the heading and the rows, tab-joined).
-// Every line ends in CR LF; the cells are those of TRepInt::LineToText, so
-// repeat marks, blank cells and quoting are the printed table's.
+// Every line ends in CR LF. The cells are those of TRepInt::LineToText: each
+// kind of line leaves its own columns blank; in tab mode a repeated value is a
+// repeat mark when the request abbreviates, and a tab inside a cell is a blank;
+// in comma-separated mode a cell holding the separator, a double quote or a
+// line break is quoted.
 #pragma once
 
 #include <string>

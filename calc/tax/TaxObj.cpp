@@ -112,55 +112,84 @@ class Calculation {
     return r;
   }
 
-  Levies From1998(int k, bool privateHealth, double n, double s, double y) const {
-    Levies out;
-    const MedicareRecord& own = b_.Record(k);
-    // Each person's own thresholds: a senior's or a pensioner's are those of the
-    // category's record. A family record holds the family base; each spouse's
-    // individual thresholds there are a single person's, or a senior's in a
-    // senior family.
-    const MedicareRecord& individual = !IsFamilyCategory(k)    ? own
-                                       : k == TMedFamilySenior ? b_.Record(TMedSingleSenior)
-                                                               : b_.Record(TMedSingle);
-    const double p = individual.lower;
-    const double q = individual.upper;
-    const double sh = own.shadeIn;
-    auto shaded = [&](double income, double r) {
-      if (income <= p) return 0.0;
-      if (income <= q) return (income - p) * sh;
-      return income * r;
-    };
-    if (IsSingleKind(k)) {
-      const double r = LevyRate(k, privateHealth, n, y);
-      out.levy = shaded(y, r);
-      out.spouse = shaded(s, r);
-      return out;
-    }
-    if (!IsFamilyCategory(k)) return out;
+  // Everything of a family's levy that differs between the years before 1998 and later.
+  struct FamilyTerms {
+    double lower = 0;                            // T, the family income at which the levy starts
+    double upper = 0;                            // U, the last family income with a reduction
+    const MedicareRecord* individual = nullptr;  // the thresholds P, Q of each spouse's own levy
+    double shadeIn = 0;                          // the family's shading-in rate
+    double rate = 0;                             // the levy rate on the whole income, with any surcharge
+    bool cut = false;                            // before 1998: amounts cut, not rounded
+  };
 
-    // Each spouse pays the levy on his or her own income. A family whose
-    // income lies in its shading range has that levy reduced by L x T - D x
-    // (income - T), shared in proportion to the incomes; a share larger than
-    // its spouse's levy passes to the other spouse. The married kinds of the
-    // years before 1998 take the same rule, each with its own record.
+  // The levy of a person on his or her own income as a single person: nil up
+  // to the lower threshold, shaded in up to the upper, the full rate above.
+  double OwnLevy(const MedicareRecord& individual, double income, double r, bool cut) const {
+    double levy = income * r;
+    if (income <= individual.lower)
+      levy = 0;
+    else if (income <= individual.upper)
+      levy = (income - individual.lower) * individual.shadeIn;
+    return cut ? Cut(levy) : levy;
+  }
+
+  // Amounts kept to the cut's decimals add and subtract to amounts of as many
+  // decimals; rounding there takes off only the binary noise of the arithmetic,
+  // which a later cut would otherwise turn into a whole unit less.
+  double Kept(double value) const { return RoundToPlaces(value, places_); }
+
+  // The levy act reduces "the levy payable ... but for this section": each
+  // spouse's own levy as a single person. While the family income lies in the
+  // family's shading range (T, U] the two are reduced by L x T - D x (income - T),
+  // shared in proportion to the incomes; a share larger than its spouse's levy
+  // passes to the other. One rule for every year: only the family's ends, the
+  // surcharge and whether amounts are cut or rounded differ (FamilyTerms).
+  Levies FamilyLevies(double y, double s, const FamilyTerms& f) const {
+    Levies out;
     const double fi = y + s;
-    const double t = own.familyBase + n * b_.dependants.lower;
-    if (fi <= t) return out;
-    const double r = LevyRate(k, privateHealth, n, fi);
-    double fy = shaded(y, r);
-    double fs = shaded(s, r);
-    if (fi <= FamilyShadingUpperEnd(b_.levyRate, sh, t)) {
-      const ReductionRates lr = ReductionRatesOf(b_.levyRate, sh);
-      const double w = lr.levy * t - lr.difference * (fi - t);
-      double wy = RoundMoney(y / fi * w);
-      double ws = w - wy;
+    if (fi <= f.lower) return out;
+    double fy = OwnLevy(*f.individual, y, f.rate, f.cut);
+    double fs = OwnLevy(*f.individual, s, f.rate, f.cut);
+    if (fi <= f.upper) {
+      const ReductionRates lr = ReductionRatesOf(b_.levyRate, f.shadeIn);
+      double w = std::max(0.0, lr.levy * f.lower - lr.difference * (fi - f.lower));
+      if (f.cut) w = Cut(w);
+      double wy = f.cut ? Cut(y / fi * w) : RoundMoney(y / fi * w);
+      double ws = f.cut ? Kept(w - wy) : w - wy;
       SettleShares(fy, fs, wy, ws);
       fy -= wy;
       fs -= ws;
+      if (f.cut) {
+        fy = Kept(fy);
+        fs = Kept(fs);
+      }
+    } else if (f.cut) {
+      // Above the family's upper end a levy before 1998 is a single person's, cut to cents.
+      fy = CutDecimals(2, fy);
+      fs = CutDecimals(2, fs);
     }
     out.levy = fy;
     out.spouse = fs;
     return out;
+  }
+
+  Levies From1998(int k, bool privateHealth, double n, double s, double y) const {
+    const MedicareRecord& own = b_.Record(k);
+    if (IsSingleKind(k)) {
+      // A senior's or a pensioner's thresholds are those of the category's record.
+      const double r = LevyRate(k, privateHealth, n, y);
+      return {OwnLevy(own, y, r, false), OwnLevy(own, s, r, false)};
+    }
+    if (!IsFamilyCategory(k)) return {};
+    // A family record holds the family base; each spouse's own thresholds are
+    // a single person's, or a senior's in a senior family.
+    FamilyTerms f;
+    f.individual = &b_.Record(k == TMedFamilySenior ? TMedSingleSenior : TMedSingle);
+    f.shadeIn = own.shadeIn;
+    f.lower = own.familyBase + n * b_.dependants.lower;
+    f.upper = FamilyShadingUpperEnd(b_.levyRate, own.shadeIn, f.lower);
+    f.rate = LevyRate(k, privateHealth, n, y + s);
+    return FamilyLevies(y, s, f);
   }
 
   Levies Before1998(int k, std::int32_t days, double n, double s, double y) const {
@@ -168,11 +197,7 @@ class Calculation {
     if (b_.year < 1985) return out;
     if (k >= TMedSingleSenior) k = ResolveMedicareCategory(b_.year, TMedAuto, s, n);
     if (k == TMedExempt || days < 0) return out;
-    if (!IsFamilyCategory(k)) s = 0;
-    const double fi = y + s;
-    const double r = b_.levyRate;
     const MedicareRecord& own = b_.Record(k);
-    double sh = own.shadeIn;
     double lower = own.lower;
     double upper = own.upper;
     if (n > 1) {
@@ -180,63 +205,23 @@ class Calculation {
       lower += (n - 1) * b_.dependants.lower;
       upper += (n - 1) * b_.dependants.upper;
     }
-    const MedicareRecord& single = b_.Record(TMedSingle);
-    const double p = single.lower;
-    const double q = single.upper;
-    const bool family = IsFamilyCategory(k);
-
-    if (family && lower < fi && fi <= upper) {
-      // The year's own rates: the levy of 1984-85 to 1986-87 and of 1993-94 to
-      // 1996-97 was not 1.25 %.
-      const ReductionRates lr = ReductionRatesOf(r, sh);
-      const double w = std::max(0.0, Cut(lower * lr.levy - (fi - lower) * lr.difference));
-      std::string code;
-      for (bool above : {y > p, s > p, y > q, s > q}) code += above ? 'Y' : 'N';
-      if (code == "YYYY") {
-        out.levy = Cut(sh * y / fi * (fi - lower));
-        out.spouse = Cut(s / fi * sh * (fi - lower));
-      } else if (code == "YNYN" || code == "YNNN" || code == "NYNY" || code == "NYNN") {
-        if (y > s)
-          out.levy = Cut(y * r - w);
-        else
-          out.spouse = Cut(s * r - w);
-      } else if (code == "YYYN" || code == "YYNY") {
-        double wy = Cut(y / fi * w);
-        double ws = w - wy;
-        double fy = 0;
-        double fs = 0;
-        if (y > q) {
-          fy = Cut(y * r);
-          fs = (s - p) * sh;
-        } else {
-          fs = Cut(s * r);
-          fy = (y - p) * sh;
-        }
-        SettleShares(fy, fs, wy, ws);
-        out.levy = fy - wy;
-        out.spouse = fs - ws;
-      } else if (s == 0) {
-        out.levy = Cut(sh * (y - lower));
-      } else if (y == 0) {
-        out.spouse = Cut((s - lower) * sh);
-      }
-      return out;
+    if (IsFamilyCategory(k)) {
+      // The family's ends are the category's record's, raised for each
+      // dependant after the first; each spouse's own levy is a single person's.
+      FamilyTerms f;
+      f.individual = &b_.Record(TMedSingle);
+      f.shadeIn = own.shadeIn;
+      f.lower = lower;
+      f.upper = upper;
+      f.rate = b_.levyRate;
+      f.cut = true;
+      return FamilyLevies(y, s, f);
     }
-    if (family && fi > upper) {
-      // Above the family's upper end there is no family reduction: each
-      // spouse's levy on his or her own income is a single person's.
-      sh = single.shadeIn;
-      lower = p;
-      upper = q;
-    }
+    // A person who is not of a family kind has no spouse income.
     if (y > upper)
-      out.levy = CutDecimals(2, y * r);
+      out.levy = CutDecimals(2, y * b_.levyRate);
     else if (y > lower)
-      out.levy = CutDecimals(2, (y - lower) * sh);
-    if (s > upper)
-      out.spouse = s * r;
-    else if (s > lower)
-      out.spouse = (s - lower) * sh;
+      out.levy = CutDecimals(2, (y - lower) * own.shadeIn);
     return out;
   }
 

@@ -40,13 +40,16 @@ namespace {
 // Where the figures of a year were read:
 // - 1977-78: the ATO's historical rates of personal income tax, "averaged rates
 //   of tax for 1977-78": nine steps from $3,402, each with the tax at the step
-//   as printed there (to four decimals) and the rate above it. The workbook
-//   prints the upper end of the $31,329 step as "3200", a slip for $32,000,
-//   where the next step begins. The steps are the 1976-77 steps indexed by
-//   1.109 (6,266, 12,532, 18,798, 25,063, 31,329) beside those of 1 February
-//   1978 (3,750, 16,000, 32,000); each rate from $3,750 is 0.583 of the rate
-//   before 1 February and 0.417 of the rate after, seven and five twelfths to
-//   three places (Treasurer's press release No. 94 of 1977).
+//   as printed there and the rate above it. Each printed tax is the printed tax
+//   below plus the step at its rate, rounded to four decimals: 5,583.81826 is
+//   printed 5,583.8183 (the one sum ending in a half, 8,794.44285, is printed
+//   8,794.4428). The workbook prints the upper end of the $31,329 step as
+//   "3200", a slip for $32,000, where the next step begins. The steps are the
+//   1976-77 steps indexed by 1.109 (6,266, 12,532, 18,798, 25,063, 31,329)
+//   beside those of 1 February 1978 (3,750, 16,000, 32,000); each rate from
+//   $3,750 is 0.583 of the rate before 1 February and 0.417 of the rate after,
+//   seven and five twelfths to three places (Treasurer's press release No. 94
+//   of 1977).
 // - 1979-80: Hansard of 19 August 1980 (the steps) and the 1979-80 Budget (the
 //   surcharge imposed at 2.57 % and removed from 1 December 1979: five-twelfths
 //   of it, 1.07 points on every rate, 33.07 % and 47.07 % giving $5,801.46 on

@@ -575,6 +575,37 @@ TEST_F(RepayTest, TheFoundAmountIsWholeCentsAndEveryRowAddsUp) {
       << told;
 }
 
+// The repayment help tells the user that "What rate to repay by a specified
+// date?" pays the debt off and does not use Reduce to, which belongs to "How
+// long to repay at a particular rate?". A Reduce to set from an earlier end
+// search finds the same whole-cent amount and final balance as none, and is
+// left as the user set it.
+TEST_F(RepayTest, FindAmountLeavesReduceToAlone) {
+  // The plan worked out above: 872.43 a month overpays 0.11.
+  auto plan = [] {
+    return Plan(10000, 0.085, D(2023, 7, 1), D(2024, 6, 30), rpFindAmount, D(2023, 7, 31), D(2024, 6, 30),
+                fqCalMonth, 1);
+  };
+  TIntInput plain = plan();
+  TIntObj reference;
+  ASSERT_EQ(reference.Calculate(&plain), 0);
+  ASSERT_EQ(plain.Repay.REachRepayment, 872.43);
+  ASSERT_EQ(reference.Balance, -0.11);
+
+  for (double reduceTo : {500.0, 20000.0}) {
+    SCOPED_TRACE(reduceTo);
+    TIntInput in = plan();
+    in.Repay.ReduceToAmt = reduceTo;
+    TIntObj engine;
+    ASSERT_EQ(engine.Calculate(&in), 0);
+    EXPECT_EQ(in.Repay.REachRepayment, plain.Repay.REachRepayment);
+    EXPECT_EQ(engine.Balance, reference.Balance);
+    EXPECT_EQ(PaymentLines(engine).size(), 12u);
+    EXPECT_EQ(in.Repay.ReduceToAmt, reduceTo);
+    for (const TIntLine* l : LinesOf(engine)) EXPECT_FALSE(l->Flags & lfPaidOff) << l->Day;
+  }
+}
+
 TEST_F(RepayTest, FindAmountNeedsNoPaymentWhenNothingIsOwed) {
   // A debt already paid, or a credit, needs no repayment: the amount is 0 and
   // the balance stands as it is, instead of a search for negative payments.

@@ -324,6 +324,28 @@ TEST_F(SplashTest, TheSplashKeepsTheNoticeAndTheVersionInsideItsMargin) {
   FreeSplash();
 }
 
+// The status line below the notice starts where the notice does, at the
+// margin, and its text is not cut by its label.
+TEST_F(SplashTest, TheStatusLineStartsAtTheNoticesMargin) {
+  Start();
+  ShowSplashStatus("Starting program...");
+  TSplashForm* window = Window();
+  ASSERT_NE(window, nullptr);
+  QApplication::processEvents();
+  Ui::FSplash& form = window->Form();
+  const QWidget& content = *form.paContent;
+  const int margin = content.width() - (form.imAbout->x() + form.imAbout->width());
+  ASSERT_EQ(form.lbStatus->parentWidget(), &content);
+  ASSERT_FALSE(form.lbStatus->text().isEmpty());
+  const QRect status = TextPlace(*form.lbStatus, content);
+  EXPECT_EQ(status.left(), TextPlace(*form.lbNotice, content).left());
+  EXPECT_EQ(status.left(), margin);
+  EXPECT_GE(status.left(), form.lbStatus->geometry().left()) << "cut on the left";
+  EXPECT_LE(status.x() + status.width(), form.lbStatus->geometry().x() + form.lbStatus->geometry().width())
+      << "cut on the right";
+  FreeSplash();
+}
+
 TEST_F(SplashTest, TheAboutBoxKeepsAVersionOfAnyLengthInsideItsMargin) {
   struct Case {
     const char* name;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -176,6 +177,45 @@ TEST_F(TableFileTest, ClipboardTextIsTheHeadingAndTheTabRows) {
             "\tTotal\t\t365\t$99.99\t$1,099.99\r\n");
   // Made twice, the second text shows no repeat mark the first did not.
   EXPECT_EQ(ClipboardReportText(fx.Engine()), ClipboardReportText(fx.Engine()));
+}
+
+// A rate comment is the user's own text and may hold a tab. Pasted into a
+// spreadsheet or read as a tab file, a tab starts a new cell, so inside a cell
+// it becomes a blank: every row keeps as many cells as the heading, each under
+// its own caption. A comma-separated file keeps the tab, as it is no separator
+// there.
+TEST_F(TableFileTest, ATabInARateCommentStaysInItsCell) {
+  ReportFixture fx(ReportExample::RateFile, false, "Old\tstyle", "tab\tat\tend\t");
+  std::vector<std::vector<std::string>> expected = fx.ExpectedCells();
+  for (auto& row : expected)
+    for (std::string& cell : row) std::replace(cell.begin(), cell.end(), '\t', ' ');
+  ASSERT_EQ(expected.size(), 5u);
+  ASSERT_EQ(fx.Captions()[1], "Description");
+  EXPECT_EQ(expected[0][1], "Interest rate started at 5%  (Old style)");
+  EXPECT_EQ(expected[2][1], "Interest rate change to 6%  (tab at end )");
+
+  struct Destination {
+    const char* name;
+    std::string text;
+    std::size_t headingLine;  // the document file starts with the title
+  };
+  const Destination destinations[] = {{"clipboard", ClipboardReportText(fx.Engine()), 0},
+                                      {"document file", TableFileText(fx.Engine(), false), 1}};
+  for (const Destination& d : destinations) {
+    SCOPED_TRACE(d.name);
+    const std::vector<std::string> lines = CrLfLines(d.text);
+    ASSERT_EQ(lines.size(), d.headingLine + 1 + expected.size());
+    EXPECT_EQ(SplitAt(lines[d.headingLine], '\t'), fx.Captions());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      const std::string& line = lines[d.headingLine + 1 + i];
+      SCOPED_TRACE(line);
+      EXPECT_EQ(SplitAt(line, '\t'), expected[i]);
+    }
+  }
+
+  const std::vector<std::string> csv = CrLfLines(TableFileText(fx.Engine(), true));
+  ASSERT_EQ(csv.size(), 6u);
+  EXPECT_EQ(CsvCells(csv[1], ",")[1], "Interest rate started at 5%  (Old\tstyle)");
 }
 
 // A spreadsheet program reads the file: LibreOffice converts it headless

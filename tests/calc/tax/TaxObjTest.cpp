@@ -215,10 +215,11 @@ const TaxCase kCases[] = {
     {"family_2010_surcharge_threshold_rises_from_the_second_child", 2010, 74000, 9, 2, 74000, false, 0, 0,
      16050, 0, 0, 1850, 1850, 17900},
     // 1990 married with children, 3 dependants: lower 19500 + 2 x 2100 = 23700, upper 20799 + 2 x 2240
-    // = 25279; FI 24500, code YYYY: levy cut(0.2 x 12000 / 24500 x 800) = 78.367346, spouse
-    // cut(12500 / 24500 x 0.2 x 800) = 81.632653. Tax 6900 x 0.21 = 1449.
-    {"family_1990_both_above_single_upper", 1990, 12000, 3, 3, 12500, true, 0, 0, 1449, 0, 0, 78.367346,
-     81.632653, 1527.367346},
+    // = 25279; FI 24500, both above Q 11018: own levies 150 and 156.25; w = 296.25 - 0.1875 x 800 =
+    // 146.25, the taxpayer's share cut(12000 / 24500 x 146.25) = 71.632653: levy 78.367347, spouse
+    // 156.25 - 74.617347 = 81.632653 (together 0.2 x 800 = 160). Tax 6900 x 0.21 = 1449.
+    {"family_1990_both_above_single_upper", 1990, 12000, 3, 3, 12500, true, 0, 0, 1449, 0, 0, 78.367347,
+     81.632653, 1527.367347},
     // The family reduction with the year's own rates (the levy act's A - D x (B - C), A the levy
     // rate of the family threshold C, D the shading-in rate less the levy rate).
     // 1984-85, 1 % shaded in at 20 %: married without children, T 11803, FI 12000; code YNYN:
@@ -241,6 +242,25 @@ const TaxCase kCases[] = {
     // single person at 20000: 20000 x 0.014 = 280 each (the family thresholds gave none).
     // Tax 14600 x 0.2 = 2920; offset 150.
     {"family_1995_above_upper_end", 1995, 20000, 4, 0, 20000, true, 0, 0, 2920, 0, 150, 280, 280, 3050},
+    // The levy reduced is "the levy payable ... but for this section": each spouse's own levy as a
+    // single person, shaded in between the individual thresholds (P 13127, Q 14346 in 1996-97).
+    // 13200 + 11000, FI 24200 within 22152 to 24209: own levies (13200 - 13127) x 0.2 = 14.60
+    // and nil; w = 376.584 - 0.183 x 2048 = 1.80, all of it the taxpayer's: 12.80 (once the full
+    // rate less w, 222.60). Tax 7800 x 0.2 = 1560; offset 150.
+    {"family_1997_earner_in_the_individual_range", 1997, 13200, 4, 0, 11000, true, 0, 0, 1560, 0, 150, 12.8, 0,
+     1422.8},
+    // Ten dollars more of spouse income, FI 24210, is above the upper end: the single levy 14.60.
+    {"family_1997_earner_in_the_individual_range_above_upper_end", 1997, 13200, 4, 0, 11010, true, 0, 0, 1560,
+     0, 150, 14.6, 0, 1424.6},
+    // 1994-95, married with 2 children: T 23466 + 2100 = 25566, U 25232 + 2258 = 27490. Both on
+    // 13643 (P 12688, Q 13643), FI 27286: own levies 955 x 0.2 = 191.00 each; w = 357.924 - 0.186
+    // x 1720 = 38.004, halved: 171.998 each (once none at all). Tax 8243 x 0.2 = 1648.60; offset 150.
+    {"family_1995_both_in_the_individual_range", 1995, 13643, 3, 2, 13643, true, 0, 0, 1648.6, 0, 150, 171.998,
+     171.998, 1670.598},
+    // 1986-87, both on 10300, FI 20600 above the upper end 14181: 10300 x 0.01145 = 117.935 each,
+    // both cut to cents (the spouse's was once left uncut, showing 117.94). Tax 5410 x 0.2442.
+    {"family_1987_both_above_upper_end_cut_alike", 1987, 10300, 4, 0, 10300, true, 0, 0, 1321.122, 0, 0, 117.93,
+     117.93, 1439.052},
     // 2012-13, married without children, FI 50000 above the upper end 39638: 25000 x 0.015 = 375
     // each, as "Family" gives (the married kinds once paid no levy from 1998). Tax 6800 x 0.19 = 1292.
     {"family_2013_married_no_children", 2013, 25000, 4, 0, 25000, true, 0, 0, 1292, 0, 445, 375, 375, 1222},
@@ -404,6 +424,23 @@ TEST_F(TaxTest, StatementEndsWithTheSpouseLevy) {
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[lines.size() - 2], "Spouse SNI $24,400.00");
   EXPECT_EQ(lines.back(), "Spouse Medicare Levy $359.46");
+}
+
+// The levies as the statement shows them: a family's levy of the years before
+// 1998 kept to the sixth decimal is shown rounded (171.998 as $172.00); a levy
+// above the family's upper end is cut to cents, the spouse's as the taxpayer's.
+TEST_F(TaxTest, StatementShowsBothSpousesLeviesAlike) {
+  const struct {
+    const char* name;
+    const char* levy;
+  } cases[] = {{"family_1995_both_in_the_individual_range", "$172.00"},
+               {"family_1987_both_above_upper_end_cut_alike", "$117.93"}};
+  for (const auto& c : cases) {
+    const std::vector<std::string> lines = Lines(Calculated(Case(c.name)));
+    ASSERT_GE(lines.size(), 4u) << c.name;
+    EXPECT_EQ(lines[2], std::string("Medicare Levy ") + c.levy) << c.name;
+    EXPECT_EQ(lines.back(), std::string("Spouse Medicare Levy ") + c.levy) << c.name;
+  }
 }
 
 TEST_F(TaxTest, StatementAsHtmlRows) {

@@ -32,7 +32,9 @@ TEST_P(TaxYearBlocks, ScaleIsContinuous) {
     EXPECT_EQ(empty.threshold + empty.taxAtThreshold + empty.rate, 0) << "bracket " << i;
   }
   EXPECT_EQ(b.scale[static_cast<std::size_t>(used - 1)].taxAtThreshold, 0);
-  // The taxes of 1977-78 are published cut to four decimals, each step's and the one's below it.
+  // The taxes of 1977-78 are published rounded to four decimals, each worked
+  // from the published tax below it (5,583.81826 is printed 5,583.8183), so a
+  // step's tax is within half a ten-thousandth of the sum.
   const double tolerance = GetParam() == 1978 ? 1e-4 : 1e-6;
   for (int i = 0; i + 1 < used; ++i) {
     const TaxBracket& upper = b.scale[static_cast<std::size_t>(i)];
