@@ -155,7 +155,7 @@ class Calculation {
       double w = std::max(0.0, lr.levy * f.lower - lr.difference * (fi - f.lower));
       if (f.cut) w = Cut(w);
       double wy = f.cut ? Cut(y / fi * w) : RoundMoney(y / fi * w);
-      double ws = f.cut ? Kept(w - wy) : w - wy;
+      double ws = w - wy;
       SettleShares(fy, fs, wy, ws);
       fy -= wy;
       fs -= ws;

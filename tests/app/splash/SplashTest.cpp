@@ -275,12 +275,18 @@ QRect TextPlace(const QLabel& label, const QWidget& area) {
       .translated(label.mapTo(&area, QPoint(0, 0)));
 }
 
+// The margin the box keeps inside its content area: what its About picture
+// keeps from the right edge.
+int MarginOf(const Ui::FSplash& form) {
+  return form.paContent->width() - (form.imAbout->x() + form.imAbout->width());
+}
+
 // The notice and the version lie wholly inside the box's content area with
 // the box's margin (what its About picture keeps from the right edge) on both
 // sides, each inside its own label (a label cuts what runs past it), and apart.
 void ExpectTextsWithinTheMargin(Ui::FSplash& form) {
   const QWidget& content = *form.paContent;
-  const int margin = content.width() - (form.imAbout->x() + form.imAbout->width());
+  const int margin = MarginOf(form);
   ASSERT_GT(margin, 0);
   for (QLabel* label : {form.lbNotice, form.lbVersion}) {
     SCOPED_TRACE(label->objectName().toStdString() + " \"" + label->text().toStdString() + "\"");
@@ -334,12 +340,11 @@ TEST_F(SplashTest, TheStatusLineStartsAtTheNoticesMargin) {
   QApplication::processEvents();
   Ui::FSplash& form = window->Form();
   const QWidget& content = *form.paContent;
-  const int margin = content.width() - (form.imAbout->x() + form.imAbout->width());
   ASSERT_EQ(form.lbStatus->parentWidget(), &content);
   ASSERT_FALSE(form.lbStatus->text().isEmpty());
   const QRect status = TextPlace(*form.lbStatus, content);
   EXPECT_EQ(status.left(), TextPlace(*form.lbNotice, content).left());
-  EXPECT_EQ(status.left(), margin);
+  EXPECT_EQ(status.left(), MarginOf(form));
   EXPECT_GE(status.left(), form.lbStatus->geometry().left()) << "cut on the left";
   EXPECT_LE(status.x() + status.width(), form.lbStatus->geometry().x() + form.lbStatus->geometry().width())
       << "cut on the right";
